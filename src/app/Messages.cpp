@@ -1,0 +1,49 @@
+#include "Messages.h"
+#include "Database.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+QString appTitle() { return QApplication::applicationName(); }
+
+class BoxMessages : public Messages {
+public:
+    void info(const QString &text, const QString &title) override {
+        QMessageBox::information(QApplication::activeWindow(), title.isEmpty() ? appTitle() : title, text);
+    }
+    void error(const QString &text) override {
+        QMessageBox::critical(QApplication::activeWindow(), appTitle(), text);
+    }
+    bool question(const QString &text, const QString &title) override {
+        return QMessageBox::question(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    }
+    QString input(const QString &title, const QString &prompt, const QString &def) override {
+        bool ok = false;
+        const QString s = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, def, &ok);
+        return ok ? s : def;
+    }
+};
+
+BoxMessages g_boxes;
+Messages *g_current = &g_boxes;
+} // namespace
+
+Messages &messages() { return *g_current; }
+void setMessages(Messages *m) { g_current = m ? m : &g_boxes; }
+
+bool guarded(const std::function<void()> &action) {
+    try {
+        action();
+        return true;
+    } catch (const UserError &e) {
+        messages().info(e.text);
+    } catch (const zdb::DbError &e) {
+        messages().error(e.text());
+    } catch (const std::exception &e) {
+        messages().error(QString::fromUtf8(e.what()));
+    }
+    return false;
+}

@@ -1,0 +1,501 @@
+#include "TBarkodForm1.h"
+#include "ui_TBarkodForm1.h"
+
+#include "Database.h"
+#include "Forms.h"
+#include "IniFile.h"
+#include "Messages.h"
+#include "Numbers.h"
+#include "QuickKeys.h"
+#include "ReceiptModel.h"
+#include "TKamForm1.h"
+#include "TKasiyer1.h"
+#include "TParamForm1.h"
+#include "ui_TParamForm1.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+
+using namespace zcore;
+
+namespace {
+const QString kGrid = QStringLiteral("Grid");
+const QString kCheck = QStringLiteral("Check");
+const QString kParam = QStringLiteral("Param");
+const QString kInpos = QStringLiteral("INPOS");
+const QString kSideBar = QStringLiteral("SideBar");
+const QString kPrograms = QStringLiteral("Programlar");
+
+// Column widths from the file: a width that is not a sensible number keeps the default.
+int sensibleWidth(int v, int def) { return v >= 0 && v <= 3000 ? v : def; }
+} // namespace
+
+TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TBarkodForm1) {
+    // 1. Build the window from its design.
+    ui->setupUi(this);
+    receipt = new ReceiptModel(this);
+    ui->cxGrid1TableView1->setModel(receipt);
+    ui->cxGrid1TableView1->setColumnHidden(F_OzelKod, true);
+    ui->cxGrid1TableView1->setColumnHidden(F_KdvTutar, true);
+    ui->cxGrid1TableView1->setColumnHidden(F_IskTutar, true);
+    ui->cxGrid1TableView1->setSortingEnabled(false);
+    ui->cxGrid1TableView1->horizontalHeader()->setSectionsMovable(false);
+    ui->cxGrid1TableView1->verticalHeader()->setDefaultSectionSize(26);
+    ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed);
+    buildStatusBar();
+    buildPopupMenu();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TBarkodForm1::Timer1Timer);
+
+    // 2. The settings, in the file's established order.
+    readStartSettings();
+    ui->Edit6->setText(settings.satici);
+
+    // 3. Side panel width.
+    ui->MainSplitter->setStretchFactor(0, 1);
+    ui->MainSplitter->setStretchFactor(1, 0);
+    ui->MainSplitter->setSizes({width() - settings.sideBarWidth, settings.sideBarWidth});
+    QCoreApplication::processEvents();
+
+    // 4. Quick keys.
+    quickKeys = new QuickKeys(this);
+    quickKeys->load();
+
+    // 5. Manager mode.
+    applyManagerMode(settings.yonetici, false);
+
+    connectActions();
+    Timer1->start();
+}
+
+TBarkodForm1::~TBarkodForm1() { delete ui; }
+
+void TBarkodForm1::readStartSettings() {
+    const IniFile ini = settingsFile();
+    StartSettings &s = settings;
+    const int defaults[7] = {132, 290, 52, 50, 29, 88, 102};
+    for (int i = 0; i < 7; ++i) {
+        s.alan[i] = sensibleWidth(ini.readInteger(kGrid, QStringLiteral("Alan%1").arg(i + 1), defaults[i]), defaults[i]);
+    }
+    s.alan[7] = sensibleWidth(ini.readInteger(kGrid, QStringLiteral("Alan8"), -1), -1);
+    s.kasaTahsil = ini.readBool(kCheck, QStringLiteral("KasaTahsil"), true);
+    s.kdvDahil = ini.readBool(kCheck, QStringLiteral("KdvDahil"), true);
+    s.kampanyaR = ini.readInteger(kCheck, QStringLiteral("KampanyaR"), 1);
+    s.flag = ini.readString(kParam, QStringLiteral("Flag"), QStringLiteral("27"));
+    s.kod = ini.readString(kParam, QStringLiteral("Kod"), QStringLiteral("5"));
+    s.miktar = ini.readString(kParam, QStringLiteral("Miktar"), QStringLiteral("2"));
+    s.ondalik = ini.readString(kParam, QStringLiteral("Ondalik"), QStringLiteral("3"));
+    s.yaz = ini.readString(kParam, QStringLiteral("Yaz"), QStringLiteral("Hayır"));
+    s.sayim = ini.readString(kParam, QStringLiteral("Sayim"), QStringLiteral("Kapalı"));
+    s.fiyatGir = ini.readString(kParam, QStringLiteral("FiyatGir"), QStringLiteral("Kapalı"));
+    s.cariKod = ini.readString(kParam, QStringLiteral("CariKod"), QString());
+    s.kasaAc = ini.readString(kParam, QStringLiteral("KasaAc"), QStringLiteral("C:\\"));
+    s.satici = ini.readString(kParam, QStringLiteral("Satici"), QString());
+    s.kasa = ini.readString(kParam, QStringLiteral("Kasa"), QStringLiteral("Merkez Kasa"));
+    s.depo = ini.readString(kParam, QStringLiteral("Depo"), QStringLiteral("Merkez Depo"));
+    s.isYeri = ini.readString(kParam, QStringLiteral("IsYeri"), QStringLiteral("MERKEZ"));
+    s.perFisTipi = ini.readInteger(kParam, QStringLiteral("PERFISTIPI"), 11);
+    s.satFisTipi = ini.readInteger(kParam, QStringLiteral("SATFISTIPI"), 3);
+    s.proFisTipi = ini.readInteger(kParam, QStringLiteral("PROFISTIPI"), 6);
+    s.stokDetay = ini.readBool(kParam, QStringLiteral("StokDetay"), true);
+    s.yonetici = ini.readBool(kParam, QStringLiteral("Yonetici"), true);
+    s.bagli = ini.readBool(kInpos, QStringLiteral("BAGLI"), false);
+    s.ip = ini.readString(kInpos, QStringLiteral("IP"), QStringLiteral("192.168.1.100"));
+    s.port = ini.readString(kInpos, QStringLiteral("PORT"), QStringLiteral("59000"));
+    s.cihaz = ini.readString(kInpos, QStringLiteral("CIHAZ"), QStringLiteral("SD002400000"));
+    s.boy = ini.readInteger(kInpos, QStringLiteral("BOY"), 100);
+    // The fiscal section is written straight back so that it is always present.
+    ini.writeStrings(kInpos, {{QStringLiteral("BAGLI"), s.bagli ? QStringLiteral("1") : QStringLiteral("0")},
+                              {QStringLiteral("IP"), s.ip},
+                              {QStringLiteral("PORT"), s.port},
+                              {QStringLiteral("CIHAZ"), s.cihaz},
+                              {QStringLiteral("BOY"), QString::number(s.boy)}});
+    const int w = ini.readInteger(kSideBar, QStringLiteral("Width"), 400);
+    s.sideBarWidth = w >= 0 && w <= 4000 ? w : 400;
+}
+
+void TBarkodForm1::buildStatusBar() {
+    struct P {
+        const char *text;
+        int width;
+    };
+    const P panels[10] = {{"Firma:", 50}, {"[]->[]", 400}, {"Depo:", 50},     {"D-01", 110}, {"Tarih:", 50},
+                          {":::::", 200}, {"Saat:", 50},   {"00:00:00", 70}, {"Yazı:", 50}, {"", 50}};
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(13);
+    for (int i = 0; i < 10; ++i) {
+        auto *l = new QLabel(QString::fromUtf8(panels[i].text), ui->StatusBar1);
+        l->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        l->setFont(f);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        if (i == 9) {
+            l->setMinimumWidth(panels[i].width);
+            ui->StatusBar1->addWidget(l, 1);
+        } else {
+            l->setFixedWidth(panels[i].width);
+            ui->StatusBar1->addWidget(l);
+        }
+        m_panels[i] = l;
+    }
+}
+
+QString TBarkodForm1::panelText(int i) const { return i >= 0 && i < 10 ? m_panels[i]->text() : QString(); }
+void TBarkodForm1::setPanelText(int i, const QString &text) {
+    if (i >= 0 && i < 10) {
+        m_panels[i]->setText(text);
+    }
+}
+
+void TBarkodForm1::buildPopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto add = [this](const char *name, const QString &text) {
+        QAction *a = PopupMenu1->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    QAction *duz = add("FiyatDeitir1", QStringLiteral("Düzenle"));
+    QAction *fiy = add("FiyatDeitir2", QStringLiteral("Fiyat Değiştir"));
+    fiy->setShortcut(QKeySequence(Qt::Key_F8));
+    fiy->setShortcutContext(Qt::WidgetShortcut);
+    PopupMenu1->addSeparator();
+    QAction *sil = add("SatrSil1", QStringLiteral("Satır Sil"));
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(ui->Nakit1);
+    PopupMenu1->addAction(ui->Pos1);
+    PopupMenu1->addAction(ui->Cari1);
+    PopupMenu1->addAction(ui->Vazge1);
+    QAction *deg = add("Deiim1", QStringLiteral("Değişim"));
+    deg->setShortcut(QKeySequence(Qt::Key_F11));
+    deg->setShortcutContext(Qt::WidgetShortcut);
+    QAction *iade = add("ade2", QStringLiteral("İade"));
+    iade->setVisible(false);
+    PopupMenu1->addSeparator();
+    QAction *kaydet = add("AyarlarKaydet1", QStringLiteral("Ayarları Kaydet"));
+    ui->cxGrid1TableView1->addAction(fiy);
+    ui->cxGrid1TableView1->addAction(deg);
+    connect(duz, &QAction::triggered, this, [this] { guarded([this] { Duzenle1(); }); });
+    connect(fiy, &QAction::triggered, this, [this] { guarded([this] { FiyatDeitir2Click(); }); });
+    connect(sil, &QAction::triggered, this, [this] { SatrSil(false); });
+    connect(deg, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
+    connect(iade, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
+    connect(kaydet, &QAction::triggered, this, &TBarkodForm1::AyarlarKaydet);
+}
+
+void TBarkodForm1::notYetAvailable() {
+    messages().info(QStringLiteral("Bu işlem bu sürümde henüz kullanılamıyor."));
+}
+
+void TBarkodForm1::connectActions() {
+    connect(ui->Kampanyalar1, &QAction::triggered, this, [this] {
+        KamForm1->exec();
+        // The row current when the dialog closes is the campaign in force.
+        if (ui->DBLookupComboBox2->currentIndex() >= 0) {
+            ui->DBLookupComboBox2->setCurrentIndex(KamForm1->currentRow());
+        }
+    });
+    connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
+    for (QAction *a : {ui->FiDzenle1, ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1, ui->StokFis1,
+                       ui->CariFis1, ui->FatFis1, ui->Hareketler1, ui->FaturaOluturma1, ui->TeraziDosyas1,
+                       ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Nakit1, ui->Pos1, ui->Cari1,
+                       ui->Yazdr2, ui->ade1}) {
+        connect(a, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
+    }
+    connect(ui->Vazge1, &QAction::triggered, this, &TBarkodForm1::Vazgec);
+    connect(ui->Hakknda1, &QAction::triggered, this, &TBarkodForm1::Hakknda1Click);
+    connect(ui->HesapMakinesi1, &QAction::triggered, this, &TBarkodForm1::HesapMakinesi1Click);
+    connect(ui->SanalKlavye1, &QAction::triggered, this, &TBarkodForm1::SanalKlavye1Click);
+    connect(ui->SpeedButton7, &QToolButton::clicked, this, &TBarkodForm1::SanalKlavye1Click);
+    connect(ui->k1, &QAction::triggered, this, &QWidget::close);
+    // The checkout buttons run the same commands as the menu.
+    connect(ui->RzBitBtn1, &QPushButton::clicked, ui->Nakit1, &QAction::trigger);
+    connect(ui->RzBitBtn2, &QPushButton::clicked, ui->Pos1, &QAction::trigger);
+    connect(ui->RzBitBtn3, &QPushButton::clicked, ui->Cari1, &QAction::trigger);
+    connect(ui->RzBitBtn4, &QPushButton::clicked, ui->Vazge1, &QAction::trigger);
+    connect(ui->RzBitBtn6, &QPushButton::clicked, ui->ade1, &QAction::trigger);
+    connect(ui->RzBitBtn5, &QPushButton::clicked, this, &TBarkodForm1::notYetAvailable);
+    connect(ui->SpeedButton8, &QToolButton::clicked, ui->Yazdr2, &QAction::trigger);
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, [this] {
+        ui->SpeedButton4->setText(ui->SpeedButton4->text() == QStringLiteral("FİŞ") ? QStringLiteral("FATURA")
+                                                                                  : QStringLiteral("FİŞ"));
+    });
+    for (QAction *a : findChildren<QAction *>()) {
+        if (!a->shortcut().isEmpty() && a->shortcutContext() != Qt::WidgetShortcut) {
+            a->setShortcutContext(Qt::WindowShortcut);
+        }
+    }
+
+    // Sale screen.
+    connect(ui->Edit1, &QLineEdit::returnPressed, this, [this] { guarded([this] { BarkodGir(); }); });
+    QAction *ellipsis = ui->Edit1->addAction(QIcon(), QLineEdit::TrailingPosition);
+    ellipsis->setObjectName(QStringLiteral("Edit1Ellipsis"));
+    ellipsis->setText(QStringLiteral("…"));
+    ellipsis->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    connect(ellipsis, &QAction::triggered, this, &TBarkodForm1::UrunListeAc);
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, &TBarkodForm1::UrunListeAc);
+    for (QPushButton *b : {ui->suiButton1, ui->suiButton2, ui->suiButton3, ui->suiButton4, ui->suiButton5,
+                           ui->suiButton6, ui->suiButton7, ui->suiButton8, ui->suiButton9, ui->suiButton10,
+                           ui->suiButton11}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->installEventFilter(this);
+    }
+    ui->suiButton12->setFocusPolicy(Qt::NoFocus);
+    connect(ui->suiButton12, &QPushButton::clicked, this, &TBarkodForm1::suiButton12Click);
+    connect(ui->RzBitBtn11, &QPushButton::clicked, this, [this] { SatrSil(true); });
+    connect(ui->RzBitBtn9, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn9Click(); }); });
+
+    // Focus keeper: controls that need the keyboard stop the timer while in use.
+    ui->Edit2->installEventFilter(this);
+    ui->cxMRUEdit1->installEventFilter(this);
+    ui->DBLookupComboBox2->installEventFilter(this);
+    ui->DBLookupComboBox2->view()->window()->installEventFilter(this);
+    ui->cxGrid1TableView1->installEventFilter(this);
+    ui->cxGrid1TableView1->viewport()->installEventFilter(this);
+    ui->MainSplitter->handle(1)->installEventFilter(this);
+    connect(ui->cxGrid1TableView1, &QAbstractItemView::clicked, Timer1, &QTimer::stop);
+    connect(ui->cxGrid1TableView1, &QAbstractItemView::doubleClicked, this,
+            [this] { guarded([this] { Duzenle1(); }); });
+    connect(ui->cxGrid1TableView1, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        Timer1->stop();
+        PopupMenu1->popup(ui->cxGrid1TableView1->viewport()->mapToGlobal(p));
+    });
+    connect(ui->cxGrid1TableView1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache) { // Enter in the cell editor
+                    guarded([this] { ToplamHesapla(); });
+                    Timer1->start();
+                    ui->Edit1->setFocus();
+                }
+            });
+    connect(receipt, &ReceiptModel::cellEdited, this, [this] {
+        // Recompute after the editor has handed over its value.
+        QTimer::singleShot(0, this, [this] {
+            guarded([this] { ToplamHesapla(); });
+            Timer1->start();
+        });
+    });
+    connect(receipt, &ReceiptModel::editRefused, this, [](const QString &t) { messages().info(t); });
+    connect(ui->DBLookupComboBox2, qOverload<int>(&QComboBox::activated), this, &TBarkodForm1::campaignChosen);
+    connect(ui->cxCheckBox1, &QCheckBox::toggled, quickKeys, &QuickKeys::editModeChanged);
+}
+
+void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {
+    ui->Parametreler1->setVisible(on);
+    ui->Yazc1->menuAction()->setVisible(on);
+    ui->lemler1->menuAction()->setVisible(on);
+    ui->Rapor1->menuAction()->setVisible(on);
+    ui->Ayarlar1->menuAction()->setVisible(true);
+    if (fromParameters) {
+        ui->RzBitBtn6->setVisible(on);
+        if (QAction *iade = PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"))) {
+            iade->setVisible(on);
+        }
+    }
+}
+
+void TBarkodForm1::applyColumnWidths() {
+    const int cols[7] = {F_Kod, F_Aciklama, F_Miktar, F_Birim, F_Kdv, F_Fiyat, F_Toplam};
+    for (int i = 0; i < 7; ++i) {
+        ui->cxGrid1TableView1->setColumnWidth(cols[i], settings.alan[i]);
+    }
+    if (settings.alan[7] >= 0) {
+        ui->cxGrid1TableView1->setColumnWidth(F_Isk, settings.alan[7]);
+    }
+}
+
+void TBarkodForm1::showEvent(QShowEvent *e) {
+    QMainWindow::showEvent(e);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        // Let the window appear before the database is opened and the cashier asked for.
+        QTimer::singleShot(0, this, &TBarkodForm1::FormShow);
+    }
+}
+
+void TBarkodForm1::FormShow() {
+    const bool ok = guarded([this] {
+        // 1. Campaigns.
+        KamForm1->openTable();
+        KamForm1->moveToRecord(settings.kampanyaR);
+        ui->DBLookupComboBox2->setModel(KamForm1->KamTable1());
+        ui->DBLookupComboBox2->setModelColumn(KamForm1->nameColumn());
+        ui->DBLookupComboBox2->setCurrentIndex(-1); // no text until a campaign is chosen
+        // 2. Settings into the parameters dialog.
+        Ui::TParamForm1 *p = ParamForm1->ui;
+        p->Edit1->setText(settings.flag);
+        p->Kasa_Check1->setChecked(settings.kasaTahsil);
+        p->Kdv_Onay1->setChecked(settings.kdvDahil);
+        p->ComboBox1->setCurrentText(settings.yaz);
+        p->ComboBox3->setCurrentText(settings.fiyatGir);
+        p->cxComboBox1->setCurrentText(settings.depo);
+        p->cxComboBox2->setCurrentText(settings.kasa);
+        p->cxComboBox3->setCurrentText(settings.cariKod);
+        p->cxComboBox5->setCurrentText(settings.isYeri);
+        p->cxSpinEdit1->setValue(settings.perFisTipi);
+        p->cxSpinEdit2->setValue(settings.satFisTipi);
+        p->cxSpinEdit3->setValue(settings.proFisTipi);
+        // 3. Column widths.
+        applyColumnWidths();
+        // 4. The database.
+        const zdb::DbConfig cfg = zdb::readAndCompleteDbConfig();
+        zdb::Database::instance().open(cfg);
+        setPanelText(1, cfg.sunucu + QStringLiteral("->") + cfg.firma + QLatin1Char(' '));
+        if (cfg.embedded()) {
+            setPanelText(1, QStringLiteral("Gömülü (SQLite)->") + cfg.firma + QLatin1Char(' '));
+        }
+        // 5. Warehouse, date, time.
+        setPanelText(3, settings.depo);
+        setPanelText(5, formatLongDate(QDate::currentDate()));
+        setPanelText(7, trLocale().toString(QTime::currentTime(), QStringLiteral("HH:mm:ss")));
+        ToplamHesapla();
+    });
+    if (!ok) {
+        return; // the window stays open; no cashier is asked for
+    }
+    // 6. The cashier.
+    Kasiyer1->exec();
+    if (Kasiyer1->result() != QDialog::Accepted) {
+        QApplication::quit();
+        return;
+    }
+    m_started = true;
+    Timer1->start();
+    ui->Edit1->setFocus();
+}
+
+void TBarkodForm1::Timer1Timer() {
+    if (ui->PageControl1->currentWidget() == ui->TabSheet1) {
+        if (isVisible() && isEnabled() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
+            ui->Edit1->setFocus();
+        }
+        setPanelText(5, formatLongDate(QDate::currentDate()));
+    }
+    setPanelText(7, trLocale().toString(QTime::currentTime(), QStringLiteral("HH:mm:ss")));
+}
+
+bool TBarkodForm1::event(QEvent *e) {
+    if (e->type() == QEvent::WindowDeactivate && m_started) {
+        Timer1->stop();
+    } else if (e->type() == QEvent::WindowActivate && m_started) {
+        ui->Edit1->setFocus();
+    }
+    return QMainWindow::event(e);
+}
+
+bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
+    const auto t = e->type();
+    if (o == ui->Edit2) {
+        if (t == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                ui->Edit1->setFocus();
+                Timer1->start();
+                return true;
+            }
+            Timer1->stop();
+        } else if (t == QEvent::MouseButtonPress) {
+            Timer1->stop();
+        }
+    } else if (o == ui->cxMRUEdit1 && t == QEvent::MouseButtonPress) {
+        Timer1->stop();
+    } else if (o == ui->DBLookupComboBox2 && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress)) {
+        Timer1->stop();
+    } else if (o == ui->DBLookupComboBox2->view()->window() && t == QEvent::Hide) {
+        QTimer::singleShot(0, this, &TBarkodForm1::campaignListClosed);
+    } else if (o == ui->cxGrid1TableView1 && t == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded([this] { ToplamHesapla(); });
+            Timer1->start();
+        }
+    } else if (o == ui->cxGrid1TableView1 && t == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        // Recomputing on navigation keys would move the focus back to the last line.
+        if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown &&
+            key != Qt::Key_Home && key != Qt::Key_End && key != Qt::Key_Left && key != Qt::Key_Right &&
+            key != Qt::Key_Tab) {
+            guarded([this] { ToplamHesapla(); });
+        }
+    } else if (o == ui->MainSplitter->handle(1) && t == QEvent::MouseButtonRelease) {
+        QTimer::singleShot(0, this, &TBarkodForm1::saveSideBarWidth);
+    } else if (t == QEvent::MouseButtonRelease) {
+        if (auto *b = qobject_cast<QPushButton *>(o); b && b->objectName().startsWith(QLatin1String("suiButton"))) {
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (b->rect().contains(me->position().toPoint())) {
+                MiktarGir(b->text(), me->button());
+            }
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void TBarkodForm1::saveSideBarWidth() {
+    settingsFile().writeInteger(kSideBar, QStringLiteral("Width"), ui->RzSizePanel1->width());
+}
+
+void TBarkodForm1::AyarlarKaydet() {
+    const IniFile ini = settingsFile();
+    const int cols[8] = {F_Kod, F_Aciklama, F_Miktar, F_Birim, F_Kdv, F_Isk, F_Fiyat, F_Toplam};
+    // Key order: Alan1..Alan7 are the seven columns without "İsk"; Alan8 is "İsk".
+    const int keyOf[8] = {1, 2, 3, 4, 5, 8, 6, 7};
+    QList<QPair<QString, QString>> grid;
+    for (int k = 1; k <= 8; ++k) {
+        for (int i = 0; i < 8; ++i) {
+            if (keyOf[i] == k) {
+                grid.append({QStringLiteral("Alan%1").arg(k),
+                             QString::number(ui->cxGrid1TableView1->columnWidth(cols[i]))});
+            }
+        }
+    }
+    ini.writeStrings(kGrid, grid);
+    Ui::TParamForm1 *p = ParamForm1->ui;
+    ini.writeBool(kCheck, QStringLiteral("KasaTahsil"), p->Kasa_Check1->isChecked());
+    ini.writeBool(kCheck, QStringLiteral("KdvDahil"), p->Kdv_Onay1->isChecked());
+    ini.writeBool(kParam, QStringLiteral("ParaUstu"), p->CheckBox3->isChecked());
+    ini.writeString(kCheck, QStringLiteral("Kampanya"), ui->DBLookupComboBox2->currentText());
+    ini.writeInteger(kCheck, QStringLiteral("KampanyaR"), KamForm1->recordNumber());
+    ini.writeString(QStringLiteral("AnaForm1"), QStringLiteral("Geometry"),
+                    QString::fromLatin1(saveGeometry().toBase64()));
+}
+
+void TBarkodForm1::closeEvent(QCloseEvent *e) {
+    Timer1->stop();
+    AyarlarKaydet();
+    Vazgec();
+    e->accept();
+    QApplication::quit();
+}
+
+void TBarkodForm1::Hakknda1Click() {
+    messages().info(QStringLiteral("Kasora->ZADORUVO Modülü\n") + windowTitle(), QStringLiteral("Hakkında"));
+}
+
+void TBarkodForm1::HesapMakinesi1Click() {
+    const QString prog =
+        settingsFile().readString(kPrograms, QStringLiteral("HesapMakinesi"), QStringLiteral("gnome-calculator"));
+    QProcess::startDetached(prog, {});
+}
+
+void TBarkodForm1::SanalKlavye1Click() {
+    const QString prog = settingsFile().readString(kPrograms, QStringLiteral("SanalKlavye"), QStringLiteral("onboard"));
+    QProcess::startDetached(prog, {});
+    ui->frPreview1->hide();
+}

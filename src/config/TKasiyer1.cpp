@@ -1,0 +1,133 @@
+#include "TKasiyer1.h"
+#include "ui_TKasiyer1.h"
+
+#include "Database.h"
+#include "Forms.h"
+#include "IniFile.h"
+#include "Messages.h"
+#include "TBarkodForm1.h"
+#include "ui_TBarkodForm1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+TKasiyer1::TKasiyer1(QWidget *parent) : QDialog(parent), ui(new Ui::TKasiyer1) {
+    ui->setupUi(this);
+    // A fixed dialog with a title but no title-bar buttons: it cannot be closed there.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setFixedSize(403, 224);
+    connect(ui->RzBitBtn2, &QPushButton::clicked, this, &TKasiyer1::Giris);
+    connect(ui->RzBitBtn1, &QPushButton::clicked, this, [this] {
+        m_kapat = true;
+        QDialog::reject();
+        QApplication::quit();
+    });
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TKasiyer1::toggleKeypad);
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TKasiyer1::saveDefaultUser);
+    connect(ui->cxTextEdit1, &QLineEdit::textEdited, ui->RzLabel1, &QWidget::hide);
+    for (QWidget *w : keypadButtons()) {
+        auto *b = static_cast<QPushButton *>(w);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            if (b == ui->RzBitBtn13) {
+                ui->cxTextEdit1->clear();
+            } else {
+                ui->cxTextEdit1->setText(ui->cxTextEdit1->text() + b->text());
+            }
+        });
+    }
+    ui->RzBitBtn1->setAutoDefault(false);
+}
+
+TKasiyer1::~TKasiyer1() { delete ui; }
+
+QList<QWidget *> TKasiyer1::keypadButtons() const {
+    return {ui->RzBitBtn7,  ui->RzBitBtn8,  ui->RzBitBtn9, ui->RzBitBtn4,  ui->RzBitBtn5, ui->RzBitBtn6,
+            ui->RzBitBtn10, ui->RzBitBtn11, ui->RzBitBtn12, ui->RzBitBtn3, ui->RzBitBtn13};
+}
+
+void TKasiyer1::reject() {}
+
+void TKasiyer1::showEvent(QShowEvent *e) {
+    QDialog::showEvent(e);
+    ui->cxComboBox1->setCurrentText(
+        zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), QString()));
+    ui->cxTextEdit1->setFocus();
+}
+
+bool TKasiyer1::event(QEvent *e) {
+    if (e->type() == QEvent::WindowActivate) {
+        ui->cxTextEdit1->clear();
+        if (m_skipActivation) {
+            m_skipActivation = false;
+        } else {
+            refillUsers();
+        }
+    }
+    return QDialog::event(e);
+}
+
+void TKasiyer1::refillUsers() {
+    m_skipActivation = !guarded([this] {
+        QSqlQuery q = zdb::Database::instance().exec(QStringLiteral("SELECT * FROM SATPLSKART "));
+        const int idx = q.record().indexOf(QStringLiteral("SATPLSKOD"));
+        const QString text = ui->cxComboBox1->currentText();
+        ui->cxComboBox1->clear();
+        while (q.next()) {
+            ui->cxComboBox1->addItem(q.value(idx).toString());
+        }
+        ui->cxComboBox1->setCurrentText(text);
+    });
+}
+
+void TKasiyer1::Giris() {
+    guarded([this] {
+        QSqlQuery q = zdb::Database::instance().exec(
+            QStringLiteral("SELECT * FROM SATPLSKART where SATPLSKOD =:pUser AND SATPLSOZKOD1=:pPass "),
+            {{QStringLiteral("pUser"), ui->cxComboBox1->currentText()},
+             {QStringLiteral("pPass"), ui->cxTextEdit1->text()}});
+        if (!q.next()) {
+            ui->RzLabel1->show();
+            return;
+        }
+        const QString code = q.value(q.record().indexOf(QStringLiteral("SATPLSKOD"))).toString();
+        if (BarkodForm1) {
+            BarkodForm1->ui->Edit6->setText(code);
+        }
+        ui->RzLabel1->hide();
+        accept();
+    });
+}
+
+bool TKasiyer1::keypadOpen() const { return ui->SpeedButton1->toolTip() == QLatin1String("Kapat"); }
+
+void TKasiyer1::toggleKeypad() {
+    const bool open = !keypadOpen();
+    ui->SpeedButton1->setToolTip(open ? QStringLiteral("Kapat") : QStringLiteral("Aç"));
+    if (open) {
+        for (QWidget *w : keypadButtons()) {
+            w->show();
+        }
+    }
+    const int base = height();
+    for (int i = 0; i < m_steps; ++i) {
+        setFixedHeight(base + (open ? 2 : -2) * i);
+        repaint();
+    }
+    if (m_steps > 0) {
+        setFixedHeight(base + (open ? 140 : -140));
+    }
+    if (!open) {
+        for (QWidget *w : keypadButtons()) {
+            w->hide();
+        }
+    }
+}
+
+void TKasiyer1::saveDefaultUser() {
+    zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), ui->cxComboBox1->currentText());
+}

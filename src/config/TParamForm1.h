@@ -1,0 +1,48 @@
+#pragma once
+#include <QDialog>
+
+namespace Ui {
+class TParamForm1;
+}
+
+// The sale parameters. Created once and never destroyed: the sale screen reads most
+// parameters straight from these controls at the moment of use, so an edit acts at
+// once, even before it is saved.
+class TParamForm1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TParamForm1(QWidget *parent = nullptr);
+    ~TParamForm1() override;
+
+    Ui::TParamForm1 *ui;
+
+    // Live values, read where the sale screen needs them.
+    QString flag() const;
+    QString yaz() const;
+    QString stokBakiye() const;
+    QString fiyatGir() const;
+    QString depo() const;
+    QString cariKod() const;
+    QString depart() const;
+    bool kdvDahil() const;
+    bool paraUstu() const;
+    int perFisTipi() const;
+    int satFisTipi() const;
+    int proFisTipi() const;
+    int iadeFisTipi() const;
+
+    // Fills the lists of cash accounts, warehouses and workplaces from the database.
+    void refillLists();
+    // "Kaydet": write the parameters, close, apply manager mode.
+    void Kaydet();
+
+signals:
+    void managerModeChanged(bool on);
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void loadFromSettings();
+    bool m_skipActivation = false;
+};

@@ -1,0 +1,66 @@
+#include "Numbers.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace zcore {
+QLocale trLocale() {
+    static const QLocale l(QLocale::Turkish, QLocale::Turkey);
+    return l;
+}
+
+double parseNumber(const QString &text, bool *ok) {
+    const QString t = text.trimmed();
+    // Grouping must be well-formed: "1.234,5" yes, "2.5" or "1.23" no.
+    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
+    if (!re.match(t).hasMatch()) {
+        if (ok) {
+            *ok = false;
+        }
+        return 0;
+    }
+    QString plain = t;
+    plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    return plain.toDouble(ok);
+}
+
+double parseQuantity(const QString &text, bool *ok) {
+    const QString t = text.trimmed();
+    static const QRegularExpression dotDecimal(QStringLiteral("^[+-]?\\d*\\.\\d+$"));
+    if (!t.contains(QLatin1Char(',')) && dotDecimal.match(t).hasMatch()) {
+        return t.toDouble(ok);
+    }
+    // ",5" is a half as typed on the keypad.
+    QString withLead = t;
+    if (withLead.startsWith(QLatin1Char(','))) {
+        withLead.prepend(QLatin1Char('0'));
+    }
+    return parseNumber(withLead, ok);
+}
+
+QString formatMoney(double v) { return formatNumber(v, 2); }
+
+QString formatNumber(double v, int prec) {
+    if (v == 0) {
+        v = 0; // no "-0,00"
+    }
+    return trLocale().toString(v, 'f', prec);
+}
+
+QString formatQuantity(double v) {
+    QString s = QString::number(v, 'f', 6);
+    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) {
+        s.chop(1);
+    }
+    if (s == QLatin1String("-0")) {
+        s = QStringLiteral("0");
+    }
+    return s.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString formatLongDate(const QDate &d) { return trLocale().toString(d, QStringLiteral("d MMMM yyyy dddd")); }
+
+QString notANumberMessage(const QString &text) {
+    return QStringLiteral("'%1' geçerli bir sayı değil.").arg(text);
+}
+} // namespace zcore

@@ -1,0 +1,23 @@
+#pragma once
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace zcore {
+QLocale trLocale();
+
+// A number as a Turkish user writes it: comma for decimals, full stops as thousands
+// separators ("1.234,5"). "2.5" is not a Turkish number and is refused.
+double parseNumber(const QString &text, bool *ok);
+// A quantity: as parseNumber, but a text with a full stop and no comma ("1.5", as
+// scanners and many cashiers type it) reads as a decimal point.
+double parseQuantity(const QString &text, bool *ok);
+
+QString formatMoney(double v);            // "1.234,56"
+QString formatNumber(double v, int prec); // Turkish, grouped
+QString formatQuantity(double v);         // shortest exact Turkish form: "23,41", "3"
+QString formatLongDate(const QDate &d);   // "12 Aralık 2026 Cumartesi"
+
+// Turkish message for a text that is not a number.
+QString notANumberMessage(const QString &text);
+} // namespace zcore

@@ -1,0 +1,210 @@
+#include "Database.h"
+#include "DemoData.h"
+#include "ErpSchema.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace zdb {
+namespace {
+QString errorText(const QSqlError &e) {
+    QString t = e.databaseText().trimmed();
+    const QString d = e.driverText().trimmed();
+    if (t.isEmpty()) {
+        t = d;
+    } else if (!d.isEmpty() && !t.contains(d)) {
+        t = d + QStringLiteral(": ") + t;
+    }
+    return t.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : t;
+}
+
+void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **) {
+    const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+}
+
+// Dates are ISO text: the year and month are its leading digits.
+void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv, int from, int len) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *txt = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray s(txt ? txt : "");
+    bool ok = false;
+    const int v = s.mid(from, len).toInt(&ok);
+    if (ok) {
+        sqlite3_result_int(ctx, v);
+    } else {
+        sqlite3_result_null(ctx);
+    }
+}
+void fnYear(sqlite3_context *c, int n, sqlite3_value **a) { fnDatePart(c, n, a, 0, 4); }
+void fnMonth(sqlite3_context *c, int n, sqlite3_value **a) { fnDatePart(c, n, a, 5, 2); }
+void fnDay(sqlite3_context *c, int n, sqlite3_value **a) { fnDatePart(c, n, a, 8, 2); }
+} // namespace
+
+void registerSqliteFunctions(const QSqlDatabase &db) {
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+        return;
+    }
+    auto *handle = *static_cast<sqlite3 *const *>(h.data());
+    if (!handle) {
+        return;
+    }
+    sqlite3_create_function(handle, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr);
+    sqlite3_create_function(handle, "YEAR", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnYear, nullptr, nullptr);
+    sqlite3_create_function(handle, "MONTH", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnMonth, nullptr,
+                            nullptr);
+    sqlite3_create_function(handle, "DAY", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDay, nullptr, nullptr);
+}
+
+QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFile, const QString &masterFile,
+                             const QString &masterSchema, bool fillDemo) {
+    const bool fresh = !QFileInfo::exists(companyFile);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(companyFile);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        throw DbError(errorText(db.lastError()));
+    }
+    registerSqliteFunctions(db);
+    QSqlQuery q(db);
+    auto run = [&](const QString &s) {
+        if (!q.exec(s)) {
+            throw DbError(errorText(q.lastError()));
+        }
+    };
+    run(QStringLiteral("PRAGMA journal_mode=WAL"));
+    run(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    run(QStringLiteral("PRAGMA cache_size=-65536"));
+    run(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    QString schema = masterSchema;
+    schema.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    q.prepare(QStringLiteral("ATTACH DATABASE :f AS \"%1\"").arg(schema));
+    q.bindValue(QStringLiteral(":f"), masterFile);
+    if (!q.exec()) {
+        throw DbError(errorText(q.lastError()));
+    }
+    if (fresh) {
+        QString err;
+        if (!createErpSchema(db, masterSchema, &err) || (fillDemo && !fillDemoData(db, masterSchema, &err))) {
+            db.close();
+            QFile::remove(companyFile);
+            throw DbError(err);
+        }
+    }
+    return db;
+}
+
+Database &Database::instance() {
+    static Database d;
+    return d;
+}
+
+void Database::open(const DbConfig &cfg, const QString &workDir) {
+    close();
+    if (cfg.embedded()) {
+        const QDir dir(workDir);
+        // File names come from settings: keep them to plain names inside the working folder.
+        auto fileFor = [&](const QString &name) {
+            QString n = name;
+            n.replace(QRegularExpression(QStringLiteral("[/\\\\:]")), QStringLiteral("_"));
+            return dir.absoluteFilePath(n + QStringLiteral(".sqlite"));
+        };
+        openEmbeddedErp(connectionName(), fileFor(cfg.firma), fileFor(cfg.master), cfg.master, true);
+        m_dialect = Dialect(Engine::SQLite, cfg.master);
+    } else {
+        const OdbcConnection c = buildOdbcConnection(cfg);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName());
+        if (!db.isValid()) {
+            throw DbError(QStringLiteral("ODBC sürücüsü (QODBC) yüklenemedi."));
+        }
+        db.setDatabaseName(c.connectString);
+        if (c.loginTimeout > 0) {
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(c.loginTimeout));
+        }
+        if (!db.open()) {
+            const QString err = errorText(db.lastError());
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName());
+            throw DbError(err);
+        }
+        m_dialect = Dialect(Engine::MSSQL, cfg.master);
+    }
+    m_open = true;
+}
+
+void Database::openExisting(const QSqlDatabase &db, Engine engine, const QString &master) {
+    Q_UNUSED(db);
+    m_dialect = Dialect(engine, master);
+    m_open = QSqlDatabase::database(connectionName(), false).isOpen();
+}
+
+void Database::close() {
+    if (QSqlDatabase::contains(connectionName())) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName());
+    }
+    m_open = false;
+}
+
+bool Database::isOpen() const { return m_open && QSqlDatabase::database(connectionName(), false).isOpen(); }
+
+QSqlDatabase Database::db() const { return QSqlDatabase::database(connectionName(), false); }
+
+QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
+    if (!isOpen()) {
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    }
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(m_dialect.render(sql))) {
+        throw DbError(errorText(q.lastError()));
+    }
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
+        q.bindValue(name, it.value());
+    }
+    if (!q.exec()) {
+        throw DbError(errorText(q.lastError()));
+    }
+    return q;
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantMap &params, const QVariant &def) const {
+    QSqlQuery q = exec(sql, params);
+    return q.next() ? q.value(0) : def;
+}
+
+Transaction::Transaction() {
+    m_active = Database::instance().db().transaction();
+    if (!m_active) {
+        throw DbError(errorText(Database::instance().db().lastError()));
+    }
+}
+
+Transaction::~Transaction() {
+    if (m_active) {
+        Database::instance().db().rollback();
+    }
+}
+
+void Transaction::commit() {
+    if (m_active && !Database::instance().db().commit()) {
+        throw DbError(errorText(Database::instance().db().lastError()));
+    }
+    m_active = false;
+}
+} // namespace zdb

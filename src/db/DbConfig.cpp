@@ -1,0 +1,107 @@
+#include "DbConfig.h"
+#include "IniFile.h"
+
+#include <QRegularExpression>
+
+namespace zdb {
+namespace {
+const QString kSec = QStringLiteral("MSSQL");
+const QString kSqlAuth = QStringLiteral("SQL Server Yetkilendirmesi");
+} // namespace
+
+bool DbConfig::embedded() const { return motor.trimmed().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) != 0; }
+bool DbConfig::sqlAuthentication() const { return yetkilendirme == kSqlAuth; }
+
+DbConfig readAndCompleteDbConfig(const QString &path) {
+    zcore::IniFile ini(path);
+    ini.setPrivate(true);
+    DbConfig c;
+    c.yetkilendirme = ini.readString(kSec, QStringLiteral("Yetkilendirme"), kSqlAuth);
+    c.sunucu = ini.readString(kSec, QStringLiteral("Sunucu"), QStringLiteral("localhost"));
+    c.kullanici = ini.readString(kSec, QStringLiteral("Kullanici"), QStringLiteral("sa"));
+    c.parola = ini.readString(kSec, QStringLiteral("Parola"), QString());
+    c.master = ini.readString(kSec, QStringLiteral("MASTER"), QStringLiteral("VIRIZ_ODOZIZE8"));
+    c.firma = ini.readString(kSec, QStringLiteral("Firma"), QStringLiteral("VODIR_EZUZ_2020"));
+    c.cstring1 = ini.readString(kSec, QStringLiteral("CString1"),
+                                QStringLiteral("Provider=SQLNCLI10.1;Persist Security Info=False;Connect Timeout=10;"));
+    c.cstring2 = ini.readString(
+        kSec, QStringLiteral("CString2"),
+        QStringLiteral("Provider=SQLNCLI10.1;Integrated Security=SSPI;Persist Security Info=False;Connect Timeout=10;"));
+    c.motor = ini.readString(kSec, QStringLiteral("Motor"), QStringLiteral("SQLite"));
+    c.odbcDriver = ini.readString(kSec, QStringLiteral("OdbcSurucu"), QStringLiteral("FreeTDS"));
+
+    ini.writeStrings(kSec, {{QStringLiteral("Sunucu"), c.sunucu},
+                            {QStringLiteral("Kullanici"), c.kullanici},
+                            {QStringLiteral("Parola"), c.parola},
+                            {QStringLiteral("Yetkilendirme"), c.yetkilendirme},
+                            {QStringLiteral("MASTER"), c.master},
+                            {QStringLiteral("CString1"), c.cstring1},
+                            {QStringLiteral("CString2"), c.cstring2},
+                            {QStringLiteral("Firma"), c.firma},
+                            {QStringLiteral("Motor"), c.motor},
+                            {QStringLiteral("OdbcSurucu"), c.odbcDriver}});
+
+    const QByteArray envPass = qgetenv(kPasswordEnv);
+    if (!envPass.isNull()) {
+        c.parola = QString::fromUtf8(envPass);
+    }
+    return c;
+}
+
+QString odbcQuote(const QString &value) {
+    QString v = value;
+    v.replace(QLatin1Char('}'), QStringLiteral("}}"));
+    return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+OdbcConnection buildOdbcConnection(const DbConfig &cfg) {
+    OdbcConnection out;
+    QStringList parts;
+    QString driver = cfg.odbcDriver;
+    bool trusted = false;
+    // The prefix is "key=value;" pairs of the OLE DB form.
+    for (const QString &piece : cfg.prefix().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = piece.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            continue;
+        }
+        const QString key = piece.left(eq).trimmed();
+        const QString val = piece.mid(eq + 1).trimmed();
+        if (key.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0) {
+            // The OLE DB provider has no meaning here; the ODBC driver setting replaces it.
+            continue;
+        }
+        if (key.compare(QLatin1String("Connect Timeout"), Qt::CaseInsensitive) == 0) {
+            out.loginTimeout = val.toInt();
+            continue;
+        }
+        if (key.compare(QLatin1String("Integrated Security"), Qt::CaseInsensitive) == 0) {
+            trusted = val.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
+                      val.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (key.compare(QLatin1String("Persist Security Info"), Qt::CaseInsensitive) == 0) {
+            continue;
+        }
+        parts << key + QLatin1Char('=') + odbcQuote(val);
+    }
+    parts.prepend(QStringLiteral("DRIVER=") + odbcQuote(driver));
+    parts << QStringLiteral("DATABASE=") + odbcQuote(cfg.firma);
+    parts << QStringLiteral("SERVER=") + odbcQuote(cfg.sunucu);
+    if (trusted) {
+        parts << QStringLiteral("Trusted_Connection=Yes");
+    }
+    // User and password go in both modes, as the established string always carried them.
+    parts << QStringLiteral("UID=") + odbcQuote(cfg.kullanici);
+    parts << QStringLiteral("PWD=") + odbcQuote(cfg.parola);
+    out.connectString = parts.join(QLatin1Char(';')) + QLatin1Char(';');
+    return out;
+}
+
+QString maskedConnectString(const OdbcConnection &c) {
+    QString s = c.connectString;
+    static const QRegularExpression pwd(QStringLiteral("PWD=\\{(?:[^}]|\\}\\})*\\}"));
+    s.replace(pwd, QStringLiteral("PWD=***"));
+    return s;
+}
+} // namespace zdb

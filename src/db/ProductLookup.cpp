@@ -1,0 +1,116 @@
+#include "ProductLookup.h"
+#include "Database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace zdb {
+namespace {
+// The product query. The candidate codes are found first through the indexes on
+// code, barcode and name (an OR across the joined tables would read the whole
+// catalogue); the condition itself is then applied to the joined rows as it stands.
+const QString kProductSql = QStringLiteral(
+    "select STKBARKOD AS Barkod,STKKOD as Kod,STKCINSI as Aciklama,STKBIRIM as Birim,"
+    "(select ISNULL(SUM(STKHARMIKTAR),0) from STKHAR WHERE STKHARSTKKOD=STOK.STKKOD AND STKHARANADEPO=:pDepo1 "
+    "AND STKHARGCFLAG=1)-(select ISNULL(SUM(STKHARMIKTAR),0) from STKHAR WHERE STKHARSTKKOD=STOK.STKKOD AND "
+    "STKHARANADEPO=:pDepo2 AND STKHARGCFLAG=2) as Miktar,STKOZKOD1 as OzelKod,STKOZKOD2 as OzelKod2,"
+    "STKOZKOD3 as OzelKod3,STKOZKOD4 as OzelKod4,STKOZKOD5 as OzelKod5,"
+    "(SELECT TOP 1 KDVKISORAN FROM VIRIZ_ODOZIZE8.dbo.KDVKISIM WHERE STOK.STKGENKDVNO=KDVKISNO) AS Kdv,"
+    "(SELECT STKFIYTUTAR FROM STKFIYAT WHERE TEZMA.STKBARSTKKOD=STKFIYSTKKOD AND STKFIYNO=TEZMA.STKBARFIYTIP)AS Fiyat1,"
+    "(SELECT STKFIYTUTAR FROM STKFIYAT WHERE TEZMA.STKBARSTKKOD=STKFIYSTKKOD AND STKFIYITEMNO=2)AS Fiyat2,"
+    "(SELECT STKFIYTUTAR FROM STKFIYAT WHERE TEZMA.STKBARSTKKOD=STKFIYSTKKOD AND STKFIYITEMNO=3)AS Fiyat3,"
+    "STKBARKATSAYI as KatSayi FROM STKBARKOD AS TEZMA RIGHT JOIN STKKART as STOK ON STKKOD=STKBARSTKKOD "
+    " Where STOK.STKKOD IN (SELECT STKKOD FROM STKKART WHERE STKKOD=:pX1 "
+    "UNION SELECT STKBARSTKKOD FROM STKBARKOD WHERE STKBARKOD=:pX2 "
+    "UNION SELECT STKKOD FROM STKKART WHERE STKCINSI LIKE :pLike1) "
+    "AND (STKKOD=:pX3 OR TEZMA.STKBARKOD=:pX4 OR STKCINSI LIKE :pLike2) "
+    " ORDER BY STKKOD");
+
+const QString kLastPurchaseSql = QStringLiteral(
+    "SELECT STKHARTAR,STKHARREFNO,STKHARCARKOD,STKHARSTKKOD,STKHARSTKCINS,STKHARSTKBRM,STKHARFIYAT,STKHARNETFIYAT,"
+    "STKHARMALIYET,STKHARANADEPO FROM [STKHAR] where STKHARSTKKOD=:pKod AND STKHARGCFLAG=1 AND (STKHARKAYNAK=3 OR "
+    "STKHARKAYNAK=1) GROUP BY STKHARTAR,STKHARREFNO,STKHARCARKOD,STKHARSTKKOD,STKHARSTKCINS,STKHARSTKBRM,"
+    "STKHARFIYAT,STKHARNETFIYAT,STKHARMALIYET,STKHARANADEPO ORDER BY STKHARTAR DESC,STKHARREFNO DESC");
+const QString kLastSaleSql = QStringLiteral(
+    "SELECT STKHARTAR,STKHARREFNO,STKHARCARKOD,STKHARSTKKOD,STKHARSTKCINS,STKHARSTKBRM,STKHARFIYAT,STKHARNETFIYAT,"
+    "STKHARMALIYET,STKHARANADEPO FROM [STKHAR] where STKHARSTKKOD=:pKod  AND STKHARGCFLAG=2 AND (STKHARKAYNAK=3 OR "
+    "STKHARKAYNAK=1) GROUP BY STKHARTAR,STKHARREFNO,STKHARSTKKOD,STKHARCARKOD,STKHARSTKCINS,STKHARSTKBRM,"
+    "STKHARFIYAT,STKHARNETFIYAT,STKHARMALIYET,STKHARANADEPO ORDER BY STKHARTAR DESC,STKHARREFNO DESC");
+const QString kAccountNameSql = QStringLiteral("SELECT TOP 1 CARUNVAN FROM CARKART Where CARKOD=:pCarKod ");
+
+LastMovement firstMovement(const QString &sql, const QString &kod) {
+    LastMovement m;
+    QSqlQuery q = Database::instance().exec(sql, {{QStringLiteral("pKod"), kod}});
+    if (q.next()) {
+        m.found = true;
+        m.tarih = q.value(0);
+        m.carKod = q.value(2).toString();
+        m.fiyat = q.value(6).toDouble();
+        m.netFiyat = q.value(7).toDouble();
+    }
+    return m;
+}
+} // namespace
+
+QList<ProductRow> lookupProducts(const QString &depo, const QString &x) {
+    // Empty text binds as '' (a null would match nothing and fail NOT NULL columns).
+    const QString d = depo.isNull() ? QStringLiteral("") : depo;
+    const QString like = x + QLatin1Char('%');
+    QSqlQuery q = Database::instance().exec(kProductSql, {{QStringLiteral("pDepo1"), d},
+                                                          {QStringLiteral("pDepo2"), d},
+                                                          {QStringLiteral("pX1"), x},
+                                                          {QStringLiteral("pX2"), x},
+                                                          {QStringLiteral("pX3"), x},
+                                                          {QStringLiteral("pX4"), x},
+                                                          {QStringLiteral("pLike1"), like},
+                                                          {QStringLiteral("pLike2"), like}});
+    QList<ProductRow> rows;
+    while (q.next()) {
+        ProductRow r;
+        r.barkod = q.value(0).toString();
+        r.kod = q.value(1).toString();
+        r.aciklama = q.value(2).toString();
+        r.birim = q.value(3).toString();
+        r.miktar = q.value(4).toDouble();
+        for (int i = 0; i < 5; ++i) {
+            r.ozelKod[i] = q.value(5 + i).toString();
+        }
+        r.kdv = q.value(10).toDouble();
+        r.fiyat1 = q.value(11).toDouble();
+        r.fiyat2 = q.value(12).toDouble();
+        r.fiyat3 = q.value(13).toDouble();
+        r.katSayi = q.value(14).toDouble();
+        rows.append(r);
+    }
+    return rows;
+}
+
+PriceHistory priceHistory(const QString &kod) {
+    PriceHistory h;
+    h.alis = firstMovement(kLastPurchaseSql, kod);
+    h.satis = firstMovement(kLastSaleSql, kod);
+    const QVariant name = Database::instance().scalar(kAccountNameSql, {{QStringLiteral("pCarKod"), h.alis.carKod}});
+    h.alinanYer = name.isValid() ? name.toString() : QStringLiteral("DEVİR");
+    return h;
+}
+
+QString movementDateText(const QVariant &v) {
+    if (!v.isValid() || v.isNull()) {
+        return {};
+    }
+    QDateTime dt = v.toDateTime();
+    if (!dt.isValid()) {
+        const QString s = v.toString();
+        dt = QDateTime::fromString(s, Qt::ISODate);
+        if (!dt.isValid()) {
+            const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
+            if (!d.isValid()) {
+                return s;
+            }
+            dt = QDateTime(d, QTime(0, 0));
+        }
+    }
+    const QString date = dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+    return dt.time() == QTime(0, 0) ? date : date + dt.time().toString(QStringLiteral(" HH:mm:ss"));
+}
+} // namespace zdb

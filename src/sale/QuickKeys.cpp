@@ -1,0 +1,216 @@
+#include "QuickKeys.h"
+
+#include "Forms.h"
+#include "IniFile.h"
+#include "Messages.h"
+#include "TBarkodForm1.h"
+#include "TBulForm1.h"
+#include "ui_TBarkodForm1.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+namespace {
+const QString kTuslar = QStringLiteral("Tuslar");
+const QString kGruplar = QStringLiteral("Gruplar");
+} // namespace
+
+void QuickKeyButton::setColorValue(int winColor) {
+    m_color = winColor;
+    const QColor c = QuickKeys::toQColor(winColor);
+    if (winColor == QuickKeys::kButtonFace) {
+        setStyleSheet(QString());
+    } else {
+        const QColor text = c.lightness() < 110 ? Qt::white : Qt::black;
+        setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #777; }")
+                          .arg(c.name(), text.name()));
+    }
+}
+
+void QuickKeyButton::mouseReleaseEvent(QMouseEvent *e) {
+    const bool inside = rect().contains(e->position().toPoint());
+    QPushButton::mouseReleaseEvent(e);
+    if (inside) {
+        emit released(e->button());
+    }
+}
+
+QColor QuickKeys::toQColor(int winColor) {
+    const auto v = static_cast<quint32>(winColor);
+    if (v & 0x80000000u) {
+        // System colours: the button face and a few common ones; others look like the face.
+        switch (v & 0xFF) {
+        case 5: return QColor(Qt::white);          // window
+        case 8: return QColor(Qt::black);          // window text
+        case 13: return QColor(0, 120, 215);       // highlight
+        default: return QColor(240, 240, 240);     // button face
+        }
+    }
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+int QuickKeys::fromQColor(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+QuickKeys::QuickKeys(TBarkodForm1 *form) : QObject(form), m_form(form) {
+    setObjectName(QStringLiteral("QuickKeys"));
+    Ui::TBarkodForm1 *ui = form->ui;
+    QWidget *pages[3] = {ui->TabSheet3, ui->TabSheet4, ui->TabSheet5};
+    const int firstKey[3] = {1, 79, 157};
+    const int rows[3] = {13, 13, 12};
+    const int heights[3] = {49, 49, 53};
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(10);
+    f.setBold(true);
+    for (int p = 0; p < 3; ++p) {
+        auto *outer = new QVBoxLayout(pages[p]);
+        outer->setContentsMargins(2, 2, 2, 2);
+        auto *box = new QGroupBox(QStringLiteral("Hızır Tuşlar"), pages[p]);
+        box->setObjectName(QStringLiteral("GroupBox%1").arg(p + 1));
+        box->setStyleSheet(QStringLiteral("QGroupBox { color: #ff8000; font-weight: bold; }"));
+        outer->addWidget(box);
+        auto *grid = new QGridLayout(box);
+        grid->setSpacing(0);
+        grid->setContentsMargins(2, 2, 2, 2);
+        for (int i = 0; i < rows[p] * 6; ++i) {
+            const int n = firstKey[p] + i;
+            auto *b = new QuickKeyButton(box);
+            b->setObjectName(QStringLiteral("RzButton%1").arg(n));
+            b->setFont(f);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setMinimumHeight(heights[p] / 2);
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            grid->addWidget(b, i / 6, i % 6);
+            connect(b, &QuickKeyButton::released, this, [this, b](Qt::MouseButton mb) { TusBas(b, mb); });
+            m_keys.append(b);
+        }
+    }
+    // Colour picker: the button face first, then named colours.
+    const QList<QPair<QString, int>> colours = {
+        {QStringLiteral("Düğme Rengi"), kButtonFace}, {QStringLiteral("Kırmızı"), 255},
+        {QStringLiteral("Yeşil"), 0x008000},          {QStringLiteral("Mavi"), 0xFF0000},
+        {QStringLiteral("Sarı"), 0x00FFFF},           {QStringLiteral("Turuncu"), 0x0080FF},
+        {QStringLiteral("Mor"), 0x800080},            {QStringLiteral("Açık Yeşil"), 0x00FF00},
+        {QStringLiteral("Açık Mavi"), 0xFFFF00},      {QStringLiteral("Pembe"), 0xFF00FF},
+        {QStringLiteral("Gri"), 0x808080},            {QStringLiteral("Beyaz"), 0xFFFFFF}};
+    for (const auto &[name, value] : colours) {
+        QPixmap pm(12, 12);
+        pm.fill(toQColor(value));
+        ui->RzColorComboBox1->addItem(QIcon(pm), name, value);
+    }
+
+    auto *menu = new QMenu(form);
+    menu->setObjectName(QStringLiteral("PopupMenu4"));
+    QAction *t1 = menu->addAction(QStringLiteral("Grup ismi gir"));
+    t1->setObjectName(QStringLiteral("T1"));
+    QAction *bosalt = menu->addAction(QStringLiteral("Tuşlar Boşalt"));
+    bosalt->setObjectName(QStringLiteral("TularBoalt1"));
+    connect(t1, &QAction::triggered, this, &QuickKeys::T1Click);
+    connect(bosalt, &QAction::triggered, this, &QuickKeys::TularBoalt1Click);
+    connect(ui->RzPageControl1, &QWidget::customContextMenuRequested, this,
+            [menu, ui](const QPoint &p) { menu->popup(ui->RzPageControl1->mapToGlobal(p)); });
+}
+
+QuickKeyButton *QuickKeys::button(int n) const { return n >= 1 && n <= kCount ? m_keys.at(n - 1) : nullptr; }
+
+void QuickKeys::load() {
+    const zcore::IniFile ini = zcore::settingsFile();
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    QWidget *pages[3] = {ui->TabSheet3, ui->TabSheet4, ui->TabSheet5};
+    for (int p = 0; p < 3; ++p) {
+        ui->RzPageControl1->setTabText(ui->RzPageControl1->indexOf(pages[p]),
+                                       ini.readString(kGruplar, QStringLiteral("Grup%1").arg(p + 1),
+                                                      QStringLiteral("Ürünler%1").arg(p + 1)));
+    }
+    const QHash<QString, QString> keys = ini.readSection(kTuslar);
+    for (QuickKeyButton *b : m_keys) {
+        const QString stem = b->objectName();
+        b->setToolTip(keys.value(stem + QLatin1Char('H')));
+        b->setText(keys.value(stem + QLatin1Char('C')));
+        int colour = kButtonFace;
+        if (!zcore::parseIniInteger(keys.value(stem + QLatin1Char('R')), &colour)) {
+            colour = kButtonFace;
+        }
+        b->setColorValue(colour);
+    }
+}
+
+int QuickKeys::chosenColor() const {
+    const QVariant v = m_form->ui->RzColorComboBox1->currentData();
+    return v.isValid() ? v.toInt() : kButtonFace;
+}
+
+void QuickKeys::store(QuickKeyButton *key) const {
+    const QString stem = key->objectName();
+    zcore::settingsFile().writeStrings(kTuslar, {{stem + QLatin1Char('H'), key->toolTip()},
+                                                 {stem + QLatin1Char('C'), key->text()},
+                                                 {stem + QLatin1Char('R'), QString::number(key->colorValue())}});
+}
+
+void QuickKeys::TusBas(QuickKeyButton *key, Qt::MouseButton button) {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    const bool editMode = ui->cxCheckBox1->isChecked();
+    if (button == Qt::LeftButton) {
+        ui->Edit1->setText(key->toolTip());
+        if (!key->toolTip().isEmpty()) {
+            guarded([this] { m_form->BarkodGir(); });
+        }
+    } else if (button == Qt::RightButton && editMode) {
+        if (!ui->cxCheckBox2->isChecked()) {
+            BulForm1->exec();
+            const auto row = BulForm1->currentProduct();
+            key->setToolTip(row.first);
+            key->setText(row.second.left(25));
+        }
+        key->setColorValue(chosenColor());
+        store(key);
+    } else if (button == Qt::MiddleButton && editMode) {
+        if (messages().question(QStringLiteral("Tuş bilgisini silmek istiyor musunuz?"), QStringLiteral("Dikkat"))) {
+            key->setToolTip(QString());
+            key->setText(QString());
+            key->setColorValue(kButtonFace);
+            store(key);
+        }
+    }
+    ui->Edit1->setFocus();
+}
+
+void QuickKeys::editModeChanged(bool on) {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    if (!on) {
+        ui->cxCheckBox2->setChecked(false);
+    }
+    ui->cxCheckBox2->setVisible(on);
+    ui->RzColorComboBox1->setVisible(on);
+}
+
+void QuickKeys::T1Click() {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    QWidget *page = ui->RzPageControl1->currentWidget();
+    const QString name = page->objectName();
+    const int n = name == QLatin1String("TabSheet3") ? 1 : name == QLatin1String("TabSheet4") ? 2 : 3;
+    const QString answer =
+        messages().input(QStringLiteral("Grup ismi giriniz"), QString(), QStringLiteral("Ürünler%1").arg(n));
+    ui->RzPageControl1->setTabText(ui->RzPageControl1->currentIndex(), answer);
+    QList<QPair<QString, QString>> groups;
+    for (int p = 0; p < 3; ++p) {
+        groups.append({QStringLiteral("Grup%1").arg(p + 1), ui->RzPageControl1->tabText(p)});
+    }
+    zcore::settingsFile().writeStrings(kGruplar, groups);
+}
+
+void QuickKeys::TularBoalt1Click() {
+    if (!messages().question(QStringLiteral("Tuşları Silmek istiyor musunuz?"), QStringLiteral("Dikkat"))) {
+        return;
+    }
+    QList<QPair<QString, QString>> entries;
+    for (QuickKeyButton *b : m_keys) {
+        b->setToolTip(QString());
+        b->setText(QString());
+        entries.append({b->objectName() + QLatin1Char('H'), QString()});
+        entries.append({b->objectName() + QLatin1Char('C'), QString()});
+    }
+    zcore::settingsFile().writeStrings(kTuslar, entries);
+}

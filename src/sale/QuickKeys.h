@@ -1,0 +1,52 @@
+#pragma once
+#include <QColor>
+#include <QObject>
+#include <QPushButton>
+
+class TBarkodForm1;
+
+// One on-screen product key; reports which mouse button was released over it.
+class QuickKeyButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+    int colorValue() const { return m_color; }
+    void setColorValue(int winColor);
+
+signals:
+    void released(Qt::MouseButton button);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    int m_color = 0;
+};
+
+// The 228 quick keys on the three pages of the side panel, their edit mode and their
+// sections in the settings file (Tuslar, Gruplar).
+class QuickKeys : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kCount = 228;
+    // Colours are stored as Windows colour values: 00BBGGRR, or 80000000 + index for a
+    // system colour. The button face is 8000000F.
+    static constexpr int kButtonFace = -2147483633;
+    static QColor toQColor(int winColor);
+    static int fromQColor(const QColor &c);
+
+    explicit QuickKeys(TBarkodForm1 *form);
+
+    QuickKeyButton *button(int n) const; // 1..228
+    void load();
+    void TusBas(QuickKeyButton *key, Qt::MouseButton button);
+    void editModeChanged(bool on);
+    void T1Click();           // rename the active page
+    void TularBoalt1Click();  // clear all keys
+    int chosenColor() const;  // colour picker's value
+
+private:
+    void store(QuickKeyButton *key) const;
+    TBarkodForm1 *m_form;
+    QList<QuickKeyButton *> m_keys;
+};

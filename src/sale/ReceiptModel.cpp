@@ -1,0 +1,170 @@
+#include "ReceiptModel.h"
+#include "Numbers.h"
+
+#include <QFont>
+
+using namespace zcore;
+
+int ReceiptModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
+int ReceiptModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : F_Count; }
+
+bool ReceiptModel::isEditableField(int f) { return f == F_Miktar || f == F_Kdv || f == F_Isk || f == F_Fiyat; }
+
+namespace {
+QVariant rawValue(const SaleLine &l, int f) {
+    switch (f) {
+    case F_Kod: return l.kod;
+    case F_Aciklama: return l.aciklama;
+    case F_Miktar: return l.miktar;
+    case F_Birim: return l.birim;
+    case F_Kdv: return l.kdv;
+    case F_Isk: return l.isk;
+    case F_Fiyat: return l.fiyat;
+    case F_Toplam: return l.toplam;
+    case F_OzelKod: return l.ozelKod;
+    case F_KdvTutar: return l.kdvTutar;
+    case F_IskTutar: return l.iskTutar;
+    default: return {};
+    }
+}
+} // namespace
+
+QVariant ReceiptModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || index.row() >= m_lines.size()) {
+        return {};
+    }
+    const SaleLine &l = m_lines.at(index.row());
+    const int f = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (f) {
+        case F_Miktar: return formatQuantity(l.miktar);
+        case F_Kdv:
+        case F_Isk: return formatQuantity(f == F_Kdv ? l.kdv : l.isk);
+        case F_Fiyat:
+        case F_Toplam:
+        case F_KdvTutar:
+        case F_IskTutar: return formatMoney(rawValue(l, f).toDouble()) + QLatin1Char(' ');
+        default: return rawValue(l, f);
+        }
+    case Qt::EditRole:
+        if (f == F_Fiyat) {
+            return formatMoney(l.fiyat);
+        }
+        return f == F_Miktar || f == F_Kdv || f == F_Isk ? QVariant(formatQuantity(rawValue(l, f).toDouble()))
+                                                         : rawValue(l, f);
+    case Qt::UserRole: return rawValue(l, f);
+    case Qt::TextAlignmentRole:
+        if (f == F_Miktar || f == F_Kdv || f == F_Isk || f == F_Fiyat || f == F_Toplam) {
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        return {};
+    default: return {};
+    }
+}
+
+QVariant ReceiptModel::headerData(int section, Qt::Orientation o, int role) const {
+    static const char *const caps[F_Count] = {"Ürün Kodu", "Açıklama", "Miktar", "Birim", "Kdv",    "İsk",
+                                              "Fiyat",     "Tutar",    "Grup",   "KdvTutar", "IskTutar"};
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < F_Count) {
+        return QString::fromUtf8(caps[section]);
+    }
+    if (o == Qt::Vertical && role == Qt::DisplayRole) {
+        return section + 1;
+    }
+    return {};
+}
+
+Qt::ItemFlags ReceiptModel::flags(const QModelIndex &index) const {
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    if (index.isValid() && isEditableField(index.column())) {
+        fl |= Qt::ItemIsEditable;
+    }
+    return fl;
+}
+
+bool ReceiptModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !isEditableField(index.column()) ||
+        index.row() >= m_lines.size()) {
+        return false;
+    }
+    double v = 0;
+    bool ok = false;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int) {
+        v = value.toDouble(&ok);
+    } else {
+        const QString t = value.toString();
+        v = index.column() == F_Miktar ? parseQuantity(t, &ok) : parseNumber(t, &ok);
+        if (!ok) {
+            emit editRefused(notANumberMessage(t));
+            return false;
+        }
+    }
+    SaleLine &l = m_lines[index.row()];
+    switch (index.column()) {
+    case F_Miktar: l.miktar = v; break;
+    case F_Kdv: l.kdv = v; break;
+    case F_Isk: l.isk = v; break;
+    case F_Fiyat: l.fiyat = v; break;
+    default: break;
+    }
+    emit dataChanged(index, index);
+    emit cellEdited(index.row(), index.column());
+    return true;
+}
+
+bool ReceiptModel::removeRows(int row, int count, const QModelIndex &parent) {
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_lines.size()) {
+        return false;
+    }
+    beginRemoveRows({}, row, row + count - 1);
+    m_lines.remove(row, count);
+    endRemoveRows();
+    return true;
+}
+
+void ReceiptModel::append(const SaleLine &l) {
+    const int r = int(m_lines.size());
+    beginInsertRows({}, r, r);
+    m_lines.append(l);
+    endInsertRows();
+}
+
+void ReceiptModel::setLine(int row, const SaleLine &l) {
+    if (row < 0 || row >= m_lines.size()) {
+        return;
+    }
+    m_lines[row] = l;
+    emit dataChanged(index(row, 0), index(row, F_Count - 1));
+}
+
+void ReceiptModel::setLines(const QList<SaleLine> &lines) {
+    if (lines.size() == m_lines.size()) {
+        m_lines = lines;
+        if (!m_lines.isEmpty()) {
+            emit dataChanged(index(0, 0), index(int(m_lines.size()) - 1, F_Count - 1));
+        }
+        return;
+    }
+    beginResetModel();
+    m_lines = lines;
+    endResetModel();
+}
+
+void ReceiptModel::clear() { setLines({}); }
+
+double ReceiptModel::sumToplam() const {
+    double s = 0;
+    for (const auto &l : m_lines) {
+        s += l.toplam;
+    }
+    return s;
+}
+
+double ReceiptModel::sumMiktar() const {
+    double s = 0;
+    for (const auto &l : m_lines) {
+        s += l.miktar;
+    }
+    return s;
+}

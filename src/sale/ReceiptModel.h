@@ -1,0 +1,44 @@
+#pragma once
+#include "SaleLine.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+// The receipt on screen: the sale lines in order of entry, one column per field.
+// Quantity, VAT rate, discount rate and price can be edited in place; an edit that is
+// not a number is refused with a message instead of reaching the totals.
+class ReceiptModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+
+    const QList<zcore::SaleLine> &lines() const { return m_lines; }
+    const zcore::SaleLine &line(int row) const { return m_lines.at(row); }
+    void append(const zcore::SaleLine &l);
+    void setLine(int row, const zcore::SaleLine &l);
+    // Replaces all lines (after the totals recomputation rewrote them).
+    void setLines(const QList<zcore::SaleLine> &lines);
+    void clear();
+
+    double sumToplam() const;
+    double sumMiktar() const;
+
+    static bool isEditableField(int field);
+
+signals:
+    // A cell was changed by the user through an editor.
+    void cellEdited(int row, int field);
+    // An edit was refused; text is the message for the cashier.
+    void editRefused(const QString &text);
+
+private:
+    QList<zcore::SaleLine> m_lines;
+};

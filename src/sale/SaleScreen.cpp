@@ -1,0 +1,304 @@
+// The sale screen of the main window: barcode entry, totals, keypad and line editing.
+#include "TBarkodForm1.h"
+#include "ui_TBarkodForm1.h"
+
+#include "AmountWords.h"
+#include "BarcodeEntry.h"
+#include "Forms.h"
+#include "Keypad.h"
+#include "Messages.h"
+#include "Numbers.h"
+#include "ReceiptModel.h"
+#include "TBulForm1.h"
+#include "TFiyatDegis1.h"
+#include "TFiyatGir1.h"
+#include "TKamForm1.h"
+#include "TParamForm1.h"
+#include "ui_TFiyatDegis1.h"
+#include "ui_TFiyatGir1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+using namespace zcore;
+
+namespace {
+void resetEntry(Ui::TBarkodForm1 *ui) {
+    ui->Edit1->clear();
+    ui->Edit2->setText(QStringLiteral("1"));
+}
+} // namespace
+
+int TBarkodForm1::focusedRow() const {
+    const QModelIndex i = ui->cxGrid1TableView1->currentIndex();
+    return i.isValid() && i.row() < receipt->rowCount() ? i.row() : -1;
+}
+
+double TBarkodForm1::quantityBoxValue() const {
+    bool ok = false;
+    const double q = parseQuantity(ui->Edit2->text(), &ok);
+    if (!ok) {
+        throw UserError{QStringLiteral("Miktar geçerli bir sayı değil: '%1'").arg(ui->Edit2->text())};
+    }
+    return q;
+}
+
+void TBarkodForm1::ToplamHesapla() {
+    QList<SaleLine> lines = receipt->lines();
+    const Campaign c = KamForm1 ? KamForm1->campaign() : Campaign{};
+    totals = toplamHesapla(lines, ParamForm1 ? ParamForm1->kdvDahil() : settings.kdvDahil, c);
+    receipt->setLines(lines);
+    if (!lines.isEmpty()) {
+        const int col = qMax(0, ui->cxGrid1TableView1->currentIndex().column());
+        ui->cxGrid1TableView1->setCurrentIndex(receipt->index(int(lines.size()) - 1, col));
+    }
+    ui->cxCurrencyEdit1->setText(formatMoney(totals.araToplam));
+    ui->cxCurrencyEdit2->setText(formatMoney(totals.kdvToplam));
+    ui->cxCurrencyEdit5->setText(formatMoney(totals.genelToplam));
+    ui->cxCurrencyEdit3->setText(formatMoney(totals.iskontoToplam));
+    ui->StaticText1->setText(formatMoney(totals.genelToplam) + QLatin1Char(' '));
+    setPanelText(9, tutarYaziOf(totals.genelToplam));
+    ui->GridFooter->setText(QStringLiteral("Satır: %1    Miktar: %2    Toplam: %3 TL")
+                                .arg(lines.size())
+                                .arg(formatNumber(receipt->sumMiktar(), 3), formatMoney(receipt->sumToplam())));
+    resetEntry(ui);
+    ui->RzBitBtn9->setEnabled(true);
+}
+
+void TBarkodForm1::playNotFoundSound() {
+    const QString wav = QDir::current().absoluteFilePath(QStringLiteral("urunbulunamadi.wav"));
+    if (QFile::exists(wav)) {
+        // Without waiting; with no player or no sound device nothing is heard.
+        QProcess::startDetached(QStringLiteral("aplay"), {QStringLiteral("-q"), wav});
+    }
+}
+
+void TBarkodForm1::fillPriceDialog(const zdb::ProductRow &p) {
+    const zdb::PriceHistory h = zdb::priceHistory(p.kod);
+    Ui::TFiyatGir1 *d = FiyatGir1->ui;
+    FiyatGir1->setWindowTitle(p.kod + QStringLiteral(" Ürün Detayları"));
+    d->cxTextEdit1->setToolTip(p.kod);
+    d->cxTextEdit1->setText(p.aciklama);
+    d->cxTextEdit2->setText(p.birim);
+    d->cxTextEdit3->setText(QString::number(qint64(p.kdv)));
+    d->cxTextEdit4->setText(formatQuantity(p.miktar));
+    d->cxCurrencyEdit5->setValue(p.fiyat1);
+    d->cxCurrencyEdit4->setValue(p.fiyat2);
+    const double alis = h.alis.netFiyat != 0 ? h.alis.netFiyat : h.alis.fiyat;
+    d->cxCurrencyEdit2->setValue(alis * 1.18);
+    d->cxCurrencyEdit3->setValue(h.satis.fiyat);
+    d->cxTextEdit5->setText(zdb::movementDateText(h.alis.tarih));
+    d->cxTextEdit6->setText(zdb::movementDateText(h.satis.tarih));
+    d->cxTextEdit7->setText(h.alinanYer);
+    d->cxCurrencyEdit1->clear();
+    bool ok = false;
+    const double q = parseQuantity(ui->Edit2->text(), &ok);
+    d->cxSpinEdit1->setValue(ok ? q : 1);
+}
+
+void TBarkodForm1::BarkodGir() {
+    const QString entry = ui->Edit1->text();
+    if (entry.trimmed().isEmpty()) {
+        return;
+    }
+    // 1. The warehouse, live from the parameters.
+    const QString depo = ParamForm1->depo();
+    // 2.–5. Quantity prefix, weighed barcode, bare quantity.
+    const EntryParse e =
+        parseEntry(entry, ui->Edit2->text(), ParamForm1->flag(), settings.kod, settings.miktar, settings.ondalik);
+    if (!e.error.isEmpty()) {
+        ui->Edit1->clear();
+        throw UserError{e.error};
+    }
+    if (e.kind == EntryParse::Empty) {
+        ui->Edit1->clear();
+        return;
+    }
+    if (e.kind == EntryParse::BareQuantity) {
+        ui->Edit2->setText(e.quantityText);
+        ui->Edit1->clear();
+        return;
+    }
+    if (e.quantityChanged) {
+        ui->Edit2->setText(e.quantityText);
+    }
+    // 6. The quantity must be a number before anything is looked up.
+    const double q = quantityBoxValue();
+    FiyatGir1->ui->cxSpinEdit1->setValue(q);
+    // 7. The product query.
+    const QString x = e.lookup;
+    const QList<zdb::ProductRow> rows = zdb::lookupProducts(depo, x);
+    if (!rows.isEmpty()) {
+        lastProduct = rows.first();
+        ui->DBText1->setText(formatMoney(lastProduct.fiyat1));
+    }
+    // 8. Several products: let the cashier choose.
+    if (rows.size() >= 2) {
+        if (auto *search = BulForm1->findChild<QLineEdit *>(QStringLiteral("Edit1"))) {
+            search->setText(x);
+        }
+        BulForm1->exec();
+        return;
+    }
+    // 9. None.
+    if (rows.isEmpty()) {
+        playNotFoundSound();
+        resetEntry(ui);
+        throw UserError{QStringLiteral("Ürün Tanımlı Değil!")};
+    }
+    // 10. One product.
+    const zdb::ProductRow &p = rows.first();
+    const bool fiyatGir = ParamForm1->fiyatGir() == QStringLiteral("Açık");
+    // 11. Stock check.
+    if (p.miktar < 1) {
+        const QString mode = ParamForm1->stokBakiye();
+        if (mode == QStringLiteral("Uyar")) {
+            messages().info(p.kod + QStringLiteral(" Ürün Stokda Yok! "));
+        } else if (mode == QStringLiteral("Dur")) {
+            messages().info(p.kod + QStringLiteral(" Ürün Stokda Yok!\nSatış Yapılamaz! "));
+            if (p.fiyat1 == 0 && fiyatGir) {
+                fillPriceDialog(p); // for information only
+                FiyatGir1->exec();
+            }
+            resetEntry(ui);
+            return;
+        }
+    }
+    // 12. A product without price: ask for one.
+    double price = p.fiyat1;
+    if (p.fiyat1 == 0 && fiyatGir) {
+        fillPriceDialog(p);
+        FiyatGir1->exec();
+        // However the dialog was closed, its quantity and price are taken.
+        ui->Edit2->setText(formatQuantity(FiyatGir1->ui->cxSpinEdit1->value()));
+        bool ok = false;
+        price = FiyatGir1->ui->cxCurrencyEdit1->value(&ok);
+        if (!ok) {
+            resetEntry(ui);
+            throw UserError{notANumberMessage(FiyatGir1->ui->cxCurrencyEdit1->text())};
+        }
+    }
+    // 13. The line.
+    receipt->append(yeniSatir(p.kod, p.aciklama, p.birim, p.kdv, price, quantityBoxValue(), p.katSayi));
+    // 14.–15.
+    ToplamHesapla();
+    resetEntry(ui);
+}
+
+void TBarkodForm1::MiktarGir(const QString &caption, Qt::MouseButton button) {
+    ui->Edit2->setText(miktarGir(ui->Edit2->text(), caption, button == Qt::LeftButton));
+    ui->Edit1->setFocus();
+}
+
+void TBarkodForm1::suiButton12Click() { ui->Edit2->setText(QStringLiteral("1")); }
+
+void TBarkodForm1::SatrSil(bool focusBarcode) {
+    const int row = focusedRow();
+    if (row >= 0) {
+        receipt->removeRows(row, 1);
+        guarded([this] { ToplamHesapla(); });
+    }
+    if (focusBarcode) {
+        ui->Edit1->setFocus();
+    }
+}
+
+void TBarkodForm1::RzBitBtn9Click() {
+    if (receipt->rowCount() == 0 || !ui->RzBitBtn9->isEnabled()) {
+        return;
+    }
+    receipt->append(sonIptalSatiri(receipt->lines().last()));
+    ui->Edit1->setFocus();
+    ToplamHesapla();
+    ui->RzBitBtn9->setEnabled(false);
+}
+
+void TBarkodForm1::Duzenle1() {
+    const int row = focusedRow();
+    if (row < 0) {
+        return;
+    }
+    SaleLine line = receipt->line(row);
+    FiyatGir1->setWindowTitle(line.aciklama);
+    const bool withDialog = lastProduct.fiyat1 > 0 && ParamForm1->fiyatGir() == QStringLiteral("Açık");
+    Ui::TFiyatGir1 *d = FiyatGir1->ui;
+    double price = line.fiyat;
+    if (withDialog) {
+        d->cxTextEdit1->setText(line.aciklama);
+        d->cxTextEdit1->setToolTip(line.kod);
+        d->cxTextEdit2->setText(line.birim);
+        d->cxTextEdit3->setText(formatQuantity(line.kdv));
+        d->cxTextEdit4->setText(formatQuantity(line.miktar));
+        d->cxCurrencyEdit1->setValue(line.fiyat);
+        FiyatGir1->exec();
+        price = d->cxCurrencyEdit1->checkedValue();
+        line.fiyat = price;
+        receipt->setLine(row, line);
+        ui->Edit2->setText(d->cxTextEdit4->text());
+    } else {
+        d->cxCurrencyEdit1->setValue(line.fiyat);
+    }
+    satirGuncelle(line, price, quantityBoxValue());
+    receipt->setLine(row, line);
+    ui->Edit1->setFocus();
+    ToplamHesapla();
+}
+
+void TBarkodForm1::FiyatDeitir2Click() {
+    const int row = focusedRow();
+    if (ParamForm1->fiyatGir() == QStringLiteral("Açık") && row >= 0) {
+        SaleLine line = receipt->line(row);
+        Ui::TFiyatDegis1 *d = FiyatDegis1->ui;
+        d->cxTextEdit1->setText(line.kod);
+        d->cxTextEdit2->setText(line.aciklama);
+        d->cxTextEdit3->setText(formatQuantity(line.kdv));
+        d->cxTextEdit4->setText(formatQuantity(line.miktar));
+        d->cxTextEdit5->setText(line.birim);
+        d->cxCurrencyEdit1->setValue(line.fiyat);
+        FiyatDegis1->exec();
+        const double price = d->cxCurrencyEdit1->checkedValue();
+        line.fiyat = price;
+        receipt->setLine(row, line);
+        ui->Edit2->setText(d->cxTextEdit4->text());
+        satirGuncelle(line, price, quantityBoxValue());
+        receipt->setLine(row, line);
+    }
+    ui->Edit1->setFocus();
+    ToplamHesapla();
+}
+
+void TBarkodForm1::Vazgec() {
+    auto resetScreen = [this] {
+        if (KamForm1) {
+            KamForm1->first();
+            ui->DBLookupComboBox2->setCurrentIndex(KamForm1->currentRow());
+        }
+        ui->Edit2->setText(QStringLiteral("1"));
+        ui->Edit1->setFocus();
+        ui->Label7->setText(QStringLiteral("0"));
+        ui->SpeedButton4->setText(QStringLiteral("FİŞ"));
+    };
+    resetScreen();
+    if (receipt->rowCount() > 0) {
+        receipt->clear();
+        resetScreen();
+        guarded([this] { ToplamHesapla(); });
+    }
+}
+
+void TBarkodForm1::UrunListeAc() {
+    BulForm1->exec();
+}
+
+void TBarkodForm1::campaignListClosed() {
+    Timer1->start();
+    guarded([this] { ToplamHesapla(); });
+}
+
+void TBarkodForm1::campaignChosen(int row) {
+    if (KamForm1) {
+        KamForm1->setCurrentRow(row);
+    }
+}
