@@ -94,6 +94,12 @@ OdbcConnection buildOdbcConnection(const DbConfig &cfg) {
     // User and password go in both modes, as the established string always carried them.
     parts << QStringLiteral("UID=") + odbcQuote(cfg.kullanici);
     parts << QStringLiteral("PWD=") + odbcQuote(cfg.parola);
+    // FreeTDS left to guess the protocol version retries its login without end against a
+    // server that does not answer, and then no timeout applies; name the version.
+    if (driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive) &&
+        !cfg.prefix().contains(QLatin1String("TDS_Version"), Qt::CaseInsensitive)) {
+        parts << QStringLiteral("TDS_Version=7.3");
+    }
     out.connectString = parts.join(QLatin1Char(';')) + QLatin1Char(';');
     return out;
 }

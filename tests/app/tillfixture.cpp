@@ -1,0 +1,61 @@
+#include "tillfixture.h"
+
+#include "Database.h"
+#include "Forms.h"
+#include "IniFile.h"
+#include "TBarkodForm1.h"
+#include "TKasiyer1.h"
+#include "ui_TKasiyer1.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QTest>
+#include <QTimer>
+
+TillFixture::TillFixture() {
+    m_oldCwd = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    zcore::setSettingsFilePath(settingsPath());
+    setMessages(&msgs);
+}
+
+TillFixture::~TillFixture() {
+    destroy();
+    zdb::Database::instance().close();
+    if (QSqlDatabase::contains(QStringLiteral("kampanya"))) {
+        QSqlDatabase::database(QStringLiteral("kampanya"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("kampanya"));
+    }
+    setMessages(nullptr);
+    zcore::setSettingsFilePath(QString());
+    QDir::setCurrent(m_oldCwd);
+}
+
+QString TillFixture::settingsPath() const { return m_dir.filePath(QStringLiteral("zadoruvo.INI")); }
+
+void TillFixture::create() {
+    if (!BarkodForm1) {
+        createForms();
+    }
+}
+
+void TillFixture::start(const QString &user, const QString &password) {
+    create();
+    Kasiyer1->setAnimationSteps(0);
+    // The login is modal: answer it once it is up.
+    QTimer::singleShot(0, [user, password] {
+        if (!Kasiyer1->isVisible()) {
+            return;
+        }
+        Kasiyer1->ui->cxComboBox1->setCurrentText(user);
+        Kasiyer1->ui->cxTextEdit1->setText(password);
+        Kasiyer1->Giris();
+    });
+    BarkodForm1->FormShow();
+}
+
+void TillFixture::destroy() {
+    if (BarkodForm1) {
+        destroyForms();
+    }
+}

@@ -1,0 +1,233 @@
+#include "Database.h"
+#include "Forms.h"
+#include "IniFile.h"
+#include "Numbers.h"
+#include "TBarkodForm1.h"
+#include "TKasiyer1.h"
+#include "TParamForm1.h"
+#include "tillfixture.h"
+#include "ui_TBarkodForm1.h"
+#include "ui_TKasiyer1.h"
+#include "ui_TParamForm1.h"
+#include "ztest.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTimer>
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    static bool menuShown(QMenu *m) { return m->menuAction()->isVisible(); }
+
+private slots:
+    void fiscalSectionIsWrittenBackAtFirstStart() {
+        TillFixture t;
+        t.create();
+        zcore::IniFile ini(t.settingsPath());
+        QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("BAGLI"), {}), QStringLiteral("0"));
+        QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("PORT"), {}), QStringLiteral("59000"));
+        QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("CIHAZ"), {}), QStringLiteral("SD002400000"));
+        QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("BOY"), {}), QStringLiteral("100"));
+        QVERIFY(ini.readString(QStringLiteral("INPOS"), QStringLiteral("IP"), {}).startsWith(QStringLiteral("192.168.")));
+        // Nothing else is written before the first save.
+        QCOMPARE(ini.readString(QStringLiteral("Grid"), QStringLiteral("Alan1"), QStringLiteral("none")),
+                 QStringLiteral("none"));
+    }
+
+    void managerMode_data() {
+        QTest::addColumn<QString>("yonetici");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("on by default") << QString() << true;
+        QTest::newRow("off") << QStringLiteral("0") << false;
+        QTest::newRow("not a number keeps the default") << QStringLiteral("hayir") << true;
+    }
+    void managerMode() {
+        QFETCH(QString, yonetici);
+        QFETCH(bool, shown);
+        TillFixture t;
+        if (!yonetici.isNull()) {
+            zcore::IniFile(t.settingsPath()).writeString(QStringLiteral("Param"), QStringLiteral("Yonetici"), yonetici);
+        }
+        t.create();
+        Ui::TBarkodForm1 *ui = BarkodForm1->ui;
+        QCOMPARE(ui->Parametreler1->isVisible(), shown);
+        QCOMPARE(menuShown(ui->Yazc1), shown);
+        QCOMPARE(menuShown(ui->lemler1), shown);
+        QCOMPARE(menuShown(ui->Rapor1), shown);
+        QVERIFY(menuShown(ui->Ayarlar1));
+        QVERIFY(ui->Kampanyalar1->isVisible());
+        QVERIFY(menuShown(ui->Tular1));
+        QVERIFY(menuShown(ui->Yardm1));
+        QVERIFY(ui->k1->isVisible());
+    }
+
+    void parametersSaveShowsTheManagerItems() {
+        TillFixture t;
+        zcore::IniFile(t.settingsPath()).writeString(QStringLiteral("Param"), QStringLiteral("Yonetici"), QStringLiteral("0"));
+        t.create();
+        QAction *iade = BarkodForm1->PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"));
+        QVERIFY(iade && !iade->isVisible());
+        ParamForm1->ui->cxComboBox1->setCurrentText(QStringLiteral("Şube Depo"));
+        ParamForm1->Kaydet();
+        QVERIFY(iade->isVisible());
+        QVERIFY(menuShown(BarkodForm1->ui->Rapor1));
+        zcore::IniFile ini(t.settingsPath());
+        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Depo"), {}), QStringLiteral("Şube Depo"));
+        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Yonetici"), {}), QStringLiteral("1"));
+        // Saved in the dialog's order.
+        const QStringList keys = {QStringLiteral("Flag"), QStringLiteral("Kod"), QStringLiteral("Miktar"),
+                                  QStringLiteral("Ondalik"), QStringLiteral("Yaz"), QStringLiteral("StokBakiye"),
+                                  QStringLiteral("FiyatGir"), QStringLiteral("Kasa"), QStringLiteral("Depo"),
+                                  QStringLiteral("CariKod"), QStringLiteral("IsYeri"), QStringLiteral("Depart"),
+                                  QStringLiteral("StokDetay"), QStringLiteral("ParaUstu"), QStringLiteral("Yonetici"),
+                                  QStringLiteral("PERFISTIPI"), QStringLiteral("SATFISTIPI"),
+                                  QStringLiteral("PROFISTIPI"), QStringLiteral("KasaAc")};
+        QFile f(t.settingsPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const qsizetype param = text.indexOf(QStringLiteral("[Param]"));
+        qsizetype last = param;
+        for (const QString &k : keys) {
+            const qsizetype at = text.indexOf(QLatin1Char('\n') + k + QLatin1Char('='), param);
+            QVERIFY2(at > last, qPrintable(k));
+            last = at;
+        }
+    }
+
+    void startUpConnectsAndLogsIn() {
+        TillFixture t;
+        t.start();
+        Ui::TBarkodForm1 *ui = BarkodForm1->ui;
+        QVERIFY(t.msgs.errors.isEmpty());
+        QCOMPARE(ui->Edit6->text(), QStringLiteral("KASIYER1"));
+        QVERIFY(BarkodForm1->panelText(1).contains(QStringLiteral("VODIR_EZUZ_2020")));
+        QCOMPARE(BarkodForm1->panelText(3), QStringLiteral("Merkez Depo"));
+        QCOMPARE(BarkodForm1->panelText(5), zcore::formatLongDate(QDate::currentDate()));
+        QCOMPARE(zcore::formatLongDate(QDate(2026, 12, 12)), QStringLiteral("12 Aralık 2026 Cumartesi"));
+        QVERIFY(BarkodForm1->Timer1->isActive());
+        QVERIFY(QFile::exists(QDir(t.dir()).filePath(QStringLiteral("DBConfig.INI"))));
+        QVERIFY(QFile::exists(QDir(t.dir()).filePath(QStringLiteral("Kampanya.sqlite"))));
+        // The parameters dialog's lists come from the database.
+        ParamForm1->refillLists();
+        QVERIFY(ParamForm1->ui->cxComboBox1->findText(QStringLiteral("Merkez Depo")) >= 0);
+        QCOMPARE(ParamForm1->ui->cxComboBox1->count(), ParamForm1->ui->cxComboBox7->count());
+        QCOMPARE(ParamForm1->ui->cxComboBox1->currentText(), QStringLiteral("Merkez Depo"));
+    }
+
+    void unreachableDatabaseShowsOneMessage() {
+        TillFixture t;
+        zcore::IniFile db(QDir(t.dir()).filePath(QStringLiteral("DBConfig.INI")));
+        db.writeString(QStringLiteral("MSSQL"), QStringLiteral("Motor"), QStringLiteral("MSSQL"));
+        db.writeString(QStringLiteral("MSSQL"), QStringLiteral("Sunucu"), QStringLiteral("127.0.0.1,1"));
+        db.writeString(QStringLiteral("MSSQL"), QStringLiteral("Parola"), QStringLiteral("cok-gizli"));
+        db.writeString(QStringLiteral("MSSQL"), QStringLiteral("CString1"),
+                       QStringLiteral("Provider=SQLNCLI10.1;Persist Security Info=False;Connect Timeout=2;"));
+        t.create();
+        bool loginShown = false;
+        QTimer::singleShot(0, [&] {
+            loginShown = Kasiyer1->isVisible();
+            Kasiyer1->done(QDialog::Rejected);
+        });
+        BarkodForm1->FormShow();
+        QCOMPARE(t.msgs.errors.size(), 1);
+        QVERIFY(!t.msgs.errors.first().contains(QStringLiteral("cok-gizli")));
+        QCOMPARE(BarkodForm1->panelText(1), QStringLiteral("[]->[]"));
+        QVERIFY(!loginShown);
+        QVERIFY(!BarkodForm1->started());
+    }
+
+    void login() {
+        TillFixture t;
+        t.start();
+        Ui::TKasiyer1 *k = Kasiyer1->ui;
+        k->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
+        k->cxTextEdit1->setText(QStringLiteral("' OR '1'='1"));
+        Kasiyer1->Giris();
+        QVERIFY(!k->RzLabel1->isHidden());
+        QTest::keyClick(k->cxTextEdit1, Qt::Key_1);
+        QVERIFY(k->RzLabel1->isHidden());
+        // Keypad: digits append, "Sil" empties; open and close returns to the height.
+        Kasiyer1->setAnimationSteps(71);
+        const int h = Kasiyer1->height();
+        Kasiyer1->toggleKeypad();
+        QCOMPARE(Kasiyer1->height(), h + 140);
+        QVERIFY(!k->RzBitBtn7->isHidden());
+        k->cxTextEdit1->clear();
+        k->RzBitBtn10->click(); // "1"
+        k->RzBitBtn11->click(); // "2"
+        QCOMPARE(k->cxTextEdit1->text(), QStringLiteral("12"));
+        k->RzBitBtn13->click();
+        QVERIFY(k->cxTextEdit1->text().isEmpty());
+        Kasiyer1->toggleKeypad();
+        QCOMPARE(Kasiyer1->height(), h);
+        QVERIFY(k->RzBitBtn7->isHidden());
+        // The default user is saved and proposed next time.
+        k->cxComboBox1->setCurrentText(QStringLiteral("KASIYER2"));
+        Kasiyer1->saveDefaultUser();
+        QCOMPARE(zcore::IniFile(t.settingsPath()).readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), {}),
+                 QStringLiteral("KASIYER2"));
+    }
+
+    void focusKeeper() {
+        TillFixture t;
+        t.start();
+        Ui::TBarkodForm1 *ui = BarkodForm1->ui;
+        QTimer *timer = BarkodForm1->Timer1;
+        QVERIFY(timer->isActive());
+        QTest::keyClick(ui->Edit2, Qt::Key_5);
+        QVERIFY(!timer->isActive());
+        QTest::keyClick(ui->Edit2, Qt::Key_Return);
+        QVERIFY(timer->isActive());
+        QTest::mouseClick(ui->cxMRUEdit1, Qt::LeftButton);
+        QVERIFY(!timer->isActive());
+        timer->start();
+        QTest::mouseClick(ui->DBLookupComboBox2, Qt::LeftButton);
+        QVERIFY(!timer->isActive());
+        ui->DBLookupComboBox2->hidePopup();
+        QTRY_VERIFY(timer->isActive());
+        // A dialog over the sale screen stops the clock until the next starting event.
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(BarkodForm1, &deactivate);
+        QVERIFY(!timer->isActive());
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(BarkodForm1, &activate);
+        QVERIFY(!timer->isActive());
+    }
+
+    void sideBarWidthIsStoredOnRelease() {
+        TillFixture t;
+        zcore::IniFile(t.settingsPath()).writeString(QStringLiteral("SideBar"), QStringLiteral("Width"), QStringLiteral("wide"));
+        t.create();
+        BarkodForm1->resize(1296, 852);
+        BarkodForm1->show();
+        QTRY_VERIFY(BarkodForm1->ui->RzSizePanel1->width() > 300);
+        BarkodForm1->ui->MainSplitter->setSizes({800, 450});
+        BarkodForm1->saveSideBarWidth();
+        QCOMPARE(zcore::IniFile(t.settingsPath()).readInteger(QStringLiteral("SideBar"), QStringLiteral("Width"), 0),
+                 BarkodForm1->ui->RzSizePanel1->width());
+        BarkodForm1->hide();
+    }
+
+    void closeSavesTheWindowSettings() {
+        TillFixture t;
+        t.start();
+        BarkodForm1->ui->cxGrid1TableView1->setColumnWidth(0, 150);
+        ParamForm1->ui->Kdv_Onay1->setChecked(false);
+        BarkodForm1->AyarlarKaydet();
+        zcore::IniFile ini(t.settingsPath());
+        QCOMPARE(ini.readInteger(QStringLiteral("Grid"), QStringLiteral("Alan1"), 0), 150);
+        QVERIFY(ini.readString(QStringLiteral("Grid"), QStringLiteral("Alan8"), {}).toInt() >= 0);
+        QCOMPARE(ini.readString(QStringLiteral("Check"), QStringLiteral("KdvDahil"), {}), QStringLiteral("0"));
+        QCOMPARE(ini.readInteger(QStringLiteral("Check"), QStringLiteral("KampanyaR"), 0), 1);
+        t.destroy();
+        t.create();
+        t.start();
+        QCOMPARE(BarkodForm1->ui->cxGrid1TableView1->columnWidth(0), 150);
+        QVERIFY(!ParamForm1->kdvDahil());
+    }
+};
+
+ZTEST(TestMainWindow)
+#include "tst_mainwindow.moc"
