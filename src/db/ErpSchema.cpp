@@ -1,0 +1,124 @@
+#include "ErpSchema.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace zdb {
+
+QStringList splitSqlScript(const QString &script) {
+    QStringList out;
+    QString cur;
+    const qsizetype n = script.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = script.at(i);
+        const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
+        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            while (i < n && script.at(i) != QLatin1Char('\n')) {
+                ++i;
+            }
+            cur += QLatin1Char('\n');
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 1;
+            cur += QLatin1Char(' ');
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            // Quoted text or identifier, copied as it stands; '' and "" are the quote itself.
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (script.at(j) == close) {
+                    if (close != QLatin1Char(']') && j + 1 < n && script.at(j + 1) == close) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            cur += script.mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            const QString s = cur.trimmed();
+            if (!s.isEmpty()) {
+                out << s;
+            }
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    const QString s = cur.trimmed();
+    if (!s.isEmpty()) {
+        out << s;
+    }
+    return out;
+}
+
+namespace {
+
+bool readScript(const QString &path, QString *text, QString *error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1 okunamadı: %2").arg(path, f.errorString());
+        return false;
+    }
+    *text = QString::fromUtf8(f.readAll());
+    return true;
+}
+
+bool runStatements(QSqlDatabase &db, const QStringList &statements, QString *error) {
+    QSqlQuery q(db);
+    for (const QString &s : statements) {
+        if (!q.exec(s)) {
+            *error = q.lastError().text() + QStringLiteral("\n") + s.section(QLatin1Char('\n'), 0, 0);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *error) {
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    if (masterSchema.trimmed().isEmpty()) {
+        err = QStringLiteral("Ana veritabanı adı boş.");
+        return false;
+    }
+    QString company;
+    QString master;
+    if (!readScript(QStringLiteral(":/sql/erp_sqlite.sql"), &company, &err) ||
+        !readScript(QStringLiteral(":/sql/master_sqlite.sql"), &master, &err)) {
+        return false;
+    }
+    // The master script names its schema "@MASTER@"; the name goes in as a quoted identifier.
+    QString quoted = masterSchema;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    master.replace(QLatin1String("@MASTER@"), quoted);
+
+    if (!db.transaction()) {
+        err = db.lastError().text();
+        return false;
+    }
+    if (!runStatements(db, splitSqlScript(company), &err) ||
+        !runStatements(db, splitSqlScript(master), &err)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        err = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+} // namespace zdb

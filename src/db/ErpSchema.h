@@ -1,0 +1,22 @@
+#pragma once
+#include "DemoData.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace zdb {
+
+// Creates the embedded ERP's tables and indexes on an SQLite connection: the company
+// tables in the main schema and the master tables (KDVKISIM) in the attached schema
+// named masterSchema, which the caller has ATTACHed already. Runs the compiled-in
+// scripts :/sql/erp_sqlite.sql and :/sql/master_sqlite.sql in one transaction; safe on
+// a database that has them already. On failure returns false, rolls back and puts the
+// database's message into *error.
+bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *error);
+
+// Splits an SQL script into its statements: at each ';' outside quotes, brackets and
+// comments; comments are dropped, empty statements skipped.
+QStringList splitSqlScript(const QString &script);
+
+} // namespace zdb
