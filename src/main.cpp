@@ -4,13 +4,20 @@
 #include "TBarkodForm1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QScreen>
 #include <QStyle>
 
 int main(int argc, char **argv) {
+    QElapsedTimer startClock;
+    startClock.start();
     QApplication app(argc, argv);
+    // --startup-time: print the milliseconds from start to the cashier login and quit.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--startup-time"))) {
+        app.setProperty("zStartupClock", QVariant::fromValue<qint64>(startClock.msecsSinceReference()));
+    }
     QApplication::setApplicationName(QStringLiteral("ZADORUVO"));
     QApplication::setOrganizationName(QStringLiteral("ZADORUVO"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
@@ -22,6 +29,12 @@ int main(int argc, char **argv) {
         createForms();
         BarkodForm1->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, BarkodForm1->size(),
                                                      QApplication::primaryScreen()->availableGeometry()));
+        // The window's last placement, when one was kept.
+        const QString geometry =
+            zcore::settingsFile().readString(QStringLiteral("AnaForm1"), QStringLiteral("Geometry"), QString());
+        if (!geometry.isEmpty()) {
+            BarkodForm1->restoreGeometry(QByteArray::fromBase64(geometry.toLatin1()));
+        }
         BarkodForm1->show();
     });
     if (!ok) {

@@ -9,7 +9,10 @@
 #include "ui_TBarkodForm1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
+#include <cstdio>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -41,6 +44,16 @@ TKasiyer1::TKasiyer1(QWidget *parent) : QDialog(parent), ui(new Ui::TKasiyer1) {
         });
     }
     ui->RzBitBtn1->setAutoDefault(false);
+    // The error line blinks while it is shown.
+    auto *blink = new QTimer(this);
+    connect(blink, &QTimer::timeout, this, [this] {
+        if (!ui->RzLabel1->isHidden()) {
+            const bool dim = ui->RzLabel1->property("dim").toBool();
+            ui->RzLabel1->setProperty("dim", !dim);
+            ui->RzLabel1->setStyleSheet(dim ? QStringLiteral("color: red;") : QStringLiteral("color: #ffb0b0;"));
+        }
+    });
+    blink->start(500);
 }
 
 TKasiyer1::~TKasiyer1() { delete ui; }
@@ -57,6 +70,16 @@ void TKasiyer1::showEvent(QShowEvent *e) {
     ui->cxComboBox1->setCurrentText(
         zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), QString()));
     ui->cxTextEdit1->setFocus();
+    const QVariant clock = qApp->property("zStartupClock");
+    if (clock.isValid()) {
+        QTimer::singleShot(0, this, [clock] {
+            QElapsedTimer now;
+            now.start();
+            printf("login shown after %lld ms\n", now.msecsSinceReference() - clock.toLongLong());
+            fflush(stdout);
+            QApplication::exit(0);
+        });
+    }
 }
 
 bool TKasiyer1::event(QEvent *e) {

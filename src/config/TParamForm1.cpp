@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 
 namespace {
 const QString kParam = QStringLiteral("Param");
@@ -56,6 +57,17 @@ TParamForm1::TParamForm1(QWidget *parent) : QDialog(parent), ui(new Ui::TParamFo
     ui->PageControl1->setCurrentWidget(ui->TabFisTip);
     ui->BarkodResmi->setPixmap(barcodeDrawing());
     connect(ui->ToolButton1, &QToolButton::clicked, this, &TParamForm1::Kaydet);
+    // The note on the document types blinks black and red.
+    auto *blink = new QTimer(this);
+    connect(blink, &QTimer::timeout, this, [this] {
+        if (!isVisible()) {
+            return;
+        }
+        const bool red = ui->Blink1->property("red").toBool();
+        ui->Blink1->setProperty("red", !red);
+        ui->Blink1->setStyleSheet(red ? QStringLiteral("color: black;") : QStringLiteral("color: red;"));
+    });
+    blink->start(500);
     loadFromSettings();
 }
 

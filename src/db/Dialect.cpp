@@ -140,6 +140,12 @@ QString Dialect::render(const QString &sql) const {
     out.replace(isnull, QStringLiteral("IFNULL("));
     out.replace(nolock, QString());
     out.replace(temp, QStringLiteral("\\1temp.\\2"));
+    // SQLite reads the whole left table of a RIGHT JOIN before any condition applies;
+    // the same join written as a LEFT JOIN from the other side uses the indexes.
+    static const QRegularExpression rightJoin(
+        QStringLiteral("\\bFROM\\s+(\\w+)\\s+AS\\s+(\\w+)\\s+RIGHT\\s+JOIN\\s+(\\w+)\\s+AS\\s+(\\w+)\\s+ON\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    out.replace(rightJoin, QStringLiteral("FROM \\3 AS \\4 LEFT JOIN \\1 AS \\2 ON"));
     out = aliasAssignments(out);
     out = topToLimit(out);
     return out;

@@ -8,7 +8,8 @@ enum class Engine { SQLite, MSSQL };
 // the engine in use. SQL Server gets them unchanged except for the master database's
 // name; SQLite gets TOP n as LIMIT n, IFNULL for ISNULL, no lock hints, the master
 // database as an attached schema, "'alias' = CASE … END" as "CASE … END AS 'alias'" and
-// #temp tables as temp. tables.
+// #temp tables as temp. tables, and "FROM A AS a RIGHT JOIN B AS b ON" as the same join
+// written from the other side (SQLite plans a RIGHT JOIN as a scan of A).
 class Dialect {
 public:
     Dialect(Engine e = Engine::SQLite, QString master = QStringLiteral("VIRIZ_ODOZIZE8"))
