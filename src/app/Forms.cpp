@@ -58,6 +58,9 @@ void createForms() {
     GunlukHesap1 = new TGunlukHesap1(owner);
     DepartmanRap1 = new TDepartmanRap1(owner);
     BelgeTipiForm1 = new TBelgeTipiForm1(owner);
+    // Saving the parameters applies manager mode to the main window at once.
+    QObject::connect(ParamForm1, &TParamForm1::managerModeChanged, BarkodForm1,
+                     [](bool on) { BarkodForm1->applyManagerMode(on, true); });
 }
 
 void destroyForms() {

@@ -14,6 +14,7 @@
 #include "ui_TParamForm1.h"
 
 #include <QAbstractItemView>
+#include <QSqlTableModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -266,7 +267,8 @@ void TBarkodForm1::connectActions() {
     ui->Edit2->installEventFilter(this);
     ui->cxMRUEdit1->installEventFilter(this);
     ui->DBLookupComboBox2->installEventFilter(this);
-    ui->DBLookupComboBox2->view()->window()->installEventFilter(this);
+    m_campaignPopup = ui->DBLookupComboBox2->view()->window();
+    m_campaignPopup->installEventFilter(this);
     ui->cxGrid1TableView1->installEventFilter(this);
     ui->cxGrid1TableView1->viewport()->installEventFilter(this);
     ui->MainSplitter->handle(1)->installEventFilter(this);
@@ -418,7 +420,7 @@ bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
         Timer1->stop();
     } else if (o == ui->DBLookupComboBox2 && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress)) {
         Timer1->stop();
-    } else if (o == ui->DBLookupComboBox2->view()->window() && t == QEvent::Hide) {
+    } else if (o == m_campaignPopup && t == QEvent::Hide) {
         QTimer::singleShot(0, this, &TBarkodForm1::campaignListClosed);
     } else if (o == ui->cxGrid1TableView1 && t == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();

@@ -98,4 +98,5 @@ private:
     bool m_shownOnce = false;
     bool m_started = false;
     QLabel *m_panels[10] = {};
+    QObject *m_campaignPopup = nullptr; // the campaign drop-down's list window
 };

@@ -43,7 +43,7 @@ void TillFixture::start(const QString &user, const QString &password) {
     create();
     Kasiyer1->setAnimationSteps(0);
     // The login is modal: answer it once it is up.
-    QTimer::singleShot(0, [user, password] {
+    QTimer::singleShot(0, Kasiyer1, [user, password] {
         if (!Kasiyer1->isVisible()) {
             return;
         }

@@ -65,8 +65,8 @@ private slots:
 
     void parametersSaveShowsTheManagerItems() {
         TillFixture t;
-        zcore::IniFile(t.settingsPath()).writeString(QStringLiteral("Param"), QStringLiteral("Yonetici"), QStringLiteral("0"));
         t.create();
+        // Hidden until the parameters are first saved, manager mode or not.
         QAction *iade = BarkodForm1->PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"));
         QVERIFY(iade && !iade->isVisible());
         ParamForm1->ui->cxComboBox1->setCurrentText(QStringLiteral("Şube Depo"));
@@ -126,7 +126,7 @@ private slots:
                        QStringLiteral("Provider=SQLNCLI10.1;Persist Security Info=False;Connect Timeout=2;"));
         t.create();
         bool loginShown = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, Kasiyer1, [&] {
             loginShown = Kasiyer1->isVisible();
             Kasiyer1->done(QDialog::Rejected);
         });
