@@ -56,6 +56,9 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     ui->cxGrid1TableView1->verticalHeader()->setDefaultSectionSize(26);
     ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed);
+    ui->cxMRUEdit1->setMinimumWidth(220);
+    ui->DBLookupComboBox2->setMinimumWidth(220);
+    applyColumnWidths();
     buildStatusBar();
     buildPopupMenu();
 
@@ -318,9 +321,8 @@ void TBarkodForm1::applyColumnWidths() {
     for (int i = 0; i < 7; ++i) {
         ui->cxGrid1TableView1->setColumnWidth(cols[i], settings.alan[i]);
     }
-    if (settings.alan[7] >= 0) {
-        ui->cxGrid1TableView1->setColumnWidth(F_Isk, settings.alan[7]);
-    }
+    // "İsk" keeps a narrow designed width unless a width was saved for it.
+    ui->cxGrid1TableView1->setColumnWidth(F_Isk, settings.alan[7] >= 0 ? settings.alan[7] : 40);
 }
 
 void TBarkodForm1::showEvent(QShowEvent *e) {

@@ -21,6 +21,8 @@ TKasiyer1::TKasiyer1(QWidget *parent) : QDialog(parent), ui(new Ui::TKasiyer1) {
     // A fixed dialog with a title but no title-bar buttons: it cannot be closed there.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    ui->lowerRow->setContentsMargins(8, 0, 8, 8);
+    ui->upperGrid->setContentsMargins(12, 8, 12, 8);
     setFixedSize(403, 224);
     connect(ui->RzBitBtn2, &QPushButton::clicked, this, &TKasiyer1::Giris);
     connect(ui->RzBitBtn1, &QPushButton::clicked, this, [this] {

@@ -1,0 +1,84 @@
+// screenshots <folder>: starts the till on a fresh demo database in a temporary working
+// folder, logs in, builds a receipt the way a cashier would (scans, a quantity prefix, a
+// weighed barcode, a keypad quantity, a campaign) and saves login.png and till.png.
+#include "Forms.h"
+#include "IniFile.h"
+#include "Messages.h"
+#include "TBarkodForm1.h"
+#include "TKamForm1.h"
+#include "TKasiyer1.h"
+#include "ui_TBarkodForm1.h"
+#include "ui_TKasiyer1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+class PrintedMessages : public Messages {
+public:
+    void info(const QString &t, const QString &) override { std::printf("message: %s\n", qPrintable(t)); }
+    void error(const QString &t) override { std::printf("error: %s\n", qPrintable(t)); }
+    bool question(const QString &, const QString &) override { return true; }
+    QString input(const QString &, const QString &, const QString &def) override { return def; }
+};
+
+void settle() {
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZADORUVO"));
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(10);
+    QApplication::setFont(f);
+    const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".")).absolutePath();
+    QTemporaryDir work;
+    QDir::setCurrent(work.path());
+    zcore::setSettingsFilePath(work.filePath(QStringLiteral("zadoruvo.INI")));
+    PrintedMessages msgs;
+    setMessages(&msgs);
+
+    createForms();
+    BarkodForm1->resize(1296, 852);
+    BarkodForm1->show();
+    QTimer::singleShot(300, Kasiyer1, [&] {
+        Kasiyer1->ui->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
+        Kasiyer1->ui->cxTextEdit1->setText(QStringLiteral("1234"));
+        settle();
+        Kasiyer1->grab().save(out + QStringLiteral("/login.png"));
+        Kasiyer1->Giris();
+    });
+    QTimer::singleShot(0, BarkodForm1, [] {}); // FormShow runs from the first show
+    QTimer::singleShot(1500, [&] {
+        Ui::TBarkodForm1 *ui = BarkodForm1->ui;
+        auto type = [&](const QString &entry) {
+            ui->Edit1->setText(entry);
+            guarded([] { BarkodForm1->BarkodGir(); });
+            settle();
+        };
+        type(QStringLiteral("8690334347555")); // EKMEK 350 GR by barcode
+        type(QStringLiteral("3*8697384339592")); // three SİMİT
+        type(QStringLiteral("271000123410"));  // DANA KIYMA, 23,41 kg
+        BarkodForm1->MiktarGir(QStringLiteral("2"), Qt::LeftButton);
+        type(QStringLiteral("1007"));          // two POĞAÇA by code
+        type(QStringLiteral("1011"));
+        KamForm1->setCurrentRow(1);
+        ui->DBLookupComboBox2->setCurrentIndex(1);
+        BarkodForm1->campaignListClosed();
+        settle();
+        BarkodForm1->grab().save(out + QStringLiteral("/till.png"));
+        std::printf("words: %s\n", qPrintable(BarkodForm1->panelText(9)));
+        QApplication::exit(0);
+    });
+    const int rc = QApplication::exec();
+    destroyForms();
+    return rc;
+}
