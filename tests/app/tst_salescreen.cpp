@@ -1,0 +1,340 @@
+#include "Database.h"
+#include "Forms.h"
+#include "IniFile.h"
+#include "QuickKeys.h"
+#include "ReceiptModel.h"
+#include "TBarkodForm1.h"
+#include "TBulForm1.h"
+#include "TFiyatGir1.h"
+#include "TKamForm1.h"
+#include "TParamForm1.h"
+#include "tillfixture.h"
+#include "ui_TBarkodForm1.h"
+#include "ui_TBulForm1.h"
+#include "ui_TFiyatGir1.h"
+#include "ui_TParamForm1.h"
+#include "ztest.h"
+
+#include <QAbstractItemModelTester>
+#include <QTimer>
+
+using zcore::SaleLine;
+
+namespace {
+// A product of the test's own: code, name, price item 2 (0 = none), stock in Merkez Depo,
+// and barcodes with their multipliers.
+void addProduct(const QString &kod, const QString &name, double price, double stock,
+                const QList<QPair<QString, double>> &barcodes) {
+    auto &db = zdb::Database::instance();
+    db.exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
+                           "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
+            {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), name}});
+    if (price > 0) {
+        for (int item = 1; item <= 2; ++item) {
+            db.exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
+                                   "VALUES (:pKod, :pItem, :pItem2, :pTutar)"),
+                    {{QStringLiteral("pKod"), kod},
+                     {QStringLiteral("pItem"), item},
+                     {QStringLiteral("pItem2"), item},
+                     {QStringLiteral("pTutar"), item == 2 ? price : price * 0.7}});
+        }
+    }
+    for (const auto &[bar, kat] : barcodes) {
+        db.exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
+                               "VALUES (:pBar, :pKod, 2, :pKat)"),
+                {{QStringLiteral("pBar"), bar}, {QStringLiteral("pKod"), kod}, {QStringLiteral("pKat"), kat}});
+    }
+    if (stock != 0) {
+        db.exec(QStringLiteral("INSERT INTO STKHAR (STKHARSTKKOD, STKHARANADEPO, STKHARGCFLAG, STKHARMIKTAR, "
+                               "STKHARTAR, STKHARKAYNAK) VALUES (:pKod, 'Merkez Depo', 1, :pMiktar, '2026-12-01', 1)"),
+                {{QStringLiteral("pKod"), kod}, {QStringLiteral("pMiktar"), stock}});
+    }
+}
+
+Ui::TBarkodForm1 *ui() { return BarkodForm1->ui; }
+
+void scan(const QString &entry) {
+    ui()->Edit1->setText(entry);
+    guarded([] { BarkodForm1->BarkodGir(); });
+}
+} // namespace
+
+class TestSaleScreen : public QObject {
+    Q_OBJECT
+    TillFixture *m_till = nullptr;
+
+    ReceiptModel *receipt() const { return BarkodForm1->receipt; }
+    const SaleLine &lastLine() const { return receipt()->line(receipt()->rowCount() - 1); }
+
+private slots:
+    void initTestCase() {
+        m_till = new TillFixture;
+        m_till->start();
+        QVERIFY(BarkodForm1->started());
+        addProduct(QStringLiteral("T001"), QStringLiteral("TEST ÜRÜN"), 10, 100, {{QStringLiteral("BAR001"), 1}});
+        addProduct(QStringLiteral("T002"), QStringLiteral("KOLİ ÜRÜN"), 2.5, 100,
+                   {{QStringLiteral("BAR002"), 1}, {QStringLiteral("KOLI002"), 12}});
+        addProduct(QStringLiteral("T003"), QStringLiteral("AZ STOK"), 7, 0.5, {{QStringLiteral("BAR003"), 1}});
+        addProduct(QStringLiteral("T004"), QStringLiteral("FİYATSIZ"), 0, 100, {{QStringLiteral("BAR004"), 1}});
+        new QAbstractItemModelTester(receipt(), QAbstractItemModelTester::FailureReportingMode::QtTest, this);
+    }
+    void cleanupTestCase() { delete m_till; }
+    void init() {
+        BarkodForm1->Vazgec();
+        m_till->msgs.clear();
+        ParamForm1->ui->cxComboBox6->setCurrentText(QStringLiteral("Devam"));
+        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Kapalı"));
+        ParamForm1->ui->Kdv_Onay1->setChecked(true);
+    }
+
+    void barcodeEntry_data() {
+        QTest::addColumn<QString>("quantityBox");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("kod");
+        QTest::addColumn<double>("miktar");
+        QTest::addColumn<double>("fiyat");
+        QTest::newRow("barcode") << "1" << "BAR001" << "T001" << 1.0 << 10.0;
+        QTest::newRow("code") << "1" << "T001" << "T001" << 1.0 << 10.0;
+        QTest::newRow("name beginning") << "1" << "TEST Ü" << "T001" << 1.0 << 10.0;
+        QTest::newRow("quantity prefix") << "1" << "3*BAR001" << "T001" << 3.0 << 10.0;
+        QTest::newRow("blanks around") << "1" << "  BAR001  " << "T001" << 1.0 << 10.0;
+        QTest::newRow("multiplier 12 times quantity 2") << "2" << "KOLI002" << "T002" << 24.0 << 2.5;
+        QTest::newRow("quantity typed with a full stop") << "1.5" << "BAR001" << "T001" << 1.5 << 10.0;
+        QTest::newRow("quantity 0 gives 1") << "0" << "BAR001" << "T001" << 1.0 << 10.0;
+        QTest::newRow("negative quantity gives 1") << "-3" << "BAR001" << "T001" << 1.0 << 10.0;
+        QTest::newRow("weighed barcode") << "1" << "271000123410" << "2710001" << 23.41 << 189.90;
+        QTest::newRow("weighed, 13th digit ignored") << "1" << "2710001234107" << "2710001" << 23.41 << 189.90;
+    }
+    void barcodeEntry() {
+        QFETCH(QString, quantityBox);
+        QFETCH(QString, entry);
+        QFETCH(QString, kod);
+        QFETCH(double, miktar);
+        QFETCH(double, fiyat);
+        ui()->Edit2->setText(quantityBox);
+        scan(entry);
+        QCOMPARE(m_till->msgs.infos, QStringList());
+        QCOMPARE(receipt()->rowCount(), 1);
+        QCOMPARE(lastLine().kod, kod);
+        QCOMPARE(lastLine().miktar, miktar);
+        QCOMPARE(lastLine().fiyat, fiyat);
+        QVERIFY(qAbs(lastLine().toplam - miktar * fiyat) < 1e-9);
+        QCOMPARE(ui()->Edit2->text(), QStringLiteral("1"));
+        QVERIFY(ui()->Edit1->text().isEmpty());
+        QCOMPARE(BarkodForm1->panelText(9).isEmpty(), false);
+    }
+
+    void entriesThatAddNothing_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("quantityAfter");
+        QTest::newRow("unknown") << "NOPE" << "Ürün Tanımlı Değil!" << "1";
+        QTest::newRow("apostrophe is just a character") << "O'NEIL" << "Ürün Tanımlı Değil!" << "1";
+        QTest::newRow("500 characters") << QString(500, QLatin1Char('9')) << "Ürün Tanımlı Değil!" << "1";
+        QTest::newRow("bare quantity with a full stop") << "1.5" << "" << "1.5";
+        QTest::newRow("lone star") << "*" << "" << "1";
+        QTest::newRow("weighed barcode shorter than its layout") << "27100012" << "*" << "1";
+        QTest::newRow("letters in the quantity prefix") << "x*BAR001" << "*" << "x";
+    }
+    void entriesThatAddNothing() {
+        QFETCH(QString, entry);
+        QFETCH(QString, message);
+        QFETCH(QString, quantityAfter);
+        scan(entry);
+        QCOMPARE(receipt()->rowCount(), 0);
+        if (message.isEmpty()) {
+            QCOMPARE(m_till->msgs.infos, QStringList());
+        } else {
+            QCOMPARE(m_till->msgs.infos.size(), 1);
+            if (message != QLatin1String("*")) {
+                QCOMPARE(m_till->msgs.infos.first(), message);
+            }
+        }
+        QVERIFY(m_till->msgs.errors.isEmpty());
+        QCOMPARE(ui()->Edit2->text(), quantityAfter);
+    }
+
+    void stockCheck_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Devam") << "Devam" << 1 << "";
+        QTest::newRow("Uyar") << "Uyar" << 1 << "T003 Ürün Stokda Yok! ";
+        QTest::newRow("Dur") << "Dur" << 0 << "T003 Ürün Stokda Yok!\nSatış Yapılamaz! ";
+    }
+    void stockCheck() {
+        QFETCH(QString, mode);
+        QFETCH(int, lines);
+        QFETCH(QString, message);
+        ParamForm1->ui->cxComboBox6->setCurrentText(mode);
+        scan(QStringLiteral("BAR003"));
+        QCOMPARE(receipt()->rowCount(), lines);
+        QCOMPARE(m_till->msgs.infos, message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    void productWithoutPrice() {
+        // Price entry off: the line does not stay, silently.
+        scan(QStringLiteral("BAR004"));
+        QCOMPARE(receipt()->rowCount(), 0);
+        QVERIFY(m_till->msgs.infos.isEmpty());
+        // Price entry on: the dialog's price and quantity are taken.
+        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        QString caption;
+        QTimer::singleShot(0, FiyatGir1, [&] {
+            caption = FiyatGir1->windowTitle();
+            FiyatGir1->ui->cxSpinEdit1->setValue(2);
+            FiyatGir1->ui->cxCurrencyEdit1->setText(QStringLiteral("12,50"));
+            FiyatGir1->reject(); // closed by the close box: taken all the same
+        });
+        scan(QStringLiteral("BAR004"));
+        QCOMPARE(caption, QStringLiteral("T004 Ürün Detayları"));
+        QCOMPARE(receipt()->rowCount(), 1);
+        QCOMPARE(lastLine().fiyat, 12.5);
+        QCOMPARE(lastLine().miktar, 2.0);
+        // Left empty: no line.
+        QTimer::singleShot(0, FiyatGir1, [] { FiyatGir1->ui->cxCurrencyEdit1->clear(); FiyatGir1->accept(); });
+        scan(QStringLiteral("BAR004"));
+        QCOMPARE(receipt()->rowCount(), 1);
+    }
+
+    void severalProductsOpenTheSearch() {
+        QString searched;
+        QTimer::singleShot(0, BulForm1, [&] {
+            searched = BulForm1->ui->Edit1->text();
+            BulForm1->reject();
+        });
+        scan(QStringLiteral("T002")); // two barcodes: two rows
+        QCOMPARE(searched, QStringLiteral("T002"));
+        QCOMPARE(receipt()->rowCount(), 0);
+    }
+
+    void keypadAndSonIptal() {
+        for (const char *k : {"2", ",", "5"}) {
+            BarkodForm1->MiktarGir(QString::fromLatin1(k), Qt::LeftButton);
+        }
+        QCOMPARE(ui()->Edit2->text(), QStringLiteral("2,5"));
+        scan(QStringLiteral("BAR001"));
+        QCOMPARE(lastLine().miktar, 2.5);
+        scan(QStringLiteral("271000123410"));
+        guarded([] { BarkodForm1->RzBitBtn9Click(); });
+        QCOMPARE(receipt()->rowCount(), 3);
+        QCOMPARE(lastLine().miktar, -23.41); // weighed goods go back by their weight
+        QVERIFY(!ui()->RzBitBtn9->isEnabled());
+        guarded([] { BarkodForm1->RzBitBtn9Click(); }); // one-shot
+        QCOMPARE(receipt()->rowCount(), 3);
+        QVERIFY(qAbs(BarkodForm1->totals.genelToplam - 25.0) < 1e-9);
+        scan(QStringLiteral("3*BAR001"));
+        QVERIFY(ui()->RzBitBtn9->isEnabled());
+        guarded([] { BarkodForm1->RzBitBtn9Click(); });
+        QCOMPARE(lastLine().miktar, -1.0); // anything else goes back by one piece
+    }
+
+    void editingLines() {
+        scan(QStringLiteral("BAR001"));
+        scan(QStringLiteral("BAR002"));
+        // Without the price dialog the focused line takes the quantity box.
+        ui()->Edit2->setText(QStringLiteral("4"));
+        guarded([] { BarkodForm1->Duzenle1(); });
+        QCOMPARE(lastLine().miktar, 4.0);
+        QCOMPARE(lastLine().toplam, 10.0);
+        // A quantity box that is not a number stops with a message and changes nothing.
+        ui()->Edit2->setText(QStringLiteral(","));
+        QVERIFY(!guarded([] { BarkodForm1->Duzenle1(); }));
+        QCOMPARE(lastLine().miktar, 4.0);
+        // A cell edited to text is refused with a message; a number is taken.
+        const QModelIndex cell = receipt()->index(0, zcore::F_Miktar);
+        QVERIFY(!receipt()->setData(cell, QStringLiteral("abc")));
+        QCOMPARE(m_till->msgs.infos.last(), QStringLiteral("'abc' geçerli bir sayı değil."));
+        QVERIFY(receipt()->setData(cell, QStringLiteral("3")));
+        guarded([] { BarkodForm1->ToplamHesapla(); });
+        QCOMPARE(receipt()->line(0).toplam, 30.0);
+        // "Sil" removes the focused (last) line.
+        BarkodForm1->SatrSil(true);
+        QCOMPARE(receipt()->rowCount(), 1);
+        QCOMPARE(lastLine().kod, QStringLiteral("T001"));
+    }
+
+    void campaignAndCancel() {
+        scan(QStringLiteral("10*BAR001")); // 100,00
+        KamForm1->setCurrentRow(1);        // 10 %
+        BarkodForm1->campaignListClosed();
+        QVERIFY(qAbs(BarkodForm1->totals.genelToplam - 90.0) < 1e-9);
+        QCOMPARE(ui()->StaticText1->text(), QStringLiteral("90,00 "));
+        QCOMPARE(BarkodForm1->panelText(9), QStringLiteral("Doksan TL"));
+        BarkodForm1->Vazgec();
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(KamForm1->currentRow(), 0);
+        QCOMPARE(BarkodForm1->panelText(9), QStringLiteral("Sıfır TL"));
+        QCOMPARE(ui()->DBLookupComboBox2->currentText(), KamForm1->campaignName());
+    }
+
+    void quickKeys() {
+        QuickKeys *keys = BarkodForm1->quickKeys;
+        QuickKeyButton *k5 = keys->button(5);
+        QuickKeyButton *k200 = keys->button(200);
+        QVERIFY(k5 && k200 && keys->button(228) && !keys->button(229));
+        // Right button outside edit mode: nothing.
+        keys->TusBas(k5, Qt::RightButton);
+        QVERIFY(k5->toolTip().isEmpty());
+        // Assign through the product search; the colour from the picker.
+        ui()->cxCheckBox1->setChecked(true);
+        QVERIFY(!ui()->RzColorComboBox1->isHidden());
+        ui()->RzColorComboBox1->setCurrentIndex(ui()->RzColorComboBox1->findData(255));
+        QTimer::singleShot(0, BulForm1, [] {
+            BulForm1->ui->Edit1->setText(QStringLiteral("T001"));
+            BulForm1->reject();
+        });
+        keys->TusBas(k200, Qt::RightButton);
+        QCOMPARE(k200->toolTip(), QStringLiteral("T001"));
+        QCOMPARE(k200->text(), QStringLiteral("TEST ÜRÜN"));
+        QCOMPARE(k200->colorValue(), 255);
+        // Left button sells it like a scan.
+        BarkodForm1->Vazgec();
+        keys->TusBas(k200, Qt::LeftButton);
+        QCOMPARE(receipt()->rowCount(), 1);
+        QCOMPARE(lastLine().kod, QStringLiteral("T001"));
+        // The file holds exactly that key's three entries.
+        zcore::IniFile ini(m_till->settingsPath());
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200H"), {}), QStringLiteral("T001"));
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200R"), {}), QStringLiteral("255"));
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton5H"), QStringLiteral("none")),
+                 QStringLiteral("none"));
+        // Clearing all keeps the colours.
+        keys->TularBoalt1Click();
+        QVERIFY(k200->toolTip().isEmpty());
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200R"), {}), QStringLiteral("255"));
+        // Renaming: a cancelled input resets the page to its default name.
+        ui()->RzPageControl1->setCurrentIndex(1);
+        m_till->msgs.inputAnswer = QStringLiteral("Meyve");
+        keys->T1Click();
+        QCOMPARE(ui()->RzPageControl1->tabText(1), QStringLiteral("Meyve"));
+        m_till->msgs.inputCancels = true;
+        keys->T1Click();
+        m_till->msgs.inputCancels = false;
+        QCOMPARE(ui()->RzPageControl1->tabText(1), QStringLiteral("Ürünler2"));
+        QCOMPARE(ini.readString(QStringLiteral("Gruplar"), QStringLiteral("Grup2"), {}), QStringLiteral("Ürünler2"));
+        ui()->cxCheckBox1->setChecked(false);
+        QVERIFY(ui()->cxCheckBox2->isHidden());
+    }
+
+    // Colours stored by the Windows till load as they are; a restart shows the same keys.
+    void quickKeysFromAWindowsFile() {
+        zcore::IniFile ini(m_till->settingsPath());
+        ini.writeStrings(QStringLiteral("Tuslar"), {{QStringLiteral("RzButton17H"), QStringLiteral("T001")},
+                                                    {QStringLiteral("RzButton17C"), QStringLiteral("TEST ÜRÜN")},
+                                                    {QStringLiteral("RzButton17R"), QStringLiteral("65280")},
+                                                    {QStringLiteral("RzButton18R"), QStringLiteral("kırmızı")}});
+        ini.writeString(QStringLiteral("SideBar"), QStringLiteral("Width"), QStringLiteral("480"));
+        BarkodForm1->quickKeys->load();
+        QuickKeyButton *k17 = BarkodForm1->quickKeys->button(17);
+        QCOMPARE(k17->toolTip(), QStringLiteral("T001"));
+        QCOMPARE(k17->colorValue(), 65280);
+        QCOMPARE(QuickKeys::toQColor(65280), QColor(0, 255, 0));
+        QCOMPARE(QuickKeys::toQColor(0xFF0000), QColor(0, 0, 255));
+        QCOMPARE(BarkodForm1->quickKeys->button(18)->colorValue(), QuickKeys::kButtonFace);
+        QCOMPARE(BarkodForm1->quickKeys->button(19)->colorValue(), QuickKeys::kButtonFace);
+    }
+};
+
+ZTEST(TestSaleScreen)
+#include "tst_salescreen.moc"
