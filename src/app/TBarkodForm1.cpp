@@ -275,6 +275,7 @@ void TBarkodForm1::connectActions() {
     ui->cxGrid1TableView1->installEventFilter(this);
     ui->cxGrid1TableView1->viewport()->installEventFilter(this);
     ui->MainSplitter->handle(1)->installEventFilter(this);
+    ui->RzSizePanel1->installEventFilter(this);
     connect(ui->cxGrid1TableView1, &QAbstractItemView::clicked, Timer1, &QTimer::stop);
     connect(ui->cxGrid1TableView1, &QAbstractItemView::doubleClicked, this,
             [this] { guarded([this] { Duzenle1(); }); });
@@ -335,6 +336,10 @@ void TBarkodForm1::showEvent(QShowEvent *e) {
 }
 
 void TBarkodForm1::FormShow() {
+    if (m_formShowRan) {
+        return;
+    }
+    m_formShowRan = true;
     const bool ok = guarded([this] {
         // 1. Campaigns.
         KamForm1->openTable();
@@ -438,7 +443,7 @@ bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
             key != Qt::Key_Tab) {
             guarded([this] { ToplamHesapla(); });
         }
-    } else if (o == ui->MainSplitter->handle(1) && t == QEvent::MouseButtonRelease) {
+    } else if ((o == ui->MainSplitter->handle(1) || o == ui->RzSizePanel1) && t == QEvent::MouseButtonRelease) {
         QTimer::singleShot(0, this, &TBarkodForm1::saveSideBarWidth);
     } else if (t == QEvent::MouseButtonRelease) {
         if (auto *b = qobject_cast<QPushButton *>(o); b && b->objectName().startsWith(QLatin1String("suiButton"))) {

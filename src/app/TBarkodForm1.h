@@ -96,6 +96,7 @@ private:
     int focusedRow() const;
     double quantityBoxValue() const;
     bool m_shownOnce = false;
+    bool m_formShowRan = false;
     bool m_started = false;
     QLabel *m_panels[10] = {};
     QObject *m_campaignPopup = nullptr; // the campaign drop-down's list window

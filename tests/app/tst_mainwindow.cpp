@@ -199,14 +199,15 @@ private slots:
     void sideBarWidthIsStoredOnRelease() {
         TillFixture t;
         zcore::IniFile(t.settingsPath()).writeString(QStringLiteral("SideBar"), QStringLiteral("Width"), QStringLiteral("wide"));
-        t.create();
+        t.start();
         BarkodForm1->resize(1296, 852);
         BarkodForm1->show();
         QTRY_VERIFY(BarkodForm1->ui->RzSizePanel1->width() > 300);
         BarkodForm1->ui->MainSplitter->setSizes({800, 450});
-        BarkodForm1->saveSideBarWidth();
-        QCOMPARE(zcore::IniFile(t.settingsPath()).readInteger(QStringLiteral("SideBar"), QStringLiteral("Width"), 0),
-                 BarkodForm1->ui->RzSizePanel1->width());
+        // The end of a drag of the bar writes the width at once.
+        QTest::mouseRelease(BarkodForm1->ui->MainSplitter->handle(1), Qt::LeftButton);
+        QTRY_COMPARE(zcore::IniFile(t.settingsPath()).readInteger(QStringLiteral("SideBar"), QStringLiteral("Width"), 0),
+                     BarkodForm1->ui->RzSizePanel1->width());
         BarkodForm1->hide();
     }
 
