@@ -1,0 +1,46 @@
+#pragma once
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// The product search's lists: which products start with what the user typed, at most
+// 25 rows, ordered by product code.
+namespace ProductSearch {
+enum class Box {
+    Genel,   // Edit1: start of barcode, code or name, within the department
+    OzelKod, // Edit3: start of special code 1, within the department
+    Barkod,  // Edit4: start of barcode, any department
+};
+
+struct Request {
+    Box box = Box::Genel;
+    QString text;   // the box's text as typed
+    QString depo;   // warehouse of the stock balance
+    QString depart; // department (STKOZKOD2)
+};
+
+constexpr int kMaxRows = 25;
+
+// Upper-cases a to z only: "i" becomes "I", Turkish letters stay as typed.
+QString asciiUpper(const QString &text);
+// A LIKE pattern (escape character '!') matching texts that begin with text; %, _ and [
+// in the text match themselves.
+QString likePrefix(const QString &text);
+
+// The list statement in SQL Server text. With codeCount >= 0 the rows are limited to
+// the products bound as :pK0..; codeCount 0 gives an empty list.
+QString listSql(Box box, bool emptyBox, int codeCount = -1);
+QVariantMap listParams(const Request &r, const QStringList &codes = {});
+
+// Embedded engine: the codes of the products that the first 25 rows can hold, found
+// through the indexes (see ProductSearch.cpp).
+QStringList candidateCodes(const Request &r);
+
+// Runs one search. Throws zdb::DbError.
+QSqlQuery run(const Request &r);
+
+// Removes a product's card, barcodes and prices (its stock movements stay), one
+// statement after the other. Throws zdb::DbError.
+void deleteProduct(const QString &kod);
+} // namespace ProductSearch

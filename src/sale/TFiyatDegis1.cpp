@@ -1,0 +1,50 @@
+#include "TFiyatDegis1.h"
+#include "ui_TFiyatDegis1.h"
+
+#include "Database.h"
+#include "Messages.h"
+
+#include <QScreen>
+
+TFiyatDegis1::TFiyatDegis1(QWidget *parent) : QDialog(parent), ui(new Ui::TFiyatDegis1) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(sizeHint().expandedTo(QSize(358, 261)));
+    connect(ui->cxCurrencyEdit1, &QLineEdit::returnPressed, this, &TFiyatDegis1::RzDialogButtons1ClickOk);
+    connect(ui->RzDialogButtons1, &QPushButton::clicked, this, &TFiyatDegis1::RzDialogButtons1ClickOk);
+    connect(ui->cxCalcEdit1, &CalcEdit::valueChanged, this,
+            [this] { ui->cxCurrencyEdit1->setText(ui->cxCalcEdit1->text()); });
+}
+
+TFiyatDegis1::~TFiyatDegis1() {
+    delete ui;
+}
+
+QString TFiyatDegis1::updateSql() {
+    return QStringLiteral(
+        "UPDATE STKFIYAT SET STKFIYTUTAR=:pFiyat Where STKFIYSTKKOD=:pKod AND STKFIYNO=2  ");
+}
+
+void TFiyatDegis1::RzDialogButtons1ClickOk() {
+    const bool ok = guarded([this] {
+        const double price = ui->cxCurrencyEdit1->checkedValue();
+        zdb::Database::instance().exec(updateSql(), {{QStringLiteral("pFiyat"), price},
+                                                     {QStringLiteral("pKod"), ui->cxTextEdit1->text()}});
+    });
+    if (ok) {
+        m_stored = true;
+        accept();
+    } else {
+        ui->cxCurrencyEdit1->setFocus();
+    }
+}
+
+void TFiyatDegis1::showEvent(QShowEvent *e) {
+    m_stored = false;
+    if (const QScreen *s = screen()) {
+        move(s->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(e);
+    ui->cxCurrencyEdit1->setFocus();
+    ui->cxCurrencyEdit1->selectAll();
+}

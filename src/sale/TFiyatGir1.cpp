@@ -1,0 +1,68 @@
+#include "TFiyatGir1.h"
+#include "ui_TFiyatGir1.h"
+
+#include "Forms.h"
+#include "TStokHar1.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyle>
+
+TFiyatGir1::TFiyatGir1(QWidget *parent) : QDialog(parent), ui(new Ui::TFiyatGir1) {
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(sizeHint().expandedTo(QSize(484, 311)));
+    ui->SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ui->cxSpinEdit1->installEventFilter(this);
+    connect(ui->cxCurrencyEdit1, &QLineEdit::returnPressed, this, &TFiyatGir1::RzDialogButtons1ClickOk);
+    connect(ui->RzDialogButtons1, &QPushButton::clicked, this, &TFiyatGir1::RzDialogButtons1ClickOk);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TFiyatGir1::SpeedButton1Click);
+    connect(ui->cxCalcEdit1, &CalcEdit::valueChanged, this,
+            [this] { ui->cxCurrencyEdit1->setText(ui->cxCalcEdit1->text()); });
+}
+
+TFiyatGir1::~TFiyatGir1() {
+    delete ui;
+}
+
+void TFiyatGir1::FormActivate() {
+    ui->cxSpinEdit1->setFocus();
+    ui->cxSpinEdit1->selectAll();
+}
+
+void TFiyatGir1::RzDialogButtons1ClickOk() {
+    setWindowTitle(QStringLiteral("Ok"));
+    accept();
+}
+
+void TFiyatGir1::SpeedButton1Click() {
+    if (StokHar1) {
+        StokHar1->showHistory(ui->cxTextEdit1->toolTip());
+    }
+}
+
+bool TFiyatGir1::event(QEvent *e) {
+    if (e->type() == QEvent::WindowActivate) {
+        FormActivate();
+    }
+    return QDialog::event(e);
+}
+
+bool TFiyatGir1::eventFilter(QObject *o, QEvent *e) {
+    if (o == ui->cxSpinEdit1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui->cxCurrencyEdit1->setFocus();
+            ui->cxCurrencyEdit1->selectAll();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TFiyatGir1::showEvent(QShowEvent *e) {
+    if (const QScreen *s = screen()) {
+        move(s->availableGeometry().center() - rect().center());
+    }
+    QDialog::showEvent(e);
+}
