@@ -46,6 +46,11 @@ TKasiyer1::TKasiyer1(QWidget *parent) : QDialog(parent), ui(new Ui::TKasiyer1) {
         });
     }
     ui->RzBitBtn1->setAutoDefault(false);
+    ui->SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    ui->SpeedButton2->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(ui->cxComboBox1, ui->cxTextEdit1);
+    setTabOrder(ui->cxTextEdit1, ui->RzBitBtn2);
+    setTabOrder(ui->RzBitBtn2, ui->RzBitBtn1);
     // The error line blinks while it is shown.
     auto *blink = new QTimer(this);
     connect(blink, &QTimer::timeout, this, [this] {
