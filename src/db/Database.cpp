@@ -143,8 +143,7 @@ void Database::open(const DbConfig &cfg, const QString &workDir) {
     m_open = true;
 }
 
-void Database::openExisting(const QSqlDatabase &db, Engine engine, const QString &master) {
-    Q_UNUSED(db);
+void Database::adoptConnection(Engine engine, const QString &master) {
     m_dialect = Dialect(engine, master);
     m_open = QSqlDatabase::database(connectionName(), false).isOpen();
 }

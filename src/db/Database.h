@@ -26,8 +26,9 @@ public:
     // Opens the ERP database described by cfg: the embedded SQLite files in workDir
     // (created with demo data on first start) or SQL Server over ODBC. Throws DbError.
     void open(const DbConfig &cfg, const QString &workDir = QStringLiteral("."));
-    // Uses an already configured connection (tests: the SQLite ODBC driver).
-    void openExisting(const QSqlDatabase &db, Engine engine, const QString &master);
+    // Takes over a connection already opened under connectionName() (tests: the SQLite
+    // ODBC driver), with the dialect of the engine behind it.
+    void adoptConnection(Engine engine, const QString &master);
     void close();
     bool isOpen() const;
 

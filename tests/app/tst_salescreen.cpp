@@ -133,6 +133,7 @@ private slots:
         QTest::newRow("500 characters") << QString(500, QLatin1Char('9')) << "Ürün Tanımlı Değil!" << "1";
         QTest::newRow("bare quantity with a full stop") << "1.5" << "" << "1.5";
         QTest::newRow("lone star") << "*" << "" << "1";
+        QTest::newRow("the flag alone is looked up as typed") << "27" << "Ürün Tanımlı Değil!" << "1";
         QTest::newRow("weighed barcode shorter than its layout") << "27100012" << "*" << "1";
         QTest::newRow("letters in the quantity prefix") << "x*BAR001" << "*" << "x";
     }

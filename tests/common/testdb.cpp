@@ -7,7 +7,7 @@ TestDb::TestDb(bool demoData) {
     zdb::Database::instance().close();
     zdb::openEmbeddedErp(zdb::Database::connectionName(), companyFile(), masterFile(),
                          QStringLiteral("VIRIZ_ODOZIZE8"), demoData);
-    zdb::Database::instance().openExisting({}, zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+    zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
     m_ok = zdb::Database::instance().isOpen();
 }
 

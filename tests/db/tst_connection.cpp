@@ -163,7 +163,7 @@ private slots:
             QSqlQuery attach(odbc);
             QVERIFY(attach.exec(QStringLiteral("ATTACH DATABASE '%1' AS \"VIRIZ_ODOZIZE8\"").arg(master)));
         }
-        Database::instance().openExisting({}, Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+        Database::instance().adoptConnection(Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
         const QString login =
             QStringLiteral("SELECT * FROM SATPLSKART where SATPLSKOD =:pUser AND SATPLSOZKOD1=:pPass ");
         {
