@@ -5,7 +5,10 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "TBarkodForm1.h"
+#include "TBulForm1.h"
 #include "TKamForm1.h"
+#include "TParamForm1.h"
+#include "ui_TBulForm1.h"
 #include "TKasiyer1.h"
 #include "ui_TBarkodForm1.h"
 #include "ui_TKasiyer1.h"
@@ -75,6 +78,15 @@ int main(int argc, char **argv) {
         BarkodForm1->campaignListClosed();
         settle();
         BarkodForm1->grab().save(out + QStringLiteral("/till.png"));
+        ParamForm1->show();
+        settle();
+        ParamForm1->grab().save(out + QStringLiteral("/parameters.png"));
+        ParamForm1->hide();
+        BulForm1->ui->Edit1->setText(QStringLiteral("SÜT"));
+        BulForm1->show();
+        settle();
+        BulForm1->grab().save(out + QStringLiteral("/search.png"));
+        BulForm1->hide();
         std::printf("words: %s\n", qPrintable(BarkodForm1->panelText(9)));
         QApplication::exit(0);
     });
