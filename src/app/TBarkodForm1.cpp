@@ -66,6 +66,18 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TBarkodForm1::Timer1Timer);
+    // The status bar clock runs on its own: the focus keeper stops while a control or a
+    // dialog needs the keyboard, the time of day does not.
+    auto *clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("ClockTimer"));
+    clock->setInterval(1000);
+    connect(clock, &QTimer::timeout, this, [this] {
+        if (m_started) {
+            setPanelText(5, formatLongDate(QDate::currentDate()));
+            setPanelText(7, trLocale().toString(QTime::currentTime(), QStringLiteral("HH:mm:ss")));
+        }
+    });
+    clock->start();
 
     // 2. The settings, in the file's established order.
     readStartSettings();

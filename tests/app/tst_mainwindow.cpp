@@ -194,6 +194,9 @@ private slots:
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(BarkodForm1, &activate);
         QVERIFY(!timer->isActive());
+        // The status bar clock keeps the time all the same.
+        BarkodForm1->setPanelText(7, QStringLiteral("00:00:00"));
+        QTRY_VERIFY_WITH_TIMEOUT(BarkodForm1->panelText(7) != QStringLiteral("00:00:00"), 2500);
     }
 
     void sideBarWidthIsStoredOnRelease() {
