@@ -5,12 +5,14 @@
 #include "ReceiptModel.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
+#include "TFiyatDegis1.h"
 #include "TFiyatGir1.h"
 #include "TKamForm1.h"
 #include "TParamForm1.h"
 #include "tillfixture.h"
 #include "ui_TBarkodForm1.h"
 #include "ui_TBulForm1.h"
+#include "ui_TFiyatDegis1.h"
 #include "ui_TFiyatGir1.h"
 #include "ui_TParamForm1.h"
 #include "ztest.h"
@@ -253,6 +255,47 @@ private slots:
         BarkodForm1->SatrSil(true);
         QCOMPARE(receipt()->rowCount(), 1);
         QCOMPARE(lastLine().kod, QStringLiteral("T001"));
+    }
+
+    // F8 with price entry on: the line and the product's price number 2 take the new price.
+    void priceChange() {
+        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        scan(QStringLiteral("2*BAR001"));
+        QTimer::singleShot(0, FiyatDegis1, [] {
+            FiyatDegis1->ui->cxCurrencyEdit1->setText(QStringLiteral("12,00"));
+            FiyatDegis1->RzDialogButtons1ClickOk();
+        });
+        guarded([] { BarkodForm1->FiyatDeitir2Click(); });
+        QVERIFY(FiyatDegis1->stored());
+        QCOMPARE(lastLine().fiyat, 12.0);
+        QCOMPARE(lastLine().miktar, 2.0); // the dialog's quantity text is the line's
+        QCOMPARE(lastLine().toplam, 24.0);
+        QCOMPARE(zdb::Database::instance()
+                     .scalar(QStringLiteral("SELECT STKFIYTUTAR FROM STKFIYAT WHERE STKFIYSTKKOD='T001' AND STKFIYNO=2"))
+                     .toDouble(),
+                 12.0);
+        // With price entry off F8 only refocuses and recomputes.
+        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Kapalı"));
+        guarded([] { BarkodForm1->FiyatDeitir2Click(); });
+        QCOMPARE(lastLine().fiyat, 12.0);
+        zdb::Database::instance().exec(
+            QStringLiteral("UPDATE STKFIYAT SET STKFIYTUTAR=10 WHERE STKFIYSTKKOD='T001' AND STKFIYNO=2"));
+    }
+
+    // "Düzenle" with the dialog (price entry on, last product priced): its price and its
+    // quantity text go to the line.
+    void editWithPriceDialog() {
+        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        scan(QStringLiteral("BAR001"));
+        QTimer::singleShot(0, FiyatGir1, [] {
+            FiyatGir1->ui->cxTextEdit4->setText(QStringLiteral("3"));
+            FiyatGir1->ui->cxCurrencyEdit1->setText(QStringLiteral("9,50"));
+            FiyatGir1->accept();
+        });
+        guarded([] { BarkodForm1->Duzenle1(); });
+        QCOMPARE(lastLine().fiyat, 9.5);
+        QCOMPARE(lastLine().miktar, 3.0);
+        QCOMPARE(lastLine().toplam, 28.5);
     }
 
     void campaignAndCancel() {
