@@ -59,11 +59,14 @@ struct Till {
             return out;
         };
         // Entries that find exactly one product, so that no search window opens.
-        barcodes = column("SELECT STKBARKOD FROM STKBARKOD WHERE STKBARKOD LIKE '8%' AND rowid % 97 = 5 LIMIT 2000");
-        codes = column("SELECT k.STKKOD FROM STKKART k WHERE k.rowid % 89 = 3 AND k.STKKOD NOT LIKE '27%' AND "
-                       "(SELECT COUNT(*) FROM STKBARKOD b WHERE b.STKBARSTKKOD = k.STKKOD) = 1 LIMIT 2000");
-        weighed = column("SELECT STKKOD FROM STKKART WHERE STKKOD LIKE '27_____' AND length(STKKOD) = 7 "
-                         "AND (SELECT COUNT(*) FROM STKBARKOD b WHERE b.STKBARSTKKOD = STKKART.STKKOD) <= 1 LIMIT 2000");
+        barcodes =
+            column("SELECT STKBARKOD FROM STKBARKOD WHERE STKBARKOD LIKE '8%' AND rowid % 97 = 5 LIMIT 2000");
+        codes =
+            column("SELECT k.STKKOD FROM STKKART k WHERE k.rowid % 89 = 3 AND k.STKKOD NOT LIKE '27%' AND "
+                   "(SELECT COUNT(*) FROM STKBARKOD b WHERE b.STKBARSTKKOD = k.STKKOD) = 1 LIMIT 2000");
+        weighed = column(
+            "SELECT STKKOD FROM STKKART WHERE STKKOD LIKE '27_____' AND length(STKKOD) = 7 "
+            "AND (SELECT COUNT(*) FROM STKBARKOD b WHERE b.STKBARSTKKOD = STKKART.STKKOD) <= 1 LIMIT 2000");
         for (QString &w : weighed) {
             w += QStringLiteral("01234");
         }
@@ -101,22 +104,30 @@ void scan(benchmark::State &state, const QStringList &entries) {
         BarkodForm1->ui->Edit1->setText(entries.at(i++ % entries.size()));
         const auto t0 = std::chrono::steady_clock::now();
         guarded([] { BarkodForm1->BarkodGir(); });
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     BarkodForm1->receipt->clear();
     report(state, ms);
 }
 
-void BM_ScanBarcode(benchmark::State &state) { scan(state, till().barcodes); }
-void BM_ScanCode(benchmark::State &state) { scan(state, till().codes); }
-void BM_ScanWeighed(benchmark::State &state) { scan(state, till().weighed); }
+void BM_ScanBarcode(benchmark::State &state) {
+    scan(state, till().barcodes);
+}
+void BM_ScanCode(benchmark::State &state) {
+    scan(state, till().codes);
+}
+void BM_ScanWeighed(benchmark::State &state) {
+    scan(state, till().weighed);
+}
 
 // One keystroke in the general search box: the TOP 25 list for a growing prefix.
 void BM_SearchKeystroke(benchmark::State &state) {
     Till &t = till();
-    const QStringList typed = {QStringLiteral("S"), QStringLiteral("SU"), QStringLiteral("SÜT"), QStringLiteral("E"),
-                               QStringLiteral("EK"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
-                               QStringLiteral("8"), QStringLiteral("86"), QStringLiteral("ZZZZ")};
+    const QStringList typed = {QStringLiteral("S"),  QStringLiteral("SU"),  QStringLiteral("SÜT"),
+                               QStringLiteral("E"),  QStringLiteral("EK"),  QStringLiteral("1"),
+                               QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("8"),
+                               QStringLiteral("86"), QStringLiteral("ZZZZ")};
     Q_UNUSED(t);
     std::vector<double> ms;
     qsizetype i = 0;
@@ -133,7 +144,8 @@ void BM_SearchKeystroke(benchmark::State &state) {
             ++rows;
         }
         benchmark::DoNotOptimize(rows);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     report(state, ms);
 }
@@ -170,7 +182,8 @@ void BM_ToplamHesapla1000Screen(benchmark::State &state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         BarkodForm1->ToplamHesapla();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     BarkodForm1->receipt->clear();
     report(state, ms);

@@ -30,8 +30,8 @@ int main(int argc, char **argv) {
         BarkodForm1->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, BarkodForm1->size(),
                                                      QApplication::primaryScreen()->availableGeometry()));
         // The window's last placement, when one was kept.
-        const QString geometry =
-            zcore::settingsFile().readString(QStringLiteral("AnaForm1"), QStringLiteral("Geometry"), QString());
+        const QString geometry = zcore::settingsFile().readString(QStringLiteral("AnaForm1"),
+                                                                  QStringLiteral("Geometry"), QString());
         if (!geometry.isEmpty()) {
             BarkodForm1->restoreGeometry(QByteArray::fromBase64(geometry.toLatin1()));
         }

@@ -7,10 +7,10 @@
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
 #include "TKamForm1.h"
-#include "TParamForm1.h"
-#include "ui_TBulForm1.h"
 #include "TKasiyer1.h"
+#include "TParamForm1.h"
 #include "ui_TBarkodForm1.h"
+#include "ui_TBulForm1.h"
 #include "ui_TKasiyer1.h"
 
 #include <QApplication>
@@ -67,11 +67,11 @@ int main(int argc, char **argv) {
             guarded([] { BarkodForm1->BarkodGir(); });
             settle();
         };
-        type(QStringLiteral("8690334347555")); // EKMEK 350 GR by barcode
+        type(QStringLiteral("8690334347555"));   // EKMEK 350 GR by barcode
         type(QStringLiteral("3*8697384339592")); // three SİMİT
-        type(QStringLiteral("271000123410"));  // DANA KIYMA, 23,41 kg
+        type(QStringLiteral("271000123410"));    // DANA KIYMA, 23,41 kg
         BarkodForm1->MiktarGir(QStringLiteral("2"), Qt::LeftButton);
-        type(QStringLiteral("1007"));          // two POĞAÇA by code
+        type(QStringLiteral("1007")); // two POĞAÇA by code
         type(QStringLiteral("1011"));
         KamForm1->setCurrentRow(1);
         ui->DBLookupComboBox2->setCurrentIndex(1);

@@ -2,7 +2,9 @@
 #include "Messages.h"
 #include "Numbers.h"
 
-CurrencyEdit::CurrencyEdit(QWidget *parent) : QLineEdit(parent) { setAlignment(Qt::AlignRight | Qt::AlignVCenter); }
+CurrencyEdit::CurrencyEdit(QWidget *parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
 double CurrencyEdit::value(bool *ok) const {
     const QString t = text().trimmed();
@@ -33,4 +35,6 @@ double CurrencyEdit::checkedValue() const {
     return v;
 }
 
-void CurrencyEdit::setValue(double v) { setText(zcore::formatMoney(v)); }
+void CurrencyEdit::setValue(double v) {
+    setText(zcore::formatMoney(v));
+}

@@ -6,7 +6,9 @@
 #include <QMessageBox>
 
 namespace {
-QString appTitle() { return QApplication::applicationName(); }
+QString appTitle() {
+    return QApplication::applicationName();
+}
 
 class BoxMessages : public Messages {
 public:
@@ -17,12 +19,13 @@ public:
         QMessageBox::critical(QApplication::activeWindow(), appTitle(), text);
     }
     bool question(const QString &text, const QString &title) override {
-        return QMessageBox::question(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return QMessageBox::question(QApplication::activeWindow(), title, text,
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
     QString input(const QString &title, const QString &prompt, const QString &def) override {
         bool ok = false;
-        const QString s = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, def, &ok);
+        const QString s =
+            QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, def, &ok);
         return ok ? s : def;
     }
 };
@@ -31,8 +34,12 @@ BoxMessages g_boxes;
 Messages *g_current = &g_boxes;
 } // namespace
 
-Messages &messages() { return *g_current; }
-void setMessages(Messages *m) { g_current = m ? m : &g_boxes; }
+Messages &messages() {
+    return *g_current;
+}
+void setMessages(Messages *m) {
+    g_current = m ? m : &g_boxes;
+}
 
 bool guarded(const std::function<void()> &action) {
     try {

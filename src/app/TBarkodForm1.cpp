@@ -14,7 +14,6 @@
 #include "ui_TParamForm1.h"
 
 #include <QAbstractItemView>
-#include <QSqlTableModel>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +24,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSplitter>
+#include <QSqlTableModel>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -40,7 +40,9 @@ const QString kSideBar = QStringLiteral("SideBar");
 const QString kPrograms = QStringLiteral("Programlar");
 
 // Column widths from the file: a width that is not a sensible number keeps the default.
-int sensibleWidth(int v, int def) { return v >= 0 && v <= 3000 ? v : def; }
+int sensibleWidth(int v, int def) {
+    return v >= 0 && v <= 3000 ? v : def;
+}
 } // namespace
 
 TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TBarkodForm1) {
@@ -54,7 +56,8 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     ui->cxGrid1TableView1->setSortingEnabled(false);
     ui->cxGrid1TableView1->horizontalHeader()->setSectionsMovable(false);
     ui->cxGrid1TableView1->verticalHeader()->setDefaultSectionSize(26);
-    ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+    ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked |
+                                           QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed);
     ui->cxMRUEdit1->setMinimumWidth(220);
     ui->DBLookupComboBox2->setMinimumWidth(220);
@@ -100,14 +103,17 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     Timer1->start();
 }
 
-TBarkodForm1::~TBarkodForm1() { delete ui; }
+TBarkodForm1::~TBarkodForm1() {
+    delete ui;
+}
 
 void TBarkodForm1::readStartSettings() {
     const IniFile ini = settingsFile();
     StartSettings &s = settings;
     const int defaults[7] = {132, 290, 52, 50, 29, 88, 102};
     for (int i = 0; i < 7; ++i) {
-        s.alan[i] = sensibleWidth(ini.readInteger(kGrid, QStringLiteral("Alan%1").arg(i + 1), defaults[i]), defaults[i]);
+        s.alan[i] = sensibleWidth(ini.readInteger(kGrid, QStringLiteral("Alan%1").arg(i + 1), defaults[i]),
+                                  defaults[i]);
     }
     s.alan[7] = sensibleWidth(ini.readInteger(kGrid, QStringLiteral("Alan8"), -1), -1);
     s.kasaTahsil = ini.readBool(kCheck, QStringLiteral("KasaTahsil"), true);
@@ -151,7 +157,7 @@ void TBarkodForm1::buildStatusBar() {
         const char *text;
         int width;
     };
-    const P panels[10] = {{"Firma:", 50}, {"[]->[]", 400}, {"Depo:", 50},     {"D-01", 110}, {"Tarih:", 50},
+    const P panels[10] = {{"Firma:", 50}, {"[]->[]", 400}, {"Depo:", 50},    {"D-01", 110}, {"Tarih:", 50},
                           {":::::", 200}, {"Saat:", 50},   {"00:00:00", 70}, {"Yazı:", 50}, {"", 50}};
     QFont f = font();
     f.setBold(true);
@@ -173,7 +179,9 @@ void TBarkodForm1::buildStatusBar() {
     }
 }
 
-QString TBarkodForm1::panelText(int i) const { return i >= 0 && i < 10 ? m_panels[i]->text() : QString(); }
+QString TBarkodForm1::panelText(int i) const {
+    return i >= 0 && i < 10 ? m_panels[i]->text() : QString();
+}
 void TBarkodForm1::setPanelText(int i, const QString &text) {
     if (i >= 0 && i < 10) {
         m_panels[i]->setText(text);
@@ -229,10 +237,10 @@ void TBarkodForm1::connectActions() {
         }
     });
     connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
-    for (QAction *a : {ui->FiDzenle1, ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1, ui->StokFis1,
-                       ui->CariFis1, ui->FatFis1, ui->Hareketler1, ui->FaturaOluturma1, ui->TeraziDosyas1,
-                       ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Nakit1, ui->Pos1, ui->Cari1,
-                       ui->Yazdr2, ui->ade1}) {
+    for (QAction *a :
+         {ui->FiDzenle1, ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1, ui->StokFis1,
+          ui->CariFis1, ui->FatFis1, ui->Hareketler1, ui->FaturaOluturma1, ui->TeraziDosyas1, ui->GnlkSatlar1,
+          ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Nakit1, ui->Pos1, ui->Cari1, ui->Yazdr2, ui->ade1}) {
         connect(a, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
     }
     connect(ui->Vazge1, &QAction::triggered, this, &TBarkodForm1::Vazgec);
@@ -251,7 +259,7 @@ void TBarkodForm1::connectActions() {
     connect(ui->SpeedButton8, &QToolButton::clicked, ui->Yazdr2, &QAction::trigger);
     connect(ui->SpeedButton4, &QToolButton::clicked, this, [this] {
         ui->SpeedButton4->setText(ui->SpeedButton4->text() == QStringLiteral("FİŞ") ? QStringLiteral("FATURA")
-                                                                                  : QStringLiteral("FİŞ"));
+                                                                                    : QStringLiteral("FİŞ"));
     });
     for (QAction *a : findChildren<QAction *>()) {
         if (!a->shortcut().isEmpty() && a->shortcutContext() != Qt::WidgetShortcut) {
@@ -267,9 +275,9 @@ void TBarkodForm1::connectActions() {
     ellipsis->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     connect(ellipsis, &QAction::triggered, this, &TBarkodForm1::UrunListeAc);
     connect(ui->SpeedButton3, &QToolButton::clicked, this, &TBarkodForm1::UrunListeAc);
-    for (QPushButton *b : {ui->suiButton1, ui->suiButton2, ui->suiButton3, ui->suiButton4, ui->suiButton5,
-                           ui->suiButton6, ui->suiButton7, ui->suiButton8, ui->suiButton9, ui->suiButton10,
-                           ui->suiButton11}) {
+    for (QPushButton *b :
+         {ui->suiButton1, ui->suiButton2, ui->suiButton3, ui->suiButton4, ui->suiButton5, ui->suiButton6,
+          ui->suiButton7, ui->suiButton8, ui->suiButton9, ui->suiButton10, ui->suiButton11}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->installEventFilter(this);
     }
@@ -311,7 +319,8 @@ void TBarkodForm1::connectActions() {
         });
     });
     connect(receipt, &ReceiptModel::editRefused, this, [](const QString &t) { messages().info(t); });
-    connect(ui->DBLookupComboBox2, qOverload<int>(&QComboBox::activated), this, &TBarkodForm1::campaignChosen);
+    connect(ui->DBLookupComboBox2, qOverload<int>(&QComboBox::activated), this,
+            &TBarkodForm1::campaignChosen);
     connect(ui->cxCheckBox1, &QCheckBox::toggled, quickKeys, &QuickKeys::editModeChanged);
 }
 
@@ -404,7 +413,8 @@ void TBarkodForm1::FormShow() {
 
 void TBarkodForm1::Timer1Timer() {
     if (ui->PageControl1->currentWidget() == ui->TabSheet1) {
-        if (isVisible() && isEnabled() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
+        if (isVisible() && isEnabled() && !QApplication::activeModalWidget() &&
+            !QApplication::activePopupWidget()) {
             ui->Edit1->setFocus();
         }
         setPanelText(5, formatLongDate(QDate::currentDate()));
@@ -455,10 +465,12 @@ bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
             key != Qt::Key_Tab) {
             guarded([this] { ToplamHesapla(); });
         }
-    } else if ((o == ui->MainSplitter->handle(1) || o == ui->RzSizePanel1) && t == QEvent::MouseButtonRelease) {
+    } else if ((o == ui->MainSplitter->handle(1) || o == ui->RzSizePanel1) &&
+               t == QEvent::MouseButtonRelease) {
         QTimer::singleShot(0, this, &TBarkodForm1::saveSideBarWidth);
     } else if (t == QEvent::MouseButtonRelease) {
-        if (auto *b = qobject_cast<QPushButton *>(o); b && b->objectName().startsWith(QLatin1String("suiButton"))) {
+        if (auto *b = qobject_cast<QPushButton *>(o);
+            b && b->objectName().startsWith(QLatin1String("suiButton"))) {
             auto *me = static_cast<QMouseEvent *>(e);
             if (b->rect().contains(me->position().toPoint())) {
                 MiktarGir(b->text(), me->button());
@@ -510,13 +522,14 @@ void TBarkodForm1::Hakknda1Click() {
 }
 
 void TBarkodForm1::HesapMakinesi1Click() {
-    const QString prog =
-        settingsFile().readString(kPrograms, QStringLiteral("HesapMakinesi"), QStringLiteral("gnome-calculator"));
+    const QString prog = settingsFile().readString(kPrograms, QStringLiteral("HesapMakinesi"),
+                                                   QStringLiteral("gnome-calculator"));
     QProcess::startDetached(prog, {});
 }
 
 void TBarkodForm1::SanalKlavye1Click() {
-    const QString prog = settingsFile().readString(kPrograms, QStringLiteral("SanalKlavye"), QStringLiteral("onboard"));
+    const QString prog =
+        settingsFile().readString(kPrograms, QStringLiteral("SanalKlavye"), QStringLiteral("onboard"));
     QProcess::startDetached(prog, {});
     ui->frPreview1->hide();
 }

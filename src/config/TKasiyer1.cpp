@@ -11,15 +11,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QTimer>
-#include <cstdio>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
+#include <cstdio>
 
 TKasiyer1::TKasiyer1(QWidget *parent) : QDialog(parent), ui(new Ui::TKasiyer1) {
     ui->setupUi(this);
     // A fixed dialog with a title but no title-bar buttons: it cannot be closed there.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     ui->lowerRow->setContentsMargins(8, 0, 8, 8);
     ui->upperGrid->setContentsMargins(12, 8, 12, 8);
@@ -57,16 +58,19 @@ TKasiyer1::TKasiyer1(QWidget *parent) : QDialog(parent), ui(new Ui::TKasiyer1) {
         if (!ui->RzLabel1->isHidden()) {
             const bool dim = ui->RzLabel1->property("dim").toBool();
             ui->RzLabel1->setProperty("dim", !dim);
-            ui->RzLabel1->setStyleSheet(dim ? QStringLiteral("color: red;") : QStringLiteral("color: #ffb0b0;"));
+            ui->RzLabel1->setStyleSheet(dim ? QStringLiteral("color: red;")
+                                            : QStringLiteral("color: #ffb0b0;"));
         }
     });
     blink->start(500);
 }
 
-TKasiyer1::~TKasiyer1() { delete ui; }
+TKasiyer1::~TKasiyer1() {
+    delete ui;
+}
 
 QList<QWidget *> TKasiyer1::keypadButtons() const {
-    return {ui->RzBitBtn7,  ui->RzBitBtn8,  ui->RzBitBtn9, ui->RzBitBtn4,  ui->RzBitBtn5, ui->RzBitBtn6,
+    return {ui->RzBitBtn7,  ui->RzBitBtn8,  ui->RzBitBtn9,  ui->RzBitBtn4, ui->RzBitBtn5, ui->RzBitBtn6,
             ui->RzBitBtn10, ui->RzBitBtn11, ui->RzBitBtn12, ui->RzBitBtn3, ui->RzBitBtn13};
 }
 
@@ -133,7 +137,9 @@ void TKasiyer1::Giris() {
     });
 }
 
-bool TKasiyer1::keypadOpen() const { return ui->SpeedButton1->toolTip() == QLatin1String("Kapat"); }
+bool TKasiyer1::keypadOpen() const {
+    return ui->SpeedButton1->toolTip() == QLatin1String("Kapat");
+}
 
 void TKasiyer1::toggleKeypad() {
     const bool open = !keypadOpen();
@@ -159,5 +165,6 @@ void TKasiyer1::toggleKeypad() {
 }
 
 void TKasiyer1::saveDefaultUser() {
-    zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), ui->cxComboBox1->currentText());
+    zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("Kasiyer"),
+                                      ui->cxComboBox1->currentText());
 }

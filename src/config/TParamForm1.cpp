@@ -34,7 +34,9 @@ QPixmap barcodeDrawing() {
         QColor c;
         const char *name;
     };
-    const Part parts[] = {{0, 2, Qt::red, "Flag"}, {2, 5, Qt::blue, "Kod"}, {7, 2, Qt::darkGreen, "Miktar"},
+    const Part parts[] = {{0, 2, Qt::red, "Flag"},
+                          {2, 5, Qt::blue, "Kod"},
+                          {7, 2, Qt::darkGreen, "Miktar"},
                           {9, 3, QColor(200, 120, 0), "Ondalık"}};
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8, QFont::Bold));
     for (const auto &pt : parts) {
@@ -52,7 +54,8 @@ QPixmap barcodeDrawing() {
 
 TParamForm1::TParamForm1(QWidget *parent) : QDialog(parent), ui(new Ui::TParamForm1) {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(440, 438);
     ui->PageControl1->setCurrentWidget(ui->TabFisTip);
     ui->BarkodResmi->setPixmap(barcodeDrawing());
@@ -71,7 +74,9 @@ TParamForm1::TParamForm1(QWidget *parent) : QDialog(parent), ui(new Ui::TParamFo
     loadFromSettings();
 }
 
-TParamForm1::~TParamForm1() { delete ui; }
+TParamForm1::~TParamForm1() {
+    delete ui;
+}
 
 void TParamForm1::loadFromSettings() {
     const zcore::IniFile ini = zcore::settingsFile();
@@ -80,30 +85,61 @@ void TParamForm1::loadFromSettings() {
     ui->Edit3->setText(ini.readString(kParam, QStringLiteral("Miktar"), QStringLiteral("2")));
     ui->Edit4->setText(ini.readString(kParam, QStringLiteral("Ondalik"), QStringLiteral("3")));
     ui->ComboBox1->setCurrentText(ini.readString(kParam, QStringLiteral("Yaz"), QStringLiteral("Hayır")));
-    ui->cxComboBox6->setCurrentText(ini.readString(kParam, QStringLiteral("StokBakiye"), QStringLiteral("Devam")));
-    ui->ComboBox3->setCurrentText(ini.readString(kParam, QStringLiteral("FiyatGir"), QStringLiteral("Kapalı")));
-    ui->cxComboBox2->setCurrentText(ini.readString(kParam, QStringLiteral("Kasa"), QStringLiteral("Merkez Kasa")));
-    ui->cxComboBox1->setCurrentText(ini.readString(kParam, QStringLiteral("Depo"), QStringLiteral("Merkez Depo")));
+    ui->cxComboBox6->setCurrentText(
+        ini.readString(kParam, QStringLiteral("StokBakiye"), QStringLiteral("Devam")));
+    ui->ComboBox3->setCurrentText(
+        ini.readString(kParam, QStringLiteral("FiyatGir"), QStringLiteral("Kapalı")));
+    ui->cxComboBox2->setCurrentText(
+        ini.readString(kParam, QStringLiteral("Kasa"), QStringLiteral("Merkez Kasa")));
+    ui->cxComboBox1->setCurrentText(
+        ini.readString(kParam, QStringLiteral("Depo"), QStringLiteral("Merkez Depo")));
     ui->cxComboBox3->setCurrentText(ini.readString(kParam, QStringLiteral("CariKod"), QString()));
-    ui->cxComboBox5->setCurrentText(ini.readString(kParam, QStringLiteral("IsYeri"), QStringLiteral("MERKEZ")));
+    ui->cxComboBox5->setCurrentText(
+        ini.readString(kParam, QStringLiteral("IsYeri"), QStringLiteral("MERKEZ")));
     ui->cxComboBox7->setCurrentText(ini.readString(kParam, QStringLiteral("Depart"), QString()));
     ui->CheckBox1->setChecked(ini.readBool(kParam, QStringLiteral("StokDetay"), true));
     ui->CheckBox3->setChecked(ini.readBool(kParam, QStringLiteral("ParaUstu"), true));
 }
 
-QString TParamForm1::flag() const { return ui->Edit1->text(); }
-QString TParamForm1::yaz() const { return ui->ComboBox1->currentText(); }
-QString TParamForm1::stokBakiye() const { return ui->cxComboBox6->currentText(); }
-QString TParamForm1::fiyatGir() const { return ui->ComboBox3->currentText(); }
-QString TParamForm1::depo() const { return ui->cxComboBox1->currentText(); }
-QString TParamForm1::cariKod() const { return ui->cxComboBox3->currentText(); }
-QString TParamForm1::depart() const { return ui->cxComboBox7->currentText(); }
-bool TParamForm1::kdvDahil() const { return ui->Kdv_Onay1->isChecked(); }
-bool TParamForm1::paraUstu() const { return ui->CheckBox3->isChecked(); }
-int TParamForm1::perFisTipi() const { return ui->cxSpinEdit1->value(); }
-int TParamForm1::satFisTipi() const { return ui->cxSpinEdit2->value(); }
-int TParamForm1::proFisTipi() const { return ui->cxSpinEdit3->value(); }
-int TParamForm1::iadeFisTipi() const { return ui->cxSpinEdit4->value(); }
+QString TParamForm1::flag() const {
+    return ui->Edit1->text();
+}
+QString TParamForm1::yaz() const {
+    return ui->ComboBox1->currentText();
+}
+QString TParamForm1::stokBakiye() const {
+    return ui->cxComboBox6->currentText();
+}
+QString TParamForm1::fiyatGir() const {
+    return ui->ComboBox3->currentText();
+}
+QString TParamForm1::depo() const {
+    return ui->cxComboBox1->currentText();
+}
+QString TParamForm1::cariKod() const {
+    return ui->cxComboBox3->currentText();
+}
+QString TParamForm1::depart() const {
+    return ui->cxComboBox7->currentText();
+}
+bool TParamForm1::kdvDahil() const {
+    return ui->Kdv_Onay1->isChecked();
+}
+bool TParamForm1::paraUstu() const {
+    return ui->CheckBox3->isChecked();
+}
+int TParamForm1::perFisTipi() const {
+    return ui->cxSpinEdit1->value();
+}
+int TParamForm1::satFisTipi() const {
+    return ui->cxSpinEdit2->value();
+}
+int TParamForm1::proFisTipi() const {
+    return ui->cxSpinEdit3->value();
+}
+int TParamForm1::iadeFisTipi() const {
+    return ui->cxSpinEdit4->value();
+}
 
 bool TParamForm1::event(QEvent *e) {
     if (e->type() == QEvent::WindowActivate) {

@@ -130,7 +130,9 @@ QString &overridePath() {
 }
 } // namespace
 
-void setSettingsFilePath(const QString &path) { overridePath() = path; }
+void setSettingsFilePath(const QString &path) {
+    overridePath() = path;
+}
 
 QString settingsFilePath() {
     if (!overridePath().isEmpty()) {
@@ -154,5 +156,7 @@ QString settingsFilePath() {
     return there;
 }
 
-IniFile settingsFile() { return IniFile(settingsFilePath()); }
+IniFile settingsFile() {
+    return IniFile(settingsFilePath());
+}
 } // namespace zcore

@@ -38,7 +38,9 @@ double parseQuantity(const QString &text, bool *ok) {
     return parseNumber(withLead, ok);
 }
 
-QString formatMoney(double v) { return formatNumber(v, 2); }
+QString formatMoney(double v) {
+    return formatNumber(v, 2);
+}
 
 QString formatNumber(double v, int prec) {
     if (v == 0) {
@@ -58,7 +60,9 @@ QString formatQuantity(double v) {
     return s.replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString formatLongDate(const QDate &d) { return trLocale().toString(d, QStringLiteral("d MMMM yyyy dddd")); }
+QString formatLongDate(const QDate &d) {
+    return trLocale().toString(d, QStringLiteral("d MMMM yyyy dddd"));
+}
 
 QString notANumberMessage(const QString &text) {
     return QStringLiteral("'%1' geçerli bir sayı değil.").arg(text);

@@ -8,8 +8,9 @@
 namespace zdb {
 QSqlDatabase openCampaignStore(const QString &path, const QString &connection) {
     const bool fresh = !QFileInfo::exists(path);
-    QSqlDatabase db = QSqlDatabase::contains(connection) ? QSqlDatabase::database(connection, false)
-                                                         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    QSqlDatabase db = QSqlDatabase::contains(connection)
+                          ? QSqlDatabase::database(connection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
     if (!db.isOpen() && !db.open()) {
         throw DbError(db.lastError().text());

@@ -5,10 +5,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -26,7 +26,8 @@ QString errorText(const QSqlError &e) {
 }
 
 void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **) {
-    const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    const QByteArray now =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
     sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
 }
 
@@ -46,9 +47,15 @@ void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv, int from, int l
         sqlite3_result_null(ctx);
     }
 }
-void fnYear(sqlite3_context *c, int n, sqlite3_value **a) { fnDatePart(c, n, a, 0, 4); }
-void fnMonth(sqlite3_context *c, int n, sqlite3_value **a) { fnDatePart(c, n, a, 5, 2); }
-void fnDay(sqlite3_context *c, int n, sqlite3_value **a) { fnDatePart(c, n, a, 8, 2); }
+void fnYear(sqlite3_context *c, int n, sqlite3_value **a) {
+    fnDatePart(c, n, a, 0, 4);
+}
+void fnMonth(sqlite3_context *c, int n, sqlite3_value **a) {
+    fnDatePart(c, n, a, 5, 2);
+}
+void fnDay(sqlite3_context *c, int n, sqlite3_value **a) {
+    fnDatePart(c, n, a, 8, 2);
+}
 } // namespace
 
 void registerSqliteFunctions(const QSqlDatabase &db) {
@@ -61,10 +68,12 @@ void registerSqliteFunctions(const QSqlDatabase &db) {
         return;
     }
     sqlite3_create_function(handle, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr);
-    sqlite3_create_function(handle, "YEAR", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnYear, nullptr, nullptr);
+    sqlite3_create_function(handle, "YEAR", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnYear, nullptr,
+                            nullptr);
     sqlite3_create_function(handle, "MONTH", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnMonth, nullptr,
                             nullptr);
-    sqlite3_create_function(handle, "DAY", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDay, nullptr, nullptr);
+    sqlite3_create_function(handle, "DAY", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDay, nullptr,
+                            nullptr);
 }
 
 QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFile, const QString &masterFile,
@@ -159,9 +168,13 @@ void Database::close() {
     m_open = false;
 }
 
-bool Database::isOpen() const { return m_open && QSqlDatabase::database(connectionName(), false).isOpen(); }
+bool Database::isOpen() const {
+    return m_open && QSqlDatabase::database(connectionName(), false).isOpen();
+}
 
-QSqlDatabase Database::db() const { return QSqlDatabase::database(connectionName(), false); }
+QSqlDatabase Database::db() const {
+    return QSqlDatabase::database(connectionName(), false);
+}
 
 QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
     if (!isOpen()) {

@@ -9,8 +9,12 @@ const QString kSec = QStringLiteral("MSSQL");
 const QString kSqlAuth = QStringLiteral("SQL Server Yetkilendirmesi");
 } // namespace
 
-bool DbConfig::embedded() const { return motor.trimmed().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) != 0; }
-bool DbConfig::sqlAuthentication() const { return yetkilendirme == kSqlAuth; }
+bool DbConfig::embedded() const {
+    return motor.trimmed().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) != 0;
+}
+bool DbConfig::sqlAuthentication() const {
+    return yetkilendirme == kSqlAuth;
+}
 
 DbConfig readAndCompleteDbConfig(const QString &path) {
     zcore::IniFile ini(path);
@@ -22,11 +26,13 @@ DbConfig readAndCompleteDbConfig(const QString &path) {
     c.parola = ini.readString(kSec, QStringLiteral("Parola"), QString());
     c.master = ini.readString(kSec, QStringLiteral("MASTER"), QStringLiteral("VIRIZ_ODOZIZE8"));
     c.firma = ini.readString(kSec, QStringLiteral("Firma"), QStringLiteral("VODIR_EZUZ_2020"));
-    c.cstring1 = ini.readString(kSec, QStringLiteral("CString1"),
-                                QStringLiteral("Provider=SQLNCLI10.1;Persist Security Info=False;Connect Timeout=10;"));
+    c.cstring1 = ini.readString(
+        kSec, QStringLiteral("CString1"),
+        QStringLiteral("Provider=SQLNCLI10.1;Persist Security Info=False;Connect Timeout=10;"));
     c.cstring2 = ini.readString(
         kSec, QStringLiteral("CString2"),
-        QStringLiteral("Provider=SQLNCLI10.1;Integrated Security=SSPI;Persist Security Info=False;Connect Timeout=10;"));
+        QStringLiteral(
+            "Provider=SQLNCLI10.1;Integrated Security=SSPI;Persist Security Info=False;Connect Timeout=10;"));
     c.motor = ini.readString(kSec, QStringLiteral("Motor"), QStringLiteral("SQLite"));
     c.odbcDriver = ini.readString(kSec, QStringLiteral("OdbcSurucu"), QStringLiteral("FreeTDS"));
 

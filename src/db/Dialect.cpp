@@ -70,9 +70,9 @@ QString topToLimit(QString sql) {
         }
         sql.insert(end, QStringLiteral(" LIMIT ") + n);
         // Drop "TOP n " keeping "SELECT ".
-        const qsizetype topStart = masked.indexOf(QRegularExpression(QStringLiteral("TOP"),
-                                                                     QRegularExpression::CaseInsensitiveOption),
-                                                  m.capturedStart());
+        const qsizetype topStart = masked.indexOf(
+            QRegularExpression(QStringLiteral("TOP"), QRegularExpression::CaseInsensitiveOption),
+            m.capturedStart());
         sql.remove(topStart, m.capturedEnd() - topStart);
     }
 }
@@ -81,7 +81,8 @@ QString topToLimit(QString sql) {
 QString aliasAssignments(QString sql) {
     static const QRegularExpression assign(QStringLiteral("('[^']*')\\s*=\\s*CASE\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression word(QStringLiteral("\\b(CASE|END)\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word(QStringLiteral("\\b(CASE|END)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
     qsizetype from = 0;
     for (;;) {
         const auto m = assign.match(sql, from);
@@ -132,7 +133,8 @@ QString Dialect::render(const QString &sql) const {
         }
         return out;
     }
-    static const QRegularExpression isnull(QStringLiteral("\\bISNULL\\s*\\("), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression isnull(QStringLiteral("\\bISNULL\\s*\\("),
+                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression nolock(QStringLiteral("\\bWITH\\s*\\(\\s*NOLOCK\\s*\\)"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression temp(QStringLiteral("(^|[^\\w])#(\\w+)"));
@@ -143,7 +145,8 @@ QString Dialect::render(const QString &sql) const {
     // SQLite reads the whole left table of a RIGHT JOIN before any condition applies;
     // the same join written as a LEFT JOIN from the other side uses the indexes.
     static const QRegularExpression rightJoin(
-        QStringLiteral("\\bFROM\\s+(\\w+)\\s+AS\\s+(\\w+)\\s+RIGHT\\s+JOIN\\s+(\\w+)\\s+AS\\s+(\\w+)\\s+ON\\b"),
+        QStringLiteral(
+            "\\bFROM\\s+(\\w+)\\s+AS\\s+(\\w+)\\s+RIGHT\\s+JOIN\\s+(\\w+)\\s+AS\\s+(\\w+)\\s+ON\\b"),
         QRegularExpression::CaseInsensitiveOption);
     out.replace(rightJoin, QStringLiteral("FROM \\3 AS \\4 LEFT JOIN \\1 AS \\2 ON"));
     out = aliasAssignments(out);

@@ -25,8 +25,9 @@ void QuickKeyButton::setColorValue(int winColor) {
         setStyleSheet(QString());
     } else {
         const QColor text = c.lightness() < 110 ? Qt::white : Qt::black;
-        setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #777; }")
-                          .arg(c.name(), text.name()));
+        setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid #777; }")
+                .arg(c.name(), text.name()));
     }
 }
 
@@ -43,16 +44,22 @@ QColor QuickKeys::toQColor(int winColor) {
     if (v & 0x80000000u) {
         // System colours: the button face and a few common ones; others look like the face.
         switch (v & 0xFF) {
-        case 5: return QColor(Qt::white);          // window
-        case 8: return QColor(Qt::black);          // window text
-        case 13: return QColor(0, 120, 215);       // highlight
-        default: return QColor(240, 240, 240);     // button face
+        case 5:
+            return QColor(Qt::white); // window
+        case 8:
+            return QColor(Qt::black); // window text
+        case 13:
+            return QColor(0, 120, 215); // highlight
+        default:
+            return QColor(240, 240, 240); // button face
         }
     }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-int QuickKeys::fromQColor(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+int QuickKeys::fromQColor(const QColor &c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
 
 QuickKeys::QuickKeys(TBarkodForm1 *form) : QObject(form), m_form(form) {
     setObjectName(QStringLiteral("QuickKeys"));
@@ -88,13 +95,18 @@ QuickKeys::QuickKeys(TBarkodForm1 *form) : QObject(form), m_form(form) {
         }
     }
     // Colour picker: the button face first, then named colours.
-    const QList<QPair<QString, int>> colours = {
-        {QStringLiteral("Düğme Rengi"), kButtonFace}, {QStringLiteral("Kırmızı"), 255},
-        {QStringLiteral("Yeşil"), 0x008000},          {QStringLiteral("Mavi"), 0xFF0000},
-        {QStringLiteral("Sarı"), 0x00FFFF},           {QStringLiteral("Turuncu"), 0x0080FF},
-        {QStringLiteral("Mor"), 0x800080},            {QStringLiteral("Açık Yeşil"), 0x00FF00},
-        {QStringLiteral("Açık Mavi"), 0xFFFF00},      {QStringLiteral("Pembe"), 0xFF00FF},
-        {QStringLiteral("Gri"), 0x808080},            {QStringLiteral("Beyaz"), 0xFFFFFF}};
+    const QList<QPair<QString, int>> colours = {{QStringLiteral("Düğme Rengi"), kButtonFace},
+                                                {QStringLiteral("Kırmızı"), 255},
+                                                {QStringLiteral("Yeşil"), 0x008000},
+                                                {QStringLiteral("Mavi"), 0xFF0000},
+                                                {QStringLiteral("Sarı"), 0x00FFFF},
+                                                {QStringLiteral("Turuncu"), 0x0080FF},
+                                                {QStringLiteral("Mor"), 0x800080},
+                                                {QStringLiteral("Açık Yeşil"), 0x00FF00},
+                                                {QStringLiteral("Açık Mavi"), 0xFFFF00},
+                                                {QStringLiteral("Pembe"), 0xFF00FF},
+                                                {QStringLiteral("Gri"), 0x808080},
+                                                {QStringLiteral("Beyaz"), 0xFFFFFF}};
     for (const auto &[name, value] : colours) {
         QPixmap pm(12, 12);
         pm.fill(toQColor(value));
@@ -113,7 +125,9 @@ QuickKeys::QuickKeys(TBarkodForm1 *form) : QObject(form), m_form(form) {
             [menu, ui](const QPoint &p) { menu->popup(ui->RzPageControl1->mapToGlobal(p)); });
 }
 
-QuickKeyButton *QuickKeys::button(int n) const { return n >= 1 && n <= kCount ? m_keys.at(n - 1) : nullptr; }
+QuickKeyButton *QuickKeys::button(int n) const {
+    return n >= 1 && n <= kCount ? m_keys.at(n - 1) : nullptr;
+}
 
 void QuickKeys::load() {
     const zcore::IniFile ini = zcore::settingsFile();
@@ -144,9 +158,10 @@ int QuickKeys::chosenColor() const {
 
 void QuickKeys::store(QuickKeyButton *key) const {
     const QString stem = key->objectName();
-    zcore::settingsFile().writeStrings(kTuslar, {{stem + QLatin1Char('H'), key->toolTip()},
-                                                 {stem + QLatin1Char('C'), key->text()},
-                                                 {stem + QLatin1Char('R'), QString::number(key->colorValue())}});
+    zcore::settingsFile().writeStrings(kTuslar,
+                                       {{stem + QLatin1Char('H'), key->toolTip()},
+                                        {stem + QLatin1Char('C'), key->text()},
+                                        {stem + QLatin1Char('R'), QString::number(key->colorValue())}});
 }
 
 void QuickKeys::TusBas(QuickKeyButton *key, Qt::MouseButton button) {
@@ -167,7 +182,8 @@ void QuickKeys::TusBas(QuickKeyButton *key, Qt::MouseButton button) {
         key->setColorValue(chosenColor());
         store(key);
     } else if (button == Qt::MiddleButton && editMode) {
-        if (messages().question(QStringLiteral("Tuş bilgisini silmek istiyor musunuz?"), QStringLiteral("Dikkat"))) {
+        if (messages().question(QStringLiteral("Tuş bilgisini silmek istiyor musunuz?"),
+                                QStringLiteral("Dikkat"))) {
             key->setToolTip(QString());
             key->setText(QString());
             key->setColorValue(kButtonFace);

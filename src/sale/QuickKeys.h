@@ -41,9 +41,9 @@ public:
     void load();
     void TusBas(QuickKeyButton *key, Qt::MouseButton button);
     void editModeChanged(bool on);
-    void T1Click();           // rename the active page
-    void TularBoalt1Click();  // clear all keys
-    int chosenColor() const;  // colour picker's value
+    void T1Click();          // rename the active page
+    void TularBoalt1Click(); // clear all keys
+    int chosenColor() const; // colour picker's value
 
 private:
     void store(QuickKeyButton *key) const;

@@ -5,26 +5,44 @@
 
 using namespace zcore;
 
-int ReceiptModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_lines.size()); }
-int ReceiptModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : F_Count; }
+int ReceiptModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+int ReceiptModel::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : F_Count;
+}
 
-bool ReceiptModel::isEditableField(int f) { return f == F_Miktar || f == F_Kdv || f == F_Isk || f == F_Fiyat; }
+bool ReceiptModel::isEditableField(int f) {
+    return f == F_Miktar || f == F_Kdv || f == F_Isk || f == F_Fiyat;
+}
 
 namespace {
 QVariant rawValue(const SaleLine &l, int f) {
     switch (f) {
-    case F_Kod: return l.kod;
-    case F_Aciklama: return l.aciklama;
-    case F_Miktar: return l.miktar;
-    case F_Birim: return l.birim;
-    case F_Kdv: return l.kdv;
-    case F_Isk: return l.isk;
-    case F_Fiyat: return l.fiyat;
-    case F_Toplam: return l.toplam;
-    case F_OzelKod: return l.ozelKod;
-    case F_KdvTutar: return l.kdvTutar;
-    case F_IskTutar: return l.iskTutar;
-    default: return {};
+    case F_Kod:
+        return l.kod;
+    case F_Aciklama:
+        return l.aciklama;
+    case F_Miktar:
+        return l.miktar;
+    case F_Birim:
+        return l.birim;
+    case F_Kdv:
+        return l.kdv;
+    case F_Isk:
+        return l.isk;
+    case F_Fiyat:
+        return l.fiyat;
+    case F_Toplam:
+        return l.toplam;
+    case F_OzelKod:
+        return l.ozelKod;
+    case F_KdvTutar:
+        return l.kdvTutar;
+    case F_IskTutar:
+        return l.iskTutar;
+    default:
+        return {};
     }
 }
 } // namespace
@@ -38,14 +56,18 @@ QVariant ReceiptModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         switch (f) {
-        case F_Miktar: return formatQuantity(l.miktar);
+        case F_Miktar:
+            return formatQuantity(l.miktar);
         case F_Kdv:
-        case F_Isk: return formatQuantity(f == F_Kdv ? l.kdv : l.isk);
+        case F_Isk:
+            return formatQuantity(f == F_Kdv ? l.kdv : l.isk);
         case F_Fiyat:
         case F_Toplam:
         case F_KdvTutar:
-        case F_IskTutar: return formatMoney(rawValue(l, f).toDouble()) + QLatin1Char(' ');
-        default: return rawValue(l, f);
+        case F_IskTutar:
+            return formatMoney(rawValue(l, f).toDouble()) + QLatin1Char(' ');
+        default:
+            return rawValue(l, f);
         }
     case Qt::EditRole:
         if (f == F_Fiyat) {
@@ -53,18 +75,20 @@ QVariant ReceiptModel::data(const QModelIndex &index, int role) const {
         }
         return f == F_Miktar || f == F_Kdv || f == F_Isk ? QVariant(formatQuantity(rawValue(l, f).toDouble()))
                                                          : rawValue(l, f);
-    case Qt::UserRole: return rawValue(l, f);
+    case Qt::UserRole:
+        return rawValue(l, f);
     case Qt::TextAlignmentRole:
         if (f == F_Miktar || f == F_Kdv || f == F_Isk || f == F_Fiyat || f == F_Toplam) {
             return int(Qt::AlignRight | Qt::AlignVCenter);
         }
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QVariant ReceiptModel::headerData(int section, Qt::Orientation o, int role) const {
-    static const char *const caps[F_Count] = {"Ürün Kodu", "Açıklama", "Miktar", "Birim", "Kdv",    "İsk",
+    static const char *const caps[F_Count] = {"Ürün Kodu", "Açıklama", "Miktar", "Birim",    "Kdv",     "İsk",
                                               "Fiyat",     "Tutar",    "Grup",   "KdvTutar", "IskTutar"};
     if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < F_Count) {
         return QString::fromUtf8(caps[section]);
@@ -102,11 +126,20 @@ bool ReceiptModel::setData(const QModelIndex &index, const QVariant &value, int 
     }
     SaleLine &l = m_lines[index.row()];
     switch (index.column()) {
-    case F_Miktar: l.miktar = v; break;
-    case F_Kdv: l.kdv = v; break;
-    case F_Isk: l.isk = v; break;
-    case F_Fiyat: l.fiyat = v; break;
-    default: break;
+    case F_Miktar:
+        l.miktar = v;
+        break;
+    case F_Kdv:
+        l.kdv = v;
+        break;
+    case F_Isk:
+        l.isk = v;
+        break;
+    case F_Fiyat:
+        l.fiyat = v;
+        break;
+    default:
+        break;
     }
     emit dataChanged(index, index);
     emit cellEdited(index.row(), index.column());
@@ -151,7 +184,9 @@ void ReceiptModel::setLines(const QList<SaleLine> &lines) {
     endResetModel();
 }
 
-void ReceiptModel::clear() { setLines({}); }
+void ReceiptModel::clear() {
+    setLines({});
+}
 
 double ReceiptModel::sumToplam() const {
     double s = 0;

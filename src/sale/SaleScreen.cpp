@@ -60,9 +60,10 @@ void TBarkodForm1::ToplamHesapla() {
     ui->cxCurrencyEdit3->setText(formatMoney(totals.iskontoToplam));
     ui->StaticText1->setText(formatMoney(totals.genelToplam) + QLatin1Char(' '));
     setPanelText(9, tutarYaziOf(totals.genelToplam));
-    ui->GridFooter->setText(QStringLiteral("Satır: %1    Miktar: %2    Toplam: %3 TL")
-                                .arg(lines.size())
-                                .arg(formatNumber(receipt->sumMiktar(), 3), formatMoney(receipt->sumToplam())));
+    ui->GridFooter->setText(
+        QStringLiteral("Satır: %1    Miktar: %2    Toplam: %3 TL")
+            .arg(lines.size())
+            .arg(formatNumber(receipt->sumMiktar(), 3), formatMoney(receipt->sumToplam())));
     resetEntry(ui);
     ui->RzBitBtn9->setEnabled(true);
 }
@@ -106,8 +107,8 @@ void TBarkodForm1::BarkodGir() {
     // 1. The warehouse, live from the parameters.
     const QString depo = ParamForm1->depo();
     // 2.–5. Quantity prefix, weighed barcode, bare quantity.
-    const EntryParse e =
-        parseEntry(entry, ui->Edit2->text(), ParamForm1->flag(), settings.kod, settings.miktar, settings.ondalik);
+    const EntryParse e = parseEntry(entry, ui->Edit2->text(), ParamForm1->flag(), settings.kod,
+                                    settings.miktar, settings.ondalik);
     if (!e.error.isEmpty()) {
         ui->Edit1->clear();
         throw UserError{e.error};
@@ -192,7 +193,9 @@ void TBarkodForm1::MiktarGir(const QString &caption, Qt::MouseButton button) {
     ui->Edit1->setFocus();
 }
 
-void TBarkodForm1::suiButton12Click() { ui->Edit2->setText(QStringLiteral("1")); }
+void TBarkodForm1::suiButton12Click() {
+    ui->Edit2->setText(QStringLiteral("1"));
+}
 
 void TBarkodForm1::SatrSil(bool focusBarcode) {
     const int row = focusedRow();

@@ -31,7 +31,8 @@ TKamForm1::TKamForm1(QWidget *parent) : QDialog(parent), ui(new Ui::TKamForm1) {
         ui->cxGrid1DBTableView1->edit(m_model->index(r, nameColumn()));
     });
     nav(ui->NavDelete, [this] {
-        if (!m_model || m_row < 0 || !messages().question(QStringLiteral("Kayıt silinsin mi?"), QStringLiteral("Dikkat"))) {
+        if (!m_model || m_row < 0 ||
+            !messages().question(QStringLiteral("Kayıt silinsin mi?"), QStringLiteral("Dikkat"))) {
             return;
         }
         m_model->removeRow(m_row);
@@ -59,7 +60,9 @@ TKamForm1::TKamForm1(QWidget *parent) : QDialog(parent), ui(new Ui::TKamForm1) {
     });
 }
 
-TKamForm1::~TKamForm1() { delete ui; }
+TKamForm1::~TKamForm1() {
+    delete ui;
+}
 
 void TKamForm1::openTable() {
     QSqlDatabase db = zdb::openCampaignStore();
@@ -95,9 +98,13 @@ void TKamForm1::openTable() {
     navigate(m_model->rowCount() > 0 ? 0 : -1);
 }
 
-int TKamForm1::nameColumn() const { return m_model ? m_model->fieldIndex(QStringLiteral("Kampanya")) : 1; }
+int TKamForm1::nameColumn() const {
+    return m_model ? m_model->fieldIndex(QStringLiteral("Kampanya")) : 1;
+}
 
-int TKamForm1::recordNumber() const { return m_row + 1; }
+int TKamForm1::recordNumber() const {
+    return m_row + 1;
+}
 
 void TKamForm1::moveToRecord(int recNo) {
     if (!m_model || m_model->rowCount() == 0) {
@@ -107,7 +114,9 @@ void TKamForm1::moveToRecord(int recNo) {
     navigate(qBound(0, recNo - 1, m_model->rowCount() - 1));
 }
 
-void TKamForm1::setCurrentRow(int row) { navigate(row); }
+void TKamForm1::setCurrentRow(int row) {
+    navigate(row);
+}
 
 void TKamForm1::navigate(int row) {
     if (!m_model || row < 0 || row >= m_model->rowCount()) {

@@ -31,7 +31,9 @@ TillFixture::~TillFixture() {
     QDir::setCurrent(m_oldCwd);
 }
 
-QString TillFixture::settingsPath() const { return m_dir.filePath(QStringLiteral("zadoruvo.INI")); }
+QString TillFixture::settingsPath() const {
+    return m_dir.filePath(QStringLiteral("zadoruvo.INI"));
+}
 
 void TillFixture::create() {
     if (!BarkodForm1) {

@@ -15,7 +15,8 @@ public:
     // Creates the windows (the main window reads the settings file here).
     void create();
     // Runs the start-up; answers the cashier login with user/password when given.
-    void start(const QString &user = QStringLiteral("KASIYER1"), const QString &password = QStringLiteral("1234"));
+    void start(const QString &user = QStringLiteral("KASIYER1"),
+               const QString &password = QStringLiteral("1234"));
     void destroy();
     FakeMessages msgs;
 

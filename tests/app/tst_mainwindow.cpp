@@ -27,10 +27,13 @@ private slots:
         t.create();
         zcore::IniFile ini(t.settingsPath());
         QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("BAGLI"), {}), QStringLiteral("0"));
-        QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("PORT"), {}), QStringLiteral("59000"));
-        QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("CIHAZ"), {}), QStringLiteral("SD002400000"));
+        QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("PORT"), {}),
+                 QStringLiteral("59000"));
+        QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("CIHAZ"), {}),
+                 QStringLiteral("SD002400000"));
         QCOMPARE(ini.readString(QStringLiteral("INPOS"), QStringLiteral("BOY"), {}), QStringLiteral("100"));
-        QVERIFY(ini.readString(QStringLiteral("INPOS"), QStringLiteral("IP"), {}).startsWith(QStringLiteral("192.168.")));
+        QVERIFY(ini.readString(QStringLiteral("INPOS"), QStringLiteral("IP"), {})
+                    .startsWith(QStringLiteral("192.168.")));
         // Nothing else is written before the first save.
         QCOMPARE(ini.readString(QStringLiteral("Grid"), QStringLiteral("Alan1"), QStringLiteral("none")),
                  QStringLiteral("none"));
@@ -48,7 +51,8 @@ private slots:
         QFETCH(bool, shown);
         TillFixture t;
         if (!yonetici.isNull()) {
-            zcore::IniFile(t.settingsPath()).writeString(QStringLiteral("Param"), QStringLiteral("Yonetici"), yonetici);
+            zcore::IniFile(t.settingsPath())
+                .writeString(QStringLiteral("Param"), QStringLiteral("Yonetici"), yonetici);
         }
         t.create();
         Ui::TBarkodForm1 *ui = BarkodForm1->ui;
@@ -74,16 +78,19 @@ private slots:
         QVERIFY(iade->isVisible());
         QVERIFY(menuShown(BarkodForm1->ui->Rapor1));
         zcore::IniFile ini(t.settingsPath());
-        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Depo"), {}), QStringLiteral("Şube Depo"));
-        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Yonetici"), {}), QStringLiteral("1"));
+        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Depo"), {}),
+                 QStringLiteral("Şube Depo"));
+        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Yonetici"), {}),
+                 QStringLiteral("1"));
         // Saved in the dialog's order.
-        const QStringList keys = {QStringLiteral("Flag"), QStringLiteral("Kod"), QStringLiteral("Miktar"),
-                                  QStringLiteral("Ondalik"), QStringLiteral("Yaz"), QStringLiteral("StokBakiye"),
-                                  QStringLiteral("FiyatGir"), QStringLiteral("Kasa"), QStringLiteral("Depo"),
-                                  QStringLiteral("CariKod"), QStringLiteral("IsYeri"), QStringLiteral("Depart"),
-                                  QStringLiteral("StokDetay"), QStringLiteral("ParaUstu"), QStringLiteral("Yonetici"),
-                                  QStringLiteral("PERFISTIPI"), QStringLiteral("SATFISTIPI"),
-                                  QStringLiteral("PROFISTIPI"), QStringLiteral("KasaAc")};
+        const QStringList keys = {
+            QStringLiteral("Flag"),       QStringLiteral("Kod"),        QStringLiteral("Miktar"),
+            QStringLiteral("Ondalik"),    QStringLiteral("Yaz"),        QStringLiteral("StokBakiye"),
+            QStringLiteral("FiyatGir"),   QStringLiteral("Kasa"),       QStringLiteral("Depo"),
+            QStringLiteral("CariKod"),    QStringLiteral("IsYeri"),     QStringLiteral("Depart"),
+            QStringLiteral("StokDetay"),  QStringLiteral("ParaUstu"),   QStringLiteral("Yonetici"),
+            QStringLiteral("PERFISTIPI"), QStringLiteral("SATFISTIPI"), QStringLiteral("PROFISTIPI"),
+            QStringLiteral("KasaAc")};
         QFile f(t.settingsPath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
@@ -166,7 +173,8 @@ private slots:
         // The default user is saved and proposed next time.
         k->cxComboBox1->setCurrentText(QStringLiteral("KASIYER2"));
         Kasiyer1->saveDefaultUser();
-        QCOMPARE(zcore::IniFile(t.settingsPath()).readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), {}),
+        QCOMPARE(zcore::IniFile(t.settingsPath())
+                     .readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), {}),
                  QStringLiteral("KASIYER2"));
     }
 
@@ -201,7 +209,8 @@ private slots:
 
     void sideBarWidthIsStoredOnRelease() {
         TillFixture t;
-        zcore::IniFile(t.settingsPath()).writeString(QStringLiteral("SideBar"), QStringLiteral("Width"), QStringLiteral("wide"));
+        zcore::IniFile(t.settingsPath())
+            .writeString(QStringLiteral("SideBar"), QStringLiteral("Width"), QStringLiteral("wide"));
         t.start();
         BarkodForm1->resize(1296, 852);
         BarkodForm1->show();
@@ -209,7 +218,8 @@ private slots:
         BarkodForm1->ui->MainSplitter->setSizes({800, 450});
         // The end of a drag of the bar writes the width at once.
         QTest::mouseRelease(BarkodForm1->ui->MainSplitter->handle(1), Qt::LeftButton);
-        QTRY_COMPARE(zcore::IniFile(t.settingsPath()).readInteger(QStringLiteral("SideBar"), QStringLiteral("Width"), 0),
+        QTRY_COMPARE(zcore::IniFile(t.settingsPath())
+                         .readInteger(QStringLiteral("SideBar"), QStringLiteral("Width"), 0),
                      BarkodForm1->ui->RzSizePanel1->width());
         BarkodForm1->hide();
     }
@@ -223,7 +233,8 @@ private slots:
         zcore::IniFile ini(t.settingsPath());
         QCOMPARE(ini.readInteger(QStringLiteral("Grid"), QStringLiteral("Alan1"), 0), 150);
         QVERIFY(ini.readString(QStringLiteral("Grid"), QStringLiteral("Alan8"), {}).toInt() >= 0);
-        QCOMPARE(ini.readString(QStringLiteral("Check"), QStringLiteral("KdvDahil"), {}), QStringLiteral("0"));
+        QCOMPARE(ini.readString(QStringLiteral("Check"), QStringLiteral("KdvDahil"), {}),
+                 QStringLiteral("0"));
         QCOMPARE(ini.readInteger(QStringLiteral("Check"), QStringLiteral("KampanyaR"), 0), 1);
         t.destroy();
         t.create();

@@ -42,18 +42,22 @@ void addProduct(const QString &kod, const QString &name, double price, double st
         }
     }
     for (const auto &[bar, kat] : barcodes) {
-        db.exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
-                               "VALUES (:pBar, :pKod, 2, :pKat)"),
-                {{QStringLiteral("pBar"), bar}, {QStringLiteral("pKod"), kod}, {QStringLiteral("pKat"), kat}});
+        db.exec(
+            QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
+                           "VALUES (:pBar, :pKod, 2, :pKat)"),
+            {{QStringLiteral("pBar"), bar}, {QStringLiteral("pKod"), kod}, {QStringLiteral("pKat"), kat}});
     }
     if (stock != 0) {
-        db.exec(QStringLiteral("INSERT INTO STKHAR (STKHARSTKKOD, STKHARANADEPO, STKHARGCFLAG, STKHARMIKTAR, "
-                               "STKHARTAR, STKHARKAYNAK) VALUES (:pKod, 'Merkez Depo', 1, :pMiktar, '2026-12-01', 1)"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO STKHAR (STKHARSTKKOD, STKHARANADEPO, STKHARGCFLAG, STKHARMIKTAR, "
+                    "STKHARTAR, STKHARKAYNAK) VALUES (:pKod, 'Merkez Depo', 1, :pMiktar, '2026-12-01', 1)"),
                 {{QStringLiteral("pKod"), kod}, {QStringLiteral("pMiktar"), stock}});
     }
 }
 
-Ui::TBarkodForm1 *ui() { return BarkodForm1->ui; }
+Ui::TBarkodForm1 *ui() {
+    return BarkodForm1->ui;
+}
 
 void scan(const QString &entry) {
     ui()->Edit1->setText(entry);
@@ -73,11 +77,14 @@ private slots:
         m_till = new TillFixture;
         m_till->start();
         QVERIFY(BarkodForm1->started());
-        addProduct(QStringLiteral("T001"), QStringLiteral("TEST ÜRÜN"), 10, 100, {{QStringLiteral("BAR001"), 1}});
+        addProduct(QStringLiteral("T001"), QStringLiteral("TEST ÜRÜN"), 10, 100,
+                   {{QStringLiteral("BAR001"), 1}});
         addProduct(QStringLiteral("T002"), QStringLiteral("KOLİ ÜRÜN"), 2.5, 100,
                    {{QStringLiteral("BAR002"), 1}, {QStringLiteral("KOLI002"), 12}});
-        addProduct(QStringLiteral("T003"), QStringLiteral("AZ STOK"), 7, 0.5, {{QStringLiteral("BAR003"), 1}});
-        addProduct(QStringLiteral("T004"), QStringLiteral("FİYATSIZ"), 0, 100, {{QStringLiteral("BAR004"), 1}});
+        addProduct(QStringLiteral("T003"), QStringLiteral("AZ STOK"), 7, 0.5,
+                   {{QStringLiteral("BAR003"), 1}});
+        addProduct(QStringLiteral("T004"), QStringLiteral("FİYATSIZ"), 0, 100,
+                   {{QStringLiteral("BAR004"), 1}});
         new QAbstractItemModelTester(receipt(), QAbstractItemModelTester::FailureReportingMode::QtTest, this);
     }
     void cleanupTestCase() { delete m_till; }
@@ -95,17 +102,39 @@ private slots:
         QTest::addColumn<QString>("kod");
         QTest::addColumn<double>("miktar");
         QTest::addColumn<double>("fiyat");
-        QTest::newRow("barcode") << "1" << "BAR001" << "T001" << 1.0 << 10.0;
-        QTest::newRow("code") << "1" << "T001" << "T001" << 1.0 << 10.0;
-        QTest::newRow("name beginning") << "1" << "TEST Ü" << "T001" << 1.0 << 10.0;
-        QTest::newRow("quantity prefix") << "1" << "3*BAR001" << "T001" << 3.0 << 10.0;
-        QTest::newRow("blanks around") << "1" << "  BAR001  " << "T001" << 1.0 << 10.0;
-        QTest::newRow("multiplier 12 times quantity 2") << "2" << "KOLI002" << "T002" << 24.0 << 2.5;
-        QTest::newRow("quantity typed with a full stop") << "1.5" << "BAR001" << "T001" << 1.5 << 10.0;
-        QTest::newRow("quantity 0 gives 1") << "0" << "BAR001" << "T001" << 1.0 << 10.0;
-        QTest::newRow("negative quantity gives 1") << "-3" << "BAR001" << "T001" << 1.0 << 10.0;
-        QTest::newRow("weighed barcode") << "1" << "271000123410" << "2710001" << 23.41 << 189.90;
-        QTest::newRow("weighed, 13th digit ignored") << "1" << "2710001234107" << "2710001" << 23.41 << 189.90;
+        QTest::newRow("barcode") << "1"
+                                 << "BAR001"
+                                 << "T001" << 1.0 << 10.0;
+        QTest::newRow("code") << "1"
+                              << "T001"
+                              << "T001" << 1.0 << 10.0;
+        QTest::newRow("name beginning") << "1"
+                                        << "TEST Ü"
+                                        << "T001" << 1.0 << 10.0;
+        QTest::newRow("quantity prefix") << "1"
+                                         << "3*BAR001"
+                                         << "T001" << 3.0 << 10.0;
+        QTest::newRow("blanks around") << "1"
+                                       << "  BAR001  "
+                                       << "T001" << 1.0 << 10.0;
+        QTest::newRow("multiplier 12 times quantity 2") << "2"
+                                                        << "KOLI002"
+                                                        << "T002" << 24.0 << 2.5;
+        QTest::newRow("quantity typed with a full stop") << "1.5"
+                                                         << "BAR001"
+                                                         << "T001" << 1.5 << 10.0;
+        QTest::newRow("quantity 0 gives 1") << "0"
+                                            << "BAR001"
+                                            << "T001" << 1.0 << 10.0;
+        QTest::newRow("negative quantity gives 1") << "-3"
+                                                   << "BAR001"
+                                                   << "T001" << 1.0 << 10.0;
+        QTest::newRow("weighed barcode") << "1"
+                                         << "271000123410"
+                                         << "2710001" << 23.41 << 189.90;
+        QTest::newRow("weighed, 13th digit ignored") << "1"
+                                                     << "2710001234107"
+                                                     << "2710001" << 23.41 << 189.90;
     }
     void barcodeEntry() {
         QFETCH(QString, quantityBox);
@@ -130,14 +159,29 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("quantityAfter");
-        QTest::newRow("unknown") << "NOPE" << "Ürün Tanımlı Değil!" << "1";
-        QTest::newRow("apostrophe is just a character") << "O'NEIL" << "Ürün Tanımlı Değil!" << "1";
-        QTest::newRow("500 characters") << QString(500, QLatin1Char('9')) << "Ürün Tanımlı Değil!" << "1";
-        QTest::newRow("bare quantity with a full stop") << "1.5" << "" << "1.5";
-        QTest::newRow("lone star") << "*" << "" << "1";
-        QTest::newRow("the flag alone is looked up as typed") << "27" << "Ürün Tanımlı Değil!" << "1";
-        QTest::newRow("weighed barcode shorter than its layout") << "27100012" << "*" << "1";
-        QTest::newRow("letters in the quantity prefix") << "x*BAR001" << "*" << "x";
+        QTest::newRow("unknown") << "NOPE"
+                                 << "Ürün Tanımlı Değil!"
+                                 << "1";
+        QTest::newRow("apostrophe is just a character") << "O'NEIL"
+                                                        << "Ürün Tanımlı Değil!"
+                                                        << "1";
+        QTest::newRow("500 characters") << QString(500, QLatin1Char('9')) << "Ürün Tanımlı Değil!"
+                                        << "1";
+        QTest::newRow("bare quantity with a full stop") << "1.5"
+                                                        << ""
+                                                        << "1.5";
+        QTest::newRow("lone star") << "*"
+                                   << ""
+                                   << "1";
+        QTest::newRow("the flag alone is looked up as typed") << "27"
+                                                              << "Ürün Tanımlı Değil!"
+                                                              << "1";
+        QTest::newRow("weighed barcode shorter than its layout") << "27100012"
+                                                                 << "*"
+                                                                 << "1";
+        QTest::newRow("letters in the quantity prefix") << "x*BAR001"
+                                                        << "*"
+                                                        << "x";
     }
     void entriesThatAddNothing() {
         QFETCH(QString, entry);
@@ -195,7 +239,10 @@ private slots:
         QCOMPARE(lastLine().fiyat, 12.5);
         QCOMPARE(lastLine().miktar, 2.0);
         // Left empty: no line.
-        QTimer::singleShot(0, FiyatGir1, [] { FiyatGir1->ui->cxCurrencyEdit1->clear(); FiyatGir1->accept(); });
+        QTimer::singleShot(0, FiyatGir1, [] {
+            FiyatGir1->ui->cxCurrencyEdit1->clear();
+            FiyatGir1->accept();
+        });
         scan(QStringLiteral("BAR004"));
         QCOMPARE(receipt()->rowCount(), 1);
     }
@@ -271,7 +318,8 @@ private slots:
         QCOMPARE(lastLine().miktar, 2.0); // the dialog's quantity text is the line's
         QCOMPARE(lastLine().toplam, 24.0);
         QCOMPARE(zdb::Database::instance()
-                     .scalar(QStringLiteral("SELECT STKFIYTUTAR FROM STKFIYAT WHERE STKFIYSTKKOD='T001' AND STKFIYNO=2"))
+                     .scalar(QStringLiteral(
+                         "SELECT STKFIYTUTAR FROM STKFIYAT WHERE STKFIYSTKKOD='T001' AND STKFIYNO=2"))
                      .toDouble(),
                  12.0);
         // With price entry off F8 only refocuses and recomputes.
@@ -339,14 +387,18 @@ private slots:
         QCOMPARE(lastLine().kod, QStringLiteral("T001"));
         // The file holds exactly that key's three entries.
         zcore::IniFile ini(m_till->settingsPath());
-        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200H"), {}), QStringLiteral("T001"));
-        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200R"), {}), QStringLiteral("255"));
-        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton5H"), QStringLiteral("none")),
-                 QStringLiteral("none"));
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200H"), {}),
+                 QStringLiteral("T001"));
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200R"), {}),
+                 QStringLiteral("255"));
+        QCOMPARE(
+            ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton5H"), QStringLiteral("none")),
+            QStringLiteral("none"));
         // Clearing all keeps the colours.
         keys->TularBoalt1Click();
         QVERIFY(k200->toolTip().isEmpty());
-        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200R"), {}), QStringLiteral("255"));
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200R"), {}),
+                 QStringLiteral("255"));
         // Renaming: a cancelled input resets the page to its default name.
         ui()->RzPageControl1->setCurrentIndex(1);
         m_till->msgs.inputAnswer = QStringLiteral("Meyve");
@@ -356,7 +408,8 @@ private slots:
         keys->T1Click();
         m_till->msgs.inputCancels = false;
         QCOMPARE(ui()->RzPageControl1->tabText(1), QStringLiteral("Ürünler2"));
-        QCOMPARE(ini.readString(QStringLiteral("Gruplar"), QStringLiteral("Grup2"), {}), QStringLiteral("Ürünler2"));
+        QCOMPARE(ini.readString(QStringLiteral("Gruplar"), QStringLiteral("Grup2"), {}),
+                 QStringLiteral("Ürünler2"));
         ui()->cxCheckBox1->setChecked(false);
         QVERIFY(ui()->cxCheckBox2->isHidden());
     }
@@ -364,10 +417,11 @@ private slots:
     // Colours stored by the Windows till load as they are; a restart shows the same keys.
     void quickKeysFromAWindowsFile() {
         zcore::IniFile ini(m_till->settingsPath());
-        ini.writeStrings(QStringLiteral("Tuslar"), {{QStringLiteral("RzButton17H"), QStringLiteral("T001")},
-                                                    {QStringLiteral("RzButton17C"), QStringLiteral("TEST ÜRÜN")},
-                                                    {QStringLiteral("RzButton17R"), QStringLiteral("65280")},
-                                                    {QStringLiteral("RzButton18R"), QStringLiteral("kırmızı")}});
+        ini.writeStrings(QStringLiteral("Tuslar"),
+                         {{QStringLiteral("RzButton17H"), QStringLiteral("T001")},
+                          {QStringLiteral("RzButton17C"), QStringLiteral("TEST ÜRÜN")},
+                          {QStringLiteral("RzButton17R"), QStringLiteral("65280")},
+                          {QStringLiteral("RzButton18R"), QStringLiteral("kırmızı")}});
         ini.writeString(QStringLiteral("SideBar"), QStringLiteral("Width"), QStringLiteral("480"));
         BarkodForm1->quickKeys->load();
         QuickKeyButton *k17 = BarkodForm1->quickKeys->button(17);

@@ -11,10 +11,16 @@ TestDb::TestDb(bool demoData) {
     m_ok = zdb::Database::instance().isOpen();
 }
 
-TestDb::~TestDb() { zdb::Database::instance().close(); }
+TestDb::~TestDb() {
+    zdb::Database::instance().close();
+}
 
-QString TestDb::companyFile() const { return m_dir.filePath(QStringLiteral("VODIR_EZUZ_2020.sqlite")); }
-QString TestDb::masterFile() const { return m_dir.filePath(QStringLiteral("VIRIZ_ODOZIZE8.sqlite")); }
+QString TestDb::companyFile() const {
+    return m_dir.filePath(QStringLiteral("VODIR_EZUZ_2020.sqlite"));
+}
+QString TestDb::masterFile() const {
+    return m_dir.filePath(QStringLiteral("VIRIZ_ODOZIZE8.sqlite"));
+}
 
 void TestDb::exec(const QString &sql) const {
     try {

@@ -57,16 +57,23 @@ private slots:
     // Settings of the Windows till are code page 1254; a rewrite keeps them readable there.
     void legacyCp1254FileIsReadAndKept() {
         const QString p = path("legacy.ini");
-        writeRaw(p, "[Param]\r\nYaz=Hay\xFDr\r\nFiyatGir=A\xE7\xFDk\r\n[Gruplar]\r\nGrup1=\xDCr\xFCnler1\r\n");
+        writeRaw(p,
+                 "[Param]\r\nYaz=Hay\xFDr\r\nFiyatGir=A\xE7\xFDk\r\n[Gruplar]\r\nGrup1=\xDCr\xFCnler1\r\n");
         IniFile ini(p);
         QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Yaz"), {}), QStringLiteral("Hayır"));
-        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("FiyatGir"), {}), QStringLiteral("Açık"));
-        QCOMPARE(ini.readString(QStringLiteral("Gruplar"), QStringLiteral("Grup1"), {}), QStringLiteral("Ürünler1"));
-        QVERIFY(ini.writeString(QStringLiteral("Param"), QStringLiteral("Depo"), QStringLiteral("Şube Depo")));
+        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("FiyatGir"), {}),
+                 QStringLiteral("Açık"));
+        QCOMPARE(ini.readString(QStringLiteral("Gruplar"), QStringLiteral("Grup1"), {}),
+                 QStringLiteral("Ürünler1"));
+        QVERIFY(
+            ini.writeString(QStringLiteral("Param"), QStringLiteral("Depo"), QStringLiteral("Şube Depo")));
         const QByteArray raw = readRaw(p);
-        QVERIFY2(raw.contains("Depo=\xDE" "ube Depo"), raw.constData());
+        QVERIFY2(raw.contains("Depo=\xDE"
+                              "ube Depo"),
+                 raw.constData());
         QVERIFY(raw.contains("Yaz=Hay\xFDr"));
-        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Depo"), {}), QStringLiteral("Şube Depo"));
+        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Depo"), {}),
+                 QStringLiteral("Şube Depo"));
     }
 
     void utf8FileStaysUtf8() {
@@ -114,9 +121,11 @@ private slots:
         const QString p = path("live.ini");
         IniFile a(p), b(p);
         a.writeString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), QStringLiteral("KASIYER1"));
-        QCOMPARE(b.readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), {}), QStringLiteral("KASIYER1"));
+        QCOMPARE(b.readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), {}),
+                 QStringLiteral("KASIYER1"));
         writeRaw(p, "[Param]\r\nKasiyer=KASIYER2\r\n");
-        QCOMPARE(a.readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), {}), QStringLiteral("KASIYER2"));
+        QCOMPARE(a.readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), {}),
+                 QStringLiteral("KASIYER2"));
     }
 
     void cp1254RoundTrip() {

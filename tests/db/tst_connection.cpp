@@ -125,8 +125,10 @@ private slots:
             << QStringLiteral("select ISNULL(SUM(x),0) FROM STKHAR WITH(NOLOCK) ")
             << QStringLiteral("select IFNULL(SUM(x),0) FROM STKHAR  ");
         QTest::newRow("right join from the other side")
-            << QStringLiteral("SELECT a FROM STKBARKOD AS TEZMA RIGHT JOIN STKKART as STOK ON STKKOD=STKBARSTKKOD  Where x=1")
-            << QStringLiteral("SELECT a FROM STKKART AS STOK LEFT JOIN STKBARKOD AS TEZMA ON STKKOD=STKBARSTKKOD  Where x=1");
+            << QStringLiteral("SELECT a FROM STKBARKOD AS TEZMA RIGHT JOIN STKKART as STOK ON "
+                              "STKKOD=STKBARSTKKOD  Where x=1")
+            << QStringLiteral("SELECT a FROM STKKART AS STOK LEFT JOIN STKBARKOD AS TEZMA ON "
+                              "STKKOD=STKBARSTKKOD  Where x=1");
         QTest::newRow("alias assignment")
             << QStringLiteral("SELECT '1:G/2:Ç' = CASE WHEN a=1 THEN 'G' END, b FROM t")
             << QStringLiteral("SELECT CASE WHEN a=1 THEN 'G' END AS '1:G/2:Ç', b FROM t");
