@@ -76,8 +76,8 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     clock->setInterval(1000);
     connect(clock, &QTimer::timeout, this, [this] {
         if (m_started) {
-            setPanelText(5, formatLongDate(QDate::currentDate()));
-            setPanelText(7, trLocale().toString(QTime::currentTime(), QStringLiteral("HH:mm:ss")));
+            showDate();
+            showTime();
         }
     });
     clock->start();
@@ -393,8 +393,8 @@ void TBarkodForm1::FormShow() {
         }
         // 5. Warehouse, date, time.
         setPanelText(3, settings.depo);
-        setPanelText(5, formatLongDate(QDate::currentDate()));
-        setPanelText(7, trLocale().toString(QTime::currentTime(), QStringLiteral("HH:mm:ss")));
+        showDate();
+        showTime();
         ToplamHesapla();
     });
     if (!ok) {
@@ -417,8 +417,15 @@ void TBarkodForm1::Timer1Timer() {
             !QApplication::activePopupWidget()) {
             ui->Edit1->setFocus();
         }
-        setPanelText(5, formatLongDate(QDate::currentDate()));
+        showDate();
     }
+    showTime();
+}
+
+void TBarkodForm1::showDate() {
+    setPanelText(5, formatLongDate(QDate::currentDate()));
+}
+void TBarkodForm1::showTime() {
     setPanelText(7, trLocale().toString(QTime::currentTime(), QStringLiteral("HH:mm:ss")));
 }
 

@@ -86,6 +86,8 @@ protected:
 
 private:
     void readStartSettings();
+    void showDate(); // status panel 5
+    void showTime(); // status panel 7
     void buildStatusBar();
     void buildPopupMenu();
     void connectActions();

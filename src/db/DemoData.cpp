@@ -2,6 +2,7 @@
 // installation sells at once and every dialog has something to show. Everything is
 // derived from fixed tables and a fixed seed; two runs give the same database.
 #include "DemoData.h"
+#include "ErpSchema.h"
 
 #include <QDate>
 #include <QHash>
@@ -1014,25 +1015,18 @@ void Demo::run() {
 } // namespace
 
 bool fillDemoData(QSqlDatabase db, const QString &masterSchema, QString *error) {
-    QString dummy;
-    QString &err = error ? *error : dummy;
-    if (!db.transaction()) {
-        err = db.lastError().text();
-        return false;
-    }
-    try {
-        Demo(db, masterSchema).run();
-    } catch (const Failure &f) {
-        db.rollback();
-        err = f.text;
-        return false;
-    }
-    if (!db.commit()) {
-        err = db.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+    return inTransaction(
+        db,
+        [&](QString *err) {
+            try {
+                Demo(db, masterSchema).run();
+                return true;
+            } catch (const Failure &f) {
+                *err = f.text;
+                return false;
+            }
+        },
+        error);
 }
 
 } // namespace zdb

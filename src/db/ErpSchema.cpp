@@ -104,12 +104,23 @@ bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *erro
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     master.replace(QLatin1String("@MASTER@"), quoted);
 
+    return inTransaction(
+        db,
+        [&](QString *e) {
+            return runStatements(db, splitSqlScript(company), e) &&
+                   runStatements(db, splitSqlScript(master), e);
+        },
+        &err);
+}
+
+bool inTransaction(QSqlDatabase db, const std::function<bool(QString *)> &work, QString *error) {
+    QString dummy;
+    QString &err = error ? *error : dummy;
     if (!db.transaction()) {
         err = db.lastError().text();
         return false;
     }
-    if (!runStatements(db, splitSqlScript(company), &err) ||
-        !runStatements(db, splitSqlScript(master), &err)) {
+    if (!work(&err)) {
         db.rollback();
         return false;
     }

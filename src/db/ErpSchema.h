@@ -1,5 +1,6 @@
 #pragma once
 #include "DemoData.h"
+#include <functional>
 
 #include <QSqlDatabase>
 #include <QString>
@@ -18,5 +19,9 @@ bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *erro
 // Splits an SQL script into its statements: at each ';' outside quotes, brackets and
 // comments; comments are dropped, empty statements skipped.
 QStringList splitSqlScript(const QString &script);
+
+// Runs work in one transaction on db: committed when it returns true, rolled back when
+// it returns false (having set *error) or the commit fails.
+bool inTransaction(QSqlDatabase db, const std::function<bool(QString *)> &work, QString *error);
 
 } // namespace zdb
