@@ -200,22 +200,51 @@ QVariant Database::scalar(const QString &sql, const QVariantMap &params, const Q
     return q.next() ? q.value(0) : def;
 }
 
-Transaction::Transaction() {
-    m_active = Database::instance().db().transaction();
+Transaction::Transaction(Mode mode) {
+    QSqlDatabase db = Database::instance().db();
+    // Qt's SQLite driver opens a deferred transaction, which takes the write lock only
+    // at the first write and then fails at once when another connection holds it;
+    // BEGIN IMMEDIATE waits for the lock under the busy timeout instead.
+    m_sqliteImmediate = mode == Write && db.driverName() == QLatin1String("QSQLITE");
+    if (m_sqliteImmediate) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            throw DbError(errorText(q.lastError()));
+        }
+        m_active = true;
+        return;
+    }
+    m_active = db.transaction();
     if (!m_active) {
-        throw DbError(errorText(Database::instance().db().lastError()));
+        throw DbError(errorText(db.lastError()));
     }
 }
 
 Transaction::~Transaction() {
-    if (m_active) {
-        Database::instance().db().rollback();
+    if (!m_active) {
+        return;
+    }
+    QSqlDatabase db = Database::instance().db();
+    if (m_sqliteImmediate) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        db.rollback();
     }
 }
 
 void Transaction::commit() {
-    if (m_active && !Database::instance().db().commit()) {
-        throw DbError(errorText(Database::instance().db().lastError()));
+    if (!m_active) {
+        return;
+    }
+    QSqlDatabase db = Database::instance().db();
+    if (m_sqliteImmediate) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            throw DbError(errorText(q.lastError()));
+        }
+    } else if (!db.commit()) {
+        throw DbError(errorText(db.lastError()));
     }
     m_active = false;
 }

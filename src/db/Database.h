@@ -48,9 +48,14 @@ private:
 };
 
 // Writes that belong together: commit() is explicit, leaving the scope rolls back.
+// Write mode takes the database's write lock at the start (SQLite: BEGIN IMMEDIATE,
+// waiting out the busy timeout while another till writes), so that numbers read as
+// "highest + 1" inside the scope stay ours until commit. On SQL Server the statements
+// take their own locks (UPDLOCK, HOLDLOCK on the reads that allocate numbers).
 class Transaction {
 public:
-    Transaction();
+    enum Mode { Normal, Write };
+    explicit Transaction(Mode mode = Normal);
     ~Transaction();
     void commit();
     Transaction(const Transaction &) = delete;
@@ -58,6 +63,7 @@ public:
 
 private:
     bool m_active = false;
+    bool m_sqliteImmediate = false;
 };
 
 // SQL Server-style helper functions registered on an SQLite connection.

@@ -135,8 +135,10 @@ QString Dialect::render(const QString &sql) const {
     }
     static const QRegularExpression isnull(QStringLiteral("\\bISNULL\\s*\\("),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression nolock(QStringLiteral("\\bWITH\\s*\\(\\s*NOLOCK\\s*\\)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nolock(
+        QStringLiteral(
+            "\\bWITH\\s*\\(\\s*(NOLOCK|UPDLOCK|HOLDLOCK)(\\s*,\\s*(NOLOCK|UPDLOCK|HOLDLOCK))*\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression temp(QStringLiteral("(^|[^\\w])#(\\w+)"));
     out.replace(masterRef, quoteIdent(m_master, m_engine) + QLatin1Char('.'));
     out.replace(isnull, QStringLiteral("IFNULL("));

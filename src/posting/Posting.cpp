@@ -1,0 +1,964 @@
+#include "Posting.h"
+#include "ErpColumns.h"
+
+#include <QSqlRecord>
+#include <initializer_list>
+
+namespace zposting {
+namespace {
+
+zdb::Database &db() {
+    return zdb::Database::instance();
+}
+
+// The ERP's text columns are NOT NULL: an unset text goes in as empty text.
+QVariant text(const QString &s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// "INSERT INTO T ([A],[B],...) VALUES (v1,v2,...);" with the values given in column
+// order. The counts are checked once, by the golden tests and by every posting.
+QString insertStatement(const char *table, std::span<const char *const> columns,
+                        std::initializer_list<const char *> values) {
+    Q_ASSERT(values.size() == columns.size());
+    QString v;
+    for (const char *x : values) {
+        if (!v.isEmpty()) {
+            v += QLatin1Char(',');
+        }
+        v += QLatin1String(x);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
+        .arg(QLatin1String(table), zdb::columns::bracketList(columns), v);
+}
+
+// Reads of the highest number. UPDLOCK, HOLDLOCK keep the range up to the end of the
+// key locked until commit on SQL Server, so a second till waits instead of reading the
+// same maximum; SQLite's write lock (BEGIN IMMEDIATE) does the same there. An empty
+// table starts at 1: 0 means "nothing pending" to the checkout.
+const QString kNextStk =
+    QStringLiteral("SELECT ISNULL(MAX(STKFISREFNO),0)+1 AS HARREFDEGER From STKFIS WITH (UPDLOCK, HOLDLOCK)");
+const QString kNextCar =
+    QStringLiteral("SELECT ISNULL(MAX(CARFISREFNO),0)+1 AS HARREFDEGER From CARFIS WITH (UPDLOCK, HOLDLOCK)");
+const QString kNextFat =
+    QStringLiteral("SELECT ISNULL(MAX(FATFISREFNO),0)+1 HARREFDEGER From FATFIS WITH (UPDLOCK, HOLDLOCK) ");
+
+const QString kCounterFat = QStringLiteral(
+    "UPDATE HARREFNO  SET HARREFDEGER=(SELECT MAX(FATFISREFNO)+1 FROM FATFIS) Where HARREFMODUL='3'");
+const QString kCounterCar = QStringLiteral(
+    "UPDATE HARREFNO  SET HARREFDEGER=(SELECT MAX(CARFISREFNO)+1 FROM CARFIS) Where HARREFMODUL='2'");
+const QString kCounterStkFromMax = QStringLiteral(
+    "UPDATE HARREFNO  SET HARREFDEGER=(SELECT MAX(STKFISREFNO)+1 FROM STKFIS) Where HARREFMODUL='1'");
+const QString kCounterStk = QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=:pREFNO Where HARREFMODUL='1'");
+const QString kCounterFatBump =
+    QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=HARREFDEGER+1 Where HARREFMODUL='3'");
+
+const QString kHeaderFailed = QStringLiteral("Hata oluştu Kayıt Yapılamadı. \rHata:");
+
+qint64 nextNumber(const QString &sql) {
+    return db().scalar(sql).toLongLong();
+}
+
+// SQL Server names the table of a duplicate key ("Cannot insert duplicate key row in
+// object 'dbo.FATFIS' ..." or a PRIMARY KEY violation), SQLite says "UNIQUE constraint
+// failed: FATFIS.FATFISREFNO". ODBC drivers put their own prefixes in front, so the
+// table is looked for anywhere in the text, not at a fixed position.
+bool isDuplicateFatFis(const QString &error) {
+    const bool duplicate = error.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive) ||
+                           error.contains(QLatin1String("UNIQUE constraint failed"), Qt::CaseInsensitive) ||
+                           error.contains(QLatin1String("PRIMARY KEY constraint"), Qt::CaseInsensitive);
+    return duplicate && error.contains(QLatin1String("FATFIS"), Qt::CaseInsensitive);
+}
+
+struct Numbers {
+    qint64 fat = 0, stk = 0, car = 0;
+};
+
+class Writer {
+public:
+    Writer(const Receipt &r, const Numbers &n) : m_r(r), m_n(n) {
+        const QDateTime when = r.zaman.isValid() ? r.zaman : QDateTime::currentDateTime();
+        m_tar = when.date();
+        m_saat = when.time().toString(QStringLiteral("HH:mm"));
+        // The ERP keeps 50 characters of the note (FATFISOZKOD1, STKFISOZKOD1).
+        m_not = r.aciklama.left(50);
+    }
+
+    void invoiceHeader() {
+        const Customer &c = m_r.customer;
+        const zcore::Totals &t = m_r.totals;
+        db().exec(sql::insertFatFis(), {
+                                           {QStringLiteral("pTar"), m_tar},
+                                           {QStringLiteral("pRefNo"), m_n.fat},
+                                           {QStringLiteral("pTip"), m_r.belgeTipi},
+                                           {QStringLiteral("pGC"), m_r.gc},
+                                           {QStringLiteral("pStkRefNo"), m_n.stk},
+                                           {QStringLiteral("pCarRefNo"), m_n.car},
+                                           {QStringLiteral("pIade"), m_r.iade},
+                                           {QStringLiteral("pDepo"), text(m_r.depo)},
+                                           {QStringLiteral("pSatKod"), text(m_r.kasiyer)},
+                                           {QStringLiteral("pCarKod"), text(c.kod)},
+                                           {QStringLiteral("pCarUnv"), text(c.unvan)},
+                                           {QStringLiteral("pAdr1"), text(c.adres1)},
+                                           {QStringLiteral("pAdr2"), text(c.adres2)},
+                                           {QStringLiteral("pAdr3"), text(c.adres3)},
+                                           {QStringLiteral("pPostaKod"), QStringLiteral("")},
+                                           {QStringLiteral("pUlke"), QStringLiteral("TÜRKİYE")},
+                                           {QStringLiteral("pSehir"), text(c.sehir)},
+                                           {QStringLiteral("pIlce"), QStringLiteral("")},
+                                           {QStringLiteral("pVD"), text(c.vdairesi)},
+                                           {QStringLiteral("pVN"), text(c.vno)},
+                                           {QStringLiteral("pSaat"), m_saat},
+                                           {QStringLiteral("pEvrakNo1"), evrakNo(m_n.fat)},
+                                           {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
+                                           {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
+                                           {QStringLiteral("pFisOzKod1"), text(m_not)},
+                                           {QStringLiteral("pFisOzKod2"), text(m_r.posHesap.left(10))},
+                                           {QStringLiteral("pHazKod"), QStringLiteral("")},
+                                           {QStringLiteral("pHazTar"), 0},
+                                           {QStringLiteral("pHazNot"), QStringLiteral("")},
+                                           {QStringLiteral("pKontKod"), QStringLiteral("")},
+                                           {QStringLiteral("pKontTar"), 0},
+                                           {QStringLiteral("pKontNot"), QStringLiteral("")},
+                                           {QStringLiteral("pOnayKod"), QStringLiteral("")},
+                                           {QStringLiteral("pOnayTar"), 0},
+                                           {QStringLiteral("pOnayNot"), QStringLiteral("")},
+                                           {QStringLiteral("pMalTop"), t.netToplam},
+                                           {QStringLiteral("pIndTop"), t.iskontoToplam},
+                                           {QStringLiteral("pBrutTop"), t.netToplam},
+                                           {QStringLiteral("pKdvMat"), t.netToplam},
+                                           {QStringLiteral("pKdvTop"), t.kdvToplam},
+                                           {QStringLiteral("pAraTop"), t.netToplam},
+                                           {QStringLiteral("pFatTut"), t.genelToplam},
+                                           {QStringLiteral("pDovTar"), m_tar},
+                                           {QStringLiteral("pFatOTut"), t.genelToplam},
+                                           {QStringLiteral("pKimNo"), text(c.vno)},
+                                       });
+    }
+
+    // Values shared by the invoice line and the stock movement of sale line i.
+    QVariantMap lineValues(int i) const {
+        const zcore::SaleLine &l = m_r.lines.at(i);
+        const double q = l.miktar;
+        const double p = l.fiyat;
+        const double g = q * p;
+        const double v = l.kdvTutar;
+        const double d = l.iskTutar;
+        return {
+            {QStringLiteral("pTar"), m_tar},
+            {QStringLiteral("pTip"), m_r.belgeTipi},
+            {QStringLiteral("pGC"), m_r.gc},
+            {QStringLiteral("pCarKod"), text(m_r.customer.kod)},
+            {QStringLiteral("pHarSira"), i + 1},
+            {QStringLiteral("pStkKod"), text(l.kod)},
+            {QStringLiteral("pStkCins"), text(l.aciklama)},
+            {QStringLiteral("pStkBirim"), text(l.birim)},
+            {QStringLiteral("pDepo"), text(m_r.depo)},
+            {QStringLiteral("pBarkod"), QStringLiteral("")},
+            {QStringLiteral("pMiktar"), q},
+            {QStringLiteral("pFiyat"), p},
+            {QStringLiteral("pTutar"), g},
+            {QStringLiteral("pKdv"), l.kdv},
+            {QStringLiteral("pInd1"), l.isk},
+            {QStringLiteral("pInd2"), 0},
+            {QStringLiteral("pInd3"), 0},
+            {QStringLiteral("pInd4"), 0},
+            {QStringLiteral("pInd5"), 0},
+            {QStringLiteral("pIndTut2"), 0},
+            {QStringLiteral("pIndTut3"), 0},
+            {QStringLiteral("pIndTut4"), 0},
+            {QStringLiteral("pIndTut5"), 0},
+            {QStringLiteral("pTopInd"), d},
+            {QStringLiteral("pKdvMatrah"), g - d},
+            {QStringLiteral("pKdvTut"), v - d},
+            {QStringLiteral("pTopTutar"), g},
+            {QStringLiteral("pNetTutar"), g},
+            {QStringLiteral("pNetFiyat"), p},
+            {QStringLiteral("pMaliyet"), p - d},
+            {QStringLiteral("pOtvMatrah"), g},
+            {QStringLiteral("pOtvOran"), 0},
+            {QStringLiteral("pOtvTut"), 0},
+        };
+    }
+
+    void invoiceLine(int i) {
+        QVariantMap v = lineValues(i);
+        v.insert(QStringLiteral("pRefNo"), m_n.fat);
+        v.insert(QStringLiteral("pIade"), m_r.iade);
+        v.insert(QStringLiteral("pOzAcik"), text(m_r.posHesap));
+        v.insert(QStringLiteral("pIndTut1"), 0);
+        db().exec(sql::insertFatHar(), v);
+    }
+
+    void stockLine(int i) {
+        QVariantMap v = lineValues(i);
+        v.insert(QStringLiteral("pRefNo"), m_n.stk);
+        v.insert(QStringLiteral("pIndTut1"), v.value(QStringLiteral("pTopInd")));
+        db().exec(sql::insertStkHar(), v);
+
+        const zcore::SaleLine &l = m_r.lines.at(i);
+        const QVariantMap key = {{QStringLiteral("pKod"), text(l.kod)},
+                                 {QStringLiteral("pDepo"), text(m_r.depo)}};
+        if (!db().exec(QStringLiteral(
+                           "SELECT * FROM STKMIZDEGER WHERE STKKOD=:pKod AND STKYIL=YEAR(GETDATE()) AND "
+                           "STKAY=MONTH(GETDATE()) AND STKDEPO=:pDepo AND STKRAKTIP=1"),
+                       key)
+                 .next()) {
+            db().exec(QStringLiteral("INSERT INTO STKMIZDEGER (STKKOD,STKYIL,STKAY,STKRAKTIP,STKDEPO) VALUES "
+                                     "(RTRIM(:pKod),YEAR(GETDATE()),MONTH(GETDATE()),1,RTRIM(:pDepo))"),
+                      key);
+        }
+        if (!db().exec(QStringLiteral(
+                           "SELECT * FROM DEPSTKKART WHERE DEPSTKSTKKOD=:pKod AND  DEPSTKDEPOKOD=:pDepo "),
+                       key)
+                 .next()) {
+            QVariantMap ins = key;
+            ins.insert(QStringLiteral("pMiktar"), 0);
+            db().exec(QStringLiteral(
+                          "INSERT INTO DEPSTKKART (DEPSTKSTKKOD,DEPSTKDEPOKOD,DEPSTKBAKIYE,DEPSTKCALFLAG) "
+                          "VALUES (RTRIM(:pKod),RTRIM(:pDepo),:pMiktar,1)"),
+                      ins);
+        }
+        QVariantMap m = key;
+        m.insert(QStringLiteral("pMiktar"), l.miktar);
+        if (m_r.gc == 2) {
+            db().exec(QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE-:pMiktar WHERE STKKOD=:pKod "),
+                      {{QStringLiteral("pMiktar"), l.miktar}, {QStringLiteral("pKod"), text(l.kod)}});
+            db().exec(
+                QStringLiteral("UPDATE STKMIZDEGER SET STKBORC=STKBORC+:pMiktar     WHERE STKKOD=:pKod AND "
+                               "STKYIL=YEAR(GETDATE()) AND STKAY=MONTH(GETDATE()) AND STKDEPO=:pDepo AND "
+                               "STKRAKTIP=1 "),
+                m);
+            db().exec(QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE-:pMiktar WHERE "
+                                     "DEPSTKSTKKOD=:pKod AND DEPSTKDEPOKOD=:pDepo "),
+                      m);
+        } else {
+            db().exec(QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE+:pMiktar WHERE STKKOD=:pKod "),
+                      {{QStringLiteral("pMiktar"), l.miktar}, {QStringLiteral("pKod"), text(l.kod)}});
+            db().exec(
+                QStringLiteral("UPDATE STKMIZDEGER SET STKALACAK=STKALACAK+:pMiktar WHERE STKKOD=:pKod AND "
+                               "STKYIL=YEAR(GETDATE()) AND STKAY=MONTH(GETDATE()) AND STKDEPO=:pDepo AND "
+                               "STKRAKTIP=1 "),
+                m);
+            db().exec(QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE+:pMiktar WHERE "
+                                     "DEPSTKSTKKOD=:pKod AND DEPSTKDEPOKOD=:pDepo "),
+                      m);
+        }
+    }
+
+    void accountVoucher() {
+        const zcore::Totals &t = m_r.totals;
+        const Customer &c = m_r.customer;
+        const QVariant zero(0);
+        db().exec(sql::insertCarFis(),
+                  {
+                      {QStringLiteral("pTar"), m_tar},
+                      {QStringLiteral("pRefNo"), m_n.car},
+                      {QStringLiteral("pTip"), m_r.cariFisTipi},
+                      {QStringLiteral("pCarKod"), text(c.kod)},
+                      {QStringLiteral("pCarUnv"), text(c.unvan)},
+                      {QStringLiteral("pEvrakNo1"), QStringLiteral("")},
+                      {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
+                      {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
+                      {QStringLiteral("pDovTar"), m_tar},
+                      {QStringLiteral("pBorc"), m_r.gc == 2 ? QVariant(t.genelToplam) : zero},
+                      {QStringLiteral("pAlacak"), m_r.gc == 1 ? QVariant(t.genelToplam) : zero},
+                      {QStringLiteral("pIsyeri"), QStringLiteral("MERKEZ")},
+                  });
+        db().exec(sql::insertCarHar(), {
+                                           {QStringLiteral("pTar"), m_tar},
+                                           {QStringLiteral("pRefNo"), m_n.car},
+                                           {QStringLiteral("pTip"), m_r.cariFisTipi},
+                                           {QStringLiteral("pCarKod"), text(c.kod)},
+                                           {QStringLiteral("pCarUnv"), text(c.unvan)},
+                                           {QStringLiteral("pEvrakNo1"), QString::number(m_n.fat)},
+                                           {QStringLiteral("pAcik"), cariHareketAciklama(m_n.fat)},
+                                           {QStringLiteral("pTutar"), t.genelToplam},
+                                           {QStringLiteral("pKdvTut"), t.kdvToplam},
+                                           {QStringLiteral("pKalan"), 0},
+                                       });
+        db().exec(kCounterCar);
+        // Relative, so that what another till or the ERP booked on the account since the
+        // customer was looked up stays. A return adds its total as a sale does; the undo
+        // takes the same amount off.
+        db().exec(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pBTop,CARBAKIYE=CARBAKIYE+:pBak "
+                                 "WHERE CARKOD=:pKod "),
+                  {{QStringLiteral("pBTop"), t.genelToplam},
+                   {QStringLiteral("pBak"), t.genelToplam},
+                   {QStringLiteral("pKod"), text(c.kod)}});
+    }
+
+    void stockVoucher() {
+        const zcore::Totals &t = m_r.totals;
+        db().exec(sql::insertStkFis(), {
+                                           {QStringLiteral("pTar"), m_tar},
+                                           {QStringLiteral("pRefNo"), m_n.stk},
+                                           {QStringLiteral("pTip"), m_r.stokFisTipi},
+                                           {QStringLiteral("pGC"), m_r.gc},
+                                           {QStringLiteral("pIade"), m_r.iade},
+                                           {QStringLiteral("pCarKod"), text(m_r.customer.kod)},
+                                           {QStringLiteral("pDepo"), text(m_r.depo)},
+                                           {QStringLiteral("pFisOzKod1"), text(m_not)},
+                                           {QStringLiteral("pEvrakNo1"), evrakNo(m_n.fat)},
+                                           {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
+                                           {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
+                                           {QStringLiteral("pDovTar"), m_tar},
+                                           {QStringLiteral("pBrutTop"), t.netToplam},
+                                           {QStringLiteral("pIndTop"), t.iskontoToplam},
+                                           {QStringLiteral("pKdvMat"), t.araToplam - t.iskontoToplam},
+                                           {QStringLiteral("pKdvTop"), t.kdvToplam - t.iskontoToplam},
+                                           {QStringLiteral("pGenTop"), t.genelToplam},
+                                           {QStringLiteral("pOTop"), t.genelToplam},
+                                       });
+        db().exec(kCounterStk, {{QStringLiteral("pREFNO"), m_n.stk + 1}});
+    }
+
+private:
+    const Receipt &m_r;
+    Numbers m_n;
+    QDate m_tar;
+    QString m_saat;
+    QString m_not;
+};
+
+struct UndoLine {
+    QVariant miktar, kod, depo, tar;
+};
+
+// The undo's work inside the caller's transaction.
+void undo(const Pending &p) {
+    if (p.refNo == 0) {
+        return;
+    }
+    QVariant gc, carKod, stkRef, carRef, kasRef, fatRef, genTop;
+    {
+        QSqlQuery h = db().exec(
+            QStringLiteral("SELECT TOP 1 FATFISREFNO,FATFISGCFLAG,FATFISCARKOD,FATFISSTKREFNO,FATFISCARREFNO,"
+                           "FATFISMUHREFNO,FATFISKASREFNO,FATFISBANREFNO,FATFISGENTOPLAM FROM FATFIS WHERE "
+                           "FATFISREFNO=:pRefno AND FATFISTIPI=:pTip"),
+            {{QStringLiteral("pRefno"), p.refNo}, {QStringLiteral("pTip"), p.tipi}});
+        if (!h.next()) {
+            return;
+        }
+        fatRef = h.value(0);
+        gc = h.value(1);
+        carKod = h.value(2);
+        stkRef = h.value(3);
+        carRef = h.value(4);
+        kasRef = h.value(6);
+        genTop = h.value(8);
+    }
+    QList<UndoLine> lines;
+    {
+        QSqlQuery q = db().exec(QStringLiteral("SELECT * FROM FATHAR WHERE FATHARREFNO=:pRefno "),
+                                {{QStringLiteral("pRefno"), p.refNo}});
+        const QSqlRecord r = q.record();
+        const int iMiktar = r.indexOf(QStringLiteral("FATHARMIKTAR"));
+        const int iKod = r.indexOf(QStringLiteral("FATHARSTKKOD"));
+        const int iDepo = r.indexOf(QStringLiteral("FATHARDEPOKOD"));
+        const int iTar = r.indexOf(QStringLiteral("FATHARTAR"));
+        while (q.next()) {
+            lines.append({q.value(iMiktar), q.value(iKod), q.value(iDepo), q.value(iTar)});
+        }
+    }
+    const bool sale = gc.toInt() == 2;
+    for (const UndoLine &l : lines) {
+        const QVariantMap m = {{QStringLiteral("pMiktar"), l.miktar},
+                               {QStringLiteral("pKod"), l.kod},
+                               {QStringLiteral("pDepo"), l.depo},
+                               {QStringLiteral("pTar"), l.tar}};
+        const QVariantMap product = {{QStringLiteral("pMiktar"), l.miktar}, {QStringLiteral("pKod"), l.kod}};
+        const QVariantMap depot = {{QStringLiteral("pMiktar"), l.miktar},
+                                   {QStringLiteral("pKod"), l.kod},
+                                   {QStringLiteral("pDepo"), l.depo}};
+        if (sale) {
+            db().exec(QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE+:pMiktar WHERE STKKOD=:pKod "),
+                      product);
+            db().exec(QStringLiteral(
+                          "UPDATE STKMIZDEGER SET STKBORC=STKBORC-:pMiktar     WHERE STKKOD=:pKod AND "
+                          "STKYIL=YEAR(:pTar) AND STKAY=MONTH(:pTar) AND STKDEPO=:pDepo AND STKRAKTIP=1 "),
+                      m);
+            // The posting lowered the warehouse balance too; give it back with the same
+            // quantity, or a corrected receipt lowers it twice.
+            db().exec(QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE+:pMiktar WHERE "
+                                     "DEPSTKSTKKOD=:pKod AND DEPSTKDEPOKOD=:pDepo "),
+                      depot);
+        } else {
+            db().exec(QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE-:pMiktar WHERE STKKOD=:pKod "),
+                      product);
+            db().exec(QStringLiteral(
+                          "UPDATE STKMIZDEGER SET STKALACAK=STKALACAK-:pMiktar WHERE STKKOD=:pKod AND "
+                          "STKYIL=YEAR(:pTar) AND STKAY=MONTH(:pTar) AND STKDEPO=:pDepo AND STKRAKTIP=1 "),
+                      m);
+            db().exec(QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE-:pMiktar WHERE "
+                                     "DEPSTKSTKKOD=:pKod AND DEPSTKDEPOKOD=:pDepo "),
+                      depot);
+        }
+    }
+    db().exec(
+        QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP-:pBTop,CARBAKIYE=CARBAKIYE-:pBak  WHERE "
+                       "CARKOD=:pKod "),
+        {{QStringLiteral("pBTop"), genTop},
+         {QStringLiteral("pBak"), genTop},
+         {QStringLiteral("pKod"), carKod}});
+    const struct {
+        const char *sql;
+        const QVariant &ref;
+    } deletes[] = {
+        {"DELETE FROM FATFIS Where FATFISREFNO=:pRefno ", fatRef},
+        {"DELETE FROM FATHAR Where FATHARREFNO=:pRefno ", fatRef},
+        {"DELETE FROM STKFIS Where STKFISREFNO=:pRefno ", stkRef},
+        {"DELETE FROM STKHAR Where STKHARREFNO=:pRefno ", stkRef},
+        {"DELETE FROM CARFIS Where CARFISREFNO=:pRefno ", carRef},
+        {"DELETE FROM CARHAR Where CARHARREFNO=:pRefno ", carRef},
+        {"DELETE FROM KASAFIS Where KASFISREFNO=:pRefno ", kasRef},
+        {"DELETE FROM KASAHAR Where KASHARREFNO=:pRefno ", kasRef},
+    };
+    for (const auto &d : deletes) {
+        db().exec(QString::fromLatin1(d.sql), {{QStringLiteral("pRefno"), d.ref}});
+    }
+}
+
+// Runs one statement alone in a write transaction (the counter repairs).
+void runAlone(const QString &statement) {
+    try {
+        zdb::Transaction tx(zdb::Transaction::Write);
+        db().exec(statement);
+        tx.commit();
+    } catch (const zdb::DbError &e) {
+        throw PostingError(e.text(), false);
+    }
+}
+
+const QString kCustomerFields = QStringLiteral(
+    " CARKOD Kod,CARUNVAN as Unvan,(SELECT ADRADRES1 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND "
+    "ADRITEMNO=1)as "
+    "Adres1,(SELECT ADRADRES2 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Adres2,(SELECT "
+    "ADRADRES3 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Adres3,(SELECT ADRTEL1 FROM "
+    "ADRESLER "
+    "Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Telefon,(SELECT ADRTEL2 FROM ADRESLER Where "
+    "ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Gsm,(SELECT ADRIL FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND "
+    "ADRITEMNO=1)as Sehir,CAROZKOD1 as Grup,CARVERDAIRE as Vdairesi,CARVERHESNO as Vno ,CARBORCTOP as Borc "
+    ",CARALACAKTOP as Alacak,CARBAKIYE AS Bakiye,CARYETKILI3 AS Plasiyer from CARKART TEZMA ");
+
+std::optional<Customer> firstCustomer(const QString &where, const QVariantMap &params) {
+    QSqlQuery q = db().exec(QStringLiteral("Select TOP 1 ") + kCustomerFields + where, params);
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    auto s = [&](int i) { return q.value(i).isNull() ? QStringLiteral("") : q.value(i).toString(); };
+    Customer c;
+    c.kod = s(0);
+    c.unvan = s(1);
+    c.adres1 = s(2);
+    c.adres2 = s(3);
+    c.adres3 = s(4);
+    c.telefon = s(5);
+    c.gsm = s(6);
+    c.sehir = s(7);
+    c.grup = s(8);
+    c.vdairesi = s(9);
+    c.vno = s(10);
+    c.borc = q.value(11).toDouble();
+    c.alacak = q.value(12).toDouble();
+    c.bakiye = q.value(13).toDouble();
+    c.plasiyer = s(14);
+    return c;
+}
+
+QString trimmedRight(const QVariant &v) {
+    QString s = v.toString();
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace()) {
+        --n;
+    }
+    s.truncate(n);
+    return s;
+}
+
+} // namespace
+
+Receipt Receipt::sale(int belgeTipi) {
+    Receipt r;
+    r.belgeTipi = belgeTipi;
+    return r;
+}
+
+Receipt Receipt::salesReturn(int iadeTipi) {
+    Receipt r;
+    r.belgeTipi = iadeTipi;
+    r.iade = 1;
+    r.gc = 1;
+    r.stokFisTipi = 10;
+    return r;
+}
+
+QString evrakNo(qint64 fatRefNo) {
+    return QStringLiteral("PER-") + QString::number(fatRefNo);
+}
+
+QString cariHareketAciklama(qint64 fatRefNo) {
+    return QString::number(fatRefNo) + QStringLiteral(" REF.NO LU FATURA SAT.FAT İLE");
+}
+
+namespace sql {
+QString insertFatFis() {
+    static const QString s = insertStatement(
+        "FATFIS", zdb::columns::FATFIS,
+        {":pTar",      ":pRefNo",    ":pTip",      ":pGC",       "1",          "0",           "3",
+         ":pStkRefNo", ":pCarRefNo", "0",          "0",          "0",          "0",           "0",
+         "0",          "0",          ":pIade",     "1",          "0",          ":pDepo",      "''",
+         "''",         ":pSatKod",   "''",         ":pCarKod",   ":pCarUnv",   "1",           ":pAdr1",
+         ":pAdr2",     ":pAdr3",     ":pPostaKod", ":pUlke",     ":pSehir",    ":pIlce",      ":pVD",
+         ":pVN",       ":pSaat",     ":pEvrakNo1", ":pEvrakNo2", ":pEvrakNo3", ":pFisOzKod1", ":pFisOzKod2",
+         "'POS'",      "''",         "''",         "'POS'",      ":pHazKod",   ":pHazTar",    ":pHazNot",
+         ":pKontKod",  ":pKontTar",  ":pKontNot",  ":pOnayKod",  ":pOnayTar",  ":pOnayNot",   "18",
+         ":pMalTop",   "0",          "0",          "0",          ":pIndTop",   "0",           "0",
+         ":pBrutTop",  ":pKdvMat",   ":pKdvTop",   ":pAraTop",   "0",          "0",           ":pFatTut",
+         "0",          ":pDovTar",   "''",         "''",         "0",          "0",           "0",
+         "0",          "1",          "'MERKEZ'",   "0",          "0",          "0",           ":pFatOTut",
+         ":pKimNo",    "''",         "0",          "0",          "0",          "''",          "0",
+         "''",         "''",         "0",          "0",          "0",          "0",           "''",
+         "''",         "''"});
+    return s;
+}
+
+QString insertFatHar() {
+    static const QString s = insertStatement("FATHAR", zdb::columns::FATHAR,
+                                             {":pTar",
+                                              ":pRefNo",
+                                              ":pTip",
+                                              ":pGC",
+                                              "1",
+                                              "0",
+                                              "3",
+                                              ":pIade",
+                                              ":pCarKod",
+                                              ":pHarSira",
+                                              "1",
+                                              ":pStkKod",
+                                              ":pStkCins",
+                                              ":pStkBirim",
+                                              ":pDepo",
+                                              ":pBarkod",
+                                              "''",
+                                              "''",
+                                              ":pMiktar",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "''",
+                                              ":pFiyat",
+                                              ":pTutar",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "''",
+                                              ":pOzAcik",
+                                              ":pKdv",
+                                              ":pInd1",
+                                              ":pInd2",
+                                              ":pInd3",
+                                              ":pInd4",
+                                              ":pInd5",
+                                              ":pIndTut1",
+                                              ":pIndTut2",
+                                              ":pIndTut3",
+                                              ":pIndTut4",
+                                              ":pIndTut5",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              ":pTopInd",
+                                              ":pKdvMatrah",
+                                              ":pKdvTut",
+                                              ":pTopTutar",
+                                              "'1900-01-01'",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              ":pNetTutar",
+                                              ":pNetFiyat",
+                                              ":pMaliyet",
+                                              ":pOtvMatrah",
+                                              ":pOtvOran",
+                                              "0",
+                                              "0",
+                                              ":pOtvTut",
+                                              "''",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "''",
+                                              "0",
+                                              "0"});
+    return s;
+}
+
+QString insertStkHar() {
+    static const QString s = insertStatement("STKHAR", zdb::columns::STKHAR,
+                                             {":pTar",
+                                              ":pRefNo",
+                                              ":pTip",
+                                              ":pGC",
+                                              "2",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "3",
+                                              ":pCarKod",
+                                              "0",
+                                              ":pDepo",
+                                              "''",
+                                              ":pStkKod",
+                                              ":pStkCins",
+                                              ":pStkBirim",
+                                              ":pBarkod",
+                                              "''",
+                                              "''",
+                                              ":pMiktar",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              ":pFiyat",
+                                              ":pTutar",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "''",
+                                              "''",
+                                              ":pKdv",
+                                              ":pInd1",
+                                              ":pInd2",
+                                              ":pInd3",
+                                              ":pInd4",
+                                              ":pInd5",
+                                              ":pIndTut1",
+                                              ":pIndTut2",
+                                              ":pIndTut3",
+                                              ":pIndTut4",
+                                              ":pIndTut5",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              ":pTopInd",
+                                              ":pKdvMatrah",
+                                              ":pKdvTut",
+                                              ":pTopTutar",
+                                              "'1900-01-01'",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "''",
+                                              ":pHarSira",
+                                              "0",
+                                              ":pNetTutar",
+                                              ":pNetFiyat",
+                                              ":pMaliyet",
+                                              ":pOtvMatrah",
+                                              ":pOtvOran",
+                                              "0",
+                                              "0",
+                                              ":pOtvTut"});
+    return s;
+}
+
+QString insertStkFis() {
+    static const QString s =
+        insertStatement("STKFIS", zdb::columns::STKFIS,
+                        {":pTar",      ":pRefNo",    ":pTip",    ":pGC",        "2",
+                         "0",          "0",          ":pIade",   "3",           ":pCarKod",
+                         "0",          ":pDepo",     "''",       ":pFisOzKod1", "''",
+                         "''",         "''",         "''",       "''",          ":pEvrakNo1",
+                         ":pEvrakNo2", ":pEvrakNo3", ":pDovTar", "''",          "''",
+                         ":pBrutTop",  ":pIndTop",   ":pKdvMat", ":pKdvTop",    ":pGenTop",
+                         "1",          "'MERKEZ'",   "0",        "0",           ":pOTop",
+                         "''",         "''",         "0",        "0",           "'1900-01-01'",
+                         "0",          "0",          "0",        "''",          "0"});
+    return s;
+}
+
+QString insertCarFis() {
+    static const QString s = insertStatement("CARFIS", zdb::columns::CARFIS,
+                                             {":pTar",
+                                              ":pRefNo",
+                                              ":pTip",
+                                              "2",
+                                              "0",
+                                              "3",
+                                              "0",
+                                              "0",
+                                              ":pCarKod",
+                                              ":pCarUnv",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              ":pEvrakNo1",
+                                              ":pEvrakNo2",
+                                              ":pEvrakNo3",
+                                              ":pDovTar",
+                                              ":pBorc",
+                                              ":pAlacak",
+                                              "0",
+                                              "0",
+                                              "''",
+                                              "'1900-01-01'",
+                                              "''",
+                                              "''",
+                                              "'1900-01-01'",
+                                              "''",
+                                              "''",
+                                              "'1900-01-01'",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "1",
+                                              ":pIsyeri"});
+    return s;
+}
+
+QString insertCarHar() {
+    static const QString s = insertStatement("CARHAR", zdb::columns::CARHAR,
+                                             {":pTar",
+                                              ":pRefNo",
+                                              ":pTip",
+                                              "2",
+                                              "0",
+                                              "3",
+                                              "0",
+                                              "0",
+                                              ":pCarKod",
+                                              ":pCarUnv",
+                                              "''",
+                                              "''",
+                                              "1",
+                                              "1",
+                                              "'FATURA'",
+                                              ":pEvrakNo1",
+                                              ":pAcik",
+                                              "1",
+                                              ":pTutar",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "'1900-01-01'",
+                                              "'1900-01-01'",
+                                              "''",
+                                              "0",
+                                              "2",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "'1900-01-01'",
+                                              ":pKdvTut",
+                                              "0",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "0",
+                                              "'1900-01-01'",
+                                              "'1900-01-01'",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "''",
+                                              "''",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              ":pKalan",
+                                              "0",
+                                              "0",
+                                              "0",
+                                              "''"});
+    return s;
+}
+} // namespace sql
+
+Posted postReceipt(const Receipt &receipt, const Pending &pending) {
+    Numbers n;
+    QString headerError;
+    try {
+        zdb::Transaction tx(zdb::Transaction::Write);
+        undo(pending);
+        n.stk = nextNumber(kNextStk);
+        n.car = nextNumber(kNextCar);
+        n.fat = nextNumber(kNextFat);
+        Writer w(receipt, n);
+        try {
+            w.invoiceHeader();
+        } catch (const zdb::DbError &e) {
+            headerError = e.text();
+            throw;
+        }
+        for (int i = 0; i < receipt.lines.size(); ++i) {
+            w.invoiceLine(i);
+            w.stockLine(i);
+        }
+        db().exec(kCounterFat);
+        w.accountVoucher();
+        w.stockVoucher();
+        tx.commit();
+        return {n.fat, n.stk, n.car, receipt.belgeTipi};
+    } catch (const zdb::DbError &e) {
+        if (headerError.isEmpty()) {
+            throw PostingError(e.text(), false);
+        }
+    }
+    // The header failed and everything of this command is rolled back. When another
+    // writer holds the number, the ERP's invoice counter is moved past it on its own.
+    const bool duplicate = isDuplicateFatFis(headerError);
+    if (duplicate) {
+        try {
+            runAlone(kCounterFatBump);
+        } catch (const zdb::DbError &) {
+            // The posting's own failure is the message the cashier needs.
+        }
+    }
+    throw PostingError(kHeaderFailed + headerError, duplicate);
+}
+
+void undoPostedReceipt(const Pending &posted) {
+    if (posted.refNo == 0) {
+        return;
+    }
+    try {
+        zdb::Transaction tx(zdb::Transaction::Write);
+        undo(posted);
+        tx.commit();
+    } catch (const zdb::DbError &e) {
+        throw PostingError(e.text(), false);
+    }
+}
+
+QList<zcore::SaleLine> loadReceiptLines(qint64 refNo) {
+    QList<zcore::SaleLine> out;
+    QSqlQuery q =
+        db().exec(QStringLiteral(" Select * From FATHAR Where FATHARREFNO=:pRefNo Order By FATHARSIRANO"),
+                  {{QStringLiteral("pRefNo"), refNo}});
+    const QSqlRecord r = q.record();
+    auto col = [&](const char *name) { return r.indexOf(QLatin1String(name)); };
+    const int iKod = col("FATHARSTKKOD"), iCins = col("FATHARSTKCINS"), iBrm = col("FATHARSTKBRM"),
+              iMiktar = col("FATHARMIKTAR"), iKdv = col("FATHARKDVYUZ"), iIsk = col("FATHARISKYUZ1"),
+              iFiyat = col("FATHARFIYAT"), iTutar = col("FATHARTUTAR"), iOzKod = col("FATHAROZKOD"),
+              iKdvTutar = col("FATHARKDVTUTAR"), iTopInd = col("FATHARTOPLAMIND");
+    while (q.next()) {
+        zcore::SaleLine l;
+        l.kod = trimmedRight(q.value(iKod));
+        l.aciklama = trimmedRight(q.value(iCins));
+        l.birim = trimmedRight(q.value(iBrm));
+        l.miktar = q.value(iMiktar).toDouble();
+        l.kdv = q.value(iKdv).toDouble();
+        l.isk = q.value(iIsk).toDouble();
+        l.fiyat = q.value(iFiyat).toDouble();
+        l.toplam = q.value(iTutar).toDouble();
+        l.ozelKod = q.value(iOzKod).toString();
+        l.kdvTutar = q.value(iKdvTutar).toDouble();
+        l.iskTutar = q.value(iTopInd).toDouble();
+        out.append(l);
+    }
+    return out;
+}
+
+void setStokFisRefNo() {
+    runAlone(kCounterStkFromMax);
+}
+void setCariFisRefNo() {
+    runAlone(kCounterCar);
+}
+void setFatFisRefNo() {
+    runAlone(kCounterFat);
+}
+
+std::optional<Customer> findAccountByCode(const QString &kod) {
+    return firstCustomer(QStringLiteral("   Where TEZMA.CARKOD=:pKod  "),
+                         {{QStringLiteral("pKod"), text(kod)}});
+}
+
+std::optional<Customer> findDefaultAccount(const QString &kod) {
+    if (auto exact = findAccountByCode(kod)) {
+        return exact;
+    }
+    // The customer search's code rule: a leading "*" searches inside the code, and
+    // only a to z are upper-cased.
+    QString t = kod;
+    QString prefix;
+    if (t.startsWith(QLatin1Char('*'))) {
+        t.remove(0, 1);
+        prefix = QStringLiteral("%");
+    }
+    for (QChar &c : t) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
+            c = QChar(c.unicode() - 32);
+        }
+    }
+    return firstCustomer(QStringLiteral("   Where TEZMA.CARKOD Like :pKod  "),
+                         {{QStringLiteral("pKod"), prefix + t + QStringLiteral("%")}});
+}
+
+} // namespace zposting

@@ -1,0 +1,132 @@
+#pragma once
+// Writing a closed receipt into the ERP's own tables: the invoice (FATFIS/FATHAR),
+// the stock movements and balances (STKHAR, STKKART, STKMIZDEGER, DEPSTKKART), the
+// account voucher (CARFIS/CARHAR, CARKART), the stock voucher (STKFIS) and the
+// reference counters (HARREFNO); the undo of a posted receipt and the reload of its
+// lines. No widget here: the checkout takes a plain value from the screen, calls one
+// function and shows the outcome.
+#include "Database.h"
+#include "ReceiptTotals.h"
+#include "SaleLine.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace zposting {
+
+// The customer of a posting: the current row of the customer search.
+struct Customer {
+    QString kod;
+    QString unvan;
+    QString adres1, adres2, adres3;
+    QString telefon, gsm;
+    QString sehir;
+    QString grup;
+    QString vdairesi;
+    QString vno;
+    double borc = 0;
+    double alacak = 0;
+    double bakiye = 0;
+    QString plasiyer;
+};
+
+// Invoice type of a retail receipt ("FİŞ"); the movements browser's recall uses it.
+inline constexpr int kPerakendeTipi = 11;
+
+// Everything a closing command posts, taken from the screen at the moment of the
+// command.
+struct Receipt {
+    QList<zcore::SaleLine> lines; // as recomputed by toplamHesapla
+    zcore::Totals totals;
+    int belgeTipi = kPerakendeTipi; // FATFISTIPI, FATHARTIPI, STKHARTIPI
+    int iade = 0;                   // return flag: 0 sale, 1 return
+    int gc = 2;                     // direction: 2 goods out (sale), 1 goods in (return)
+    int cariFisTipi = 4;            // account voucher type
+    int stokFisTipi = 3;            // stock voucher type: 3 sale, 10 return
+    Customer customer;
+    QString depo;     // warehouse code
+    QString kasiyer;  // code of the logged-in cashier
+    QString aciklama; // the receipt note; the ERP keeps 50 characters of it
+    QString posHesap; // text of the card dialog's POS account box, empty for cash
+    QDateTime zaman;  // when the sale is posted; invalid means now
+
+    // Cash, card and account sales: goods out, invoice type as the document mode says.
+    static Receipt sale(int belgeTipi);
+    // Goods coming back: the return document type, return flag 1, direction 1.
+    static Receipt salesReturn(int iadeTipi);
+};
+
+// The posting a receipt on screen left behind, which the next closing command of the
+// same receipt replaces. refNo 0: none.
+struct Pending {
+    qint64 refNo = 0;
+    int tipi = kPerakendeTipi;
+};
+
+// The numbers one posting allocated.
+struct Posted {
+    qint64 fatRefNo = 0; // invoice: FATFISREFNO, FATHARREFNO
+    qint64 stkRefNo = 0; // stock voucher: STKFISREFNO, STKHARREFNO, FATFISSTKREFNO
+    qint64 carRefNo = 0; // account voucher: CARFISREFNO, CARHARREFNO, FATFISCARREFNO
+    int tipi = kPerakendeTipi;
+    Pending pending() const { return {fatRefNo, tipi}; }
+};
+
+// A posting that did not happen. Nothing of it was kept; message() is the one text
+// to show the cashier.
+class PostingError : public zdb::DbError {
+public:
+    PostingError(const QString &message, bool duplicateInvoiceNo)
+        : zdb::DbError(message), m_duplicate(duplicateInvoiceNo) {}
+    const QString &message() const { return text(); }
+    // Another writer took the invoice number; the invoice counter was moved on.
+    bool duplicateInvoiceNo() const { return m_duplicate; }
+
+private:
+    bool m_duplicate;
+};
+
+// One closing command (cash, card, account sale or return): undoes the pending
+// posting, then writes the invoice, the account voucher and the stock voucher, all in
+// one transaction under the database's write lock. Returns the numbers allocated;
+// throws PostingError with the database's text and leaves the database as it was.
+Posted postReceipt(const Receipt &receipt, const Pending &pending = {});
+
+// Takes a posted receipt back out of the ERP: gives back the stock, month, warehouse
+// and account balances and deletes its records. A number of 0, or a number with no
+// invoice of that type, changes nothing. One transaction; throws PostingError.
+void undoPostedReceipt(const Pending &posted);
+
+// The lines of a posted invoice in their order, with code, name and unit trimmed, for
+// reopening it on the sale screen.
+QList<zcore::SaleLine> loadReceiptLines(qint64 refNo);
+
+// Repair of the reference counters (manager menu "Set RefNo"): each counter becomes the
+// highest number of its vouchers + 1.
+void setStokFisRefNo();
+void setCariFisRefNo();
+void setFatFisRefNo();
+
+// The account with exactly this code.
+std::optional<Customer> findAccountByCode(const QString &kod);
+// The default retail account of cash and card sales and returns: the account with
+// exactly this code, else the first whose code begins with it.
+std::optional<Customer> findDefaultAccount(const QString &kod);
+
+// Invoice "PER-" number and the account movement's description, as the ERP shows them.
+QString evrakNo(qint64 fatRefNo);
+QString cariHareketAciklama(qint64 fatRefNo);
+
+// The statement texts, in SQL Server's dialect (golden tests, the benchmark baseline).
+namespace sql {
+QString insertFatFis();
+QString insertFatHar();
+QString insertStkHar();
+QString insertStkFis();
+QString insertCarFis();
+QString insertCarHar();
+} // namespace sql
+
+} // namespace zposting

@@ -1,0 +1,844 @@
+// The rows a posting writes, column by column, against the tables the ERP expects.
+#include "Database.h"
+#include "ErpColumns.h"
+#include "Posting.h"
+#include "postingfixture.h"
+#include "testdb.h"
+#include "ztest.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace fixture;
+
+namespace {
+// One sale line as the row tests expect it: quantity, price, discount rate, the VAT
+// and discount amounts the totals recomputation gives it.
+struct L {
+    QString kod, cins, birim;
+    double q, p, isk, v, d;
+};
+
+// VAT 18 % contained in the prices; the second line carries a 4 % discount, which the
+// VAT amount of the recomputation includes (125 - 120 / 1.18).
+const QList<L> kLines = {
+    {QStringLiteral("A1"), QStringLiteral("ÇAY 500 G"), QStringLiteral("ADET"), 2, 50, 0, 100 - 100 / 1.18,
+     0},
+    {QStringLiteral("B2"), QStringLiteral("PEYNİR KG"), QStringLiteral("KG"), 1, 125, 4, 125 - 120 / 1.18, 5},
+    {QStringLiteral("C3"), QStringLiteral("SU 1,5 LT"), QStringLiteral("ADET"), 3, 10, 0, 30 - 30 / 1.18, 0},
+};
+
+Expected fatFis(const QVariant &today, double net, double kdv) {
+    return {{"FATFISTAR", today},
+            {"FATFISREFNO", 77},
+            {"FATFISTIPI", 11},
+            {"FATFISGCFLAG", 2},
+            {"FATFISKAYONC", 1},
+            {"FATFISIPTALFLAG", 0},
+            {"FATFISKAYNAK", 3},
+            {"FATFISSTKREFNO", 500},
+            {"FATFISCARREFNO", 40},
+            {"FATFISMUHREFNO", 0},
+            {"FATFISKASREFNO", 0},
+            {"FATFISBANREFNO", 0},
+            {"FATFISKAPFLAG", 0},
+            {"FATFISBASFLAG", 0},
+            {"FATFISOZELFIS", 0},
+            {"FATFISDEPOFLAG", 0},
+            {"FATFISIADEFLAG", 0},
+            {"FATFISKDVDAHILFLAG", 1},
+            {"FATFISTEVKIFATFLAG", 0},
+            {"FATFISANADEPO", S("Merkez Depo")},
+            {"FATFISPARTIKOD", S("")},
+            {"FATFISODEMEKOD", S("")},
+            {"FATFISSATKOD", S("KASIYER1")},
+            {"FATFISMASMER", S("")},
+            {"FATFISCARKOD", S("120 0001")},
+            {"FATFISCARUNVAN", S("PERAKENDE SATIŞ")},
+            {"FATFISADRESNO", 1},
+            {"FATFISADRES1", S("ÇARŞI MAH. 1")},
+            {"FATFISADRES2", S("KAT 2")},
+            {"FATFISADRES3", S("")},
+            {"FATFISPOSTAKOD", S("")},
+            {"FATFISULKE", S("TÜRKİYE")},
+            {"FATFISIL", S("İSTANBUL")},
+            {"FATFISILCE", S("")},
+            {"FATFISVERDAIRE", S("KADIKÖY")},
+            {"FATFISVERHESNO", S("12345678901")},
+            {"FATFISSAAT", S("09:05")},
+            {"FATFISEVRAKNO1", S("PER-77")},
+            {"FATFISEVRAKNO2", S("")},
+            {"FATFISEVRAKNO3", S("")},
+            {"FATFISOZKOD1", S("Öğle satışı")},
+            {"FATFISOZKOD2", S("")},
+            {"FATFISOZKOD3", S("POS")},
+            {"FATFISACIKLAMA1", S("")},
+            {"FATFISACIKLAMA2", S("")},
+            {"FATFISACIKLAMA3", S("POS")},
+            {"FATFISHAZKOD", S("")},
+            {"FATFISHAZTAR", 0},
+            {"FATFISHAZNOT", S("")},
+            {"FATFISKONTKOD", S("")},
+            {"FATFISKONTTAR", 0},
+            {"FATFISKONTNOT", S("")},
+            {"FATFISONAYKOD", S("")},
+            {"FATFISONAYTAR", 0},
+            {"FATFISONAYNOT", S("")},
+            {"FATFISKDVORANI", 18},
+            {"FATFISMALTOP", net},
+            {"FATFISKALINDYTOP", 0},
+            {"FATFISKALINDTTOP", 0},
+            {"FATFISSATINDTOP", 0},
+            {"FATFISGENINDTOP", 5.0},
+            {"FATFISSATMASTOP", 0},
+            {"FATFISGENMASTOP", 0},
+            {"FATFISBRUTTOPLAM", net},
+            {"FATFISKDVMATRAHI", net},
+            {"FATFISKDVTUTARI", kdv},
+            {"FATFISARATOPLAM", net},
+            {"FATFISKDVALTIINDTOP", 0},
+            {"FATFISKDVALTIEKTOP", 0},
+            {"FATFISGENTOPLAM", 250.0},
+            {"FATFISTEVTUTAR", 0},
+            {"FATFISDOVTAR", today},
+            {"FATFISDOVKOD", S("")},
+            {"FATFISDOVTUR", S("")},
+            {"FATFISDOVKUR", 0},
+            {"FATFISGENDOVTOP", 0},
+            {"FATFISTEVNO", 0},
+            {"FATFISTEVORAN", 0},
+            {"FATFISSEVNO", 1},
+            {"FATFISISYKOD", S("MERKEZ")},
+            {"FATFISOTVFLAG", 0},
+            {"FATFISOTVKDVBLOKAJ", 0},
+            {"FATFISTOPOTV", 0},
+            {"FATFISTOPOTUT", 250.0},
+            {"FATFISTCKIMLIKNO", S("12345678901")},
+            {"FATFISKSYKOD", S("")},
+            {"FATFISVADETAR", 0},
+            {"FATFISKDVVADETAR", 0},
+            {"FATFISIRSTAR", 0},
+            {"FATFISIRSNO", S("")},
+            {"FATFISTRNTAR", 0},
+            {"FATFISTRNREFNO", S("")},
+            {"FATFISTRNTIPI", S("")},
+            {"FATFISEFATFLAG", 0},
+            {"FATFISEKVERGIINDTOP", 0},
+            {"FATFISEKVERGIILVTOP", 0},
+            {"FATFISEKVERGITOP", 0},
+            {"FATFISDISTIP", S("")},
+            {"FATFISDISKOD", S("")},
+            {"FATFISKASKOD", S("")}};
+}
+
+Expected fatHar(const QVariant &today, const L &l, int sira) {
+    return {{"FATHARTAR", today},
+            {"FATHARREFNO", 77},
+            {"FATHARTIPI", 11},
+            {"FATHARGCFLAG", 2},
+            {"FATHARKAYONC", 1},
+            {"FATHARIPTALFLAG", 0},
+            {"FATHARKAYNAK", 3},
+            {"FATHARIADE", 0},
+            {"FATHARCARKOD", S("120 0001")},
+            {"FATHARSIRANO", sira},
+            {"FATHARKODTIP", 1},
+            {"FATHARSTKKOD", S(l.kod)},
+            {"FATHARSTKCINS", S(l.cins)},
+            {"FATHARSTKBRM", S(l.birim)},
+            {"FATHARDEPOKOD", S("Merkez Depo")},
+            {"FATHARBARKOD", S("")},
+            {"FATHAROZDESKOD", S("")},
+            {"FATHARBENZERKOD", S("")},
+            {"FATHARMIKTAR", l.q},
+            {"FATHARMIKTAR2", 0},
+            {"FATHARMIKTAR3", 0},
+            {"FATHARMIKTAR4", 0},
+            {"FATHARMIKTAR5", 0},
+            {"FATHARFIYTIP", S("")},
+            {"FATHARFIYAT", l.p},
+            {"FATHARTUTAR", l.q * l.p},
+            {"FATHARDOVKOD", S("")},
+            {"FATHARDOVTUR", S("")},
+            {"FATHARDOVTUTAR", 0},
+            {"FATHAROZKOD", S("")},
+            {"FATHARACIKLAMA", S("")},
+            {"FATHARKDVYUZ", 18.0},
+            {"FATHARISKYUZ1", l.isk},
+            {"FATHARISKYUZ2", 0},
+            {"FATHARISKYUZ3", 0},
+            {"FATHARISKYUZ4", 0},
+            {"FATHARISKYUZ5", 0},
+            {"FATHARISKYTUT1", 0},
+            {"FATHARISKYTUT2", 0},
+            {"FATHARISKYTUT3", 0},
+            {"FATHARISKYTUT4", 0},
+            {"FATHARISKYTUT5", 0},
+            {"FATHARISKGTUT1", 0},
+            {"FATHARISKGTUT2", 0},
+            {"FATHARISKGTUT3", 0},
+            {"FATHARISKGTUT4", 0},
+            {"FATHARISKGTUT5", 0},
+            {"FATHARDIGERIND", 0},
+            {"FATHARTOPLAMIND", l.d},
+            {"FATHARKDVMATRAH", l.q * l.p - l.d},
+            {"FATHARKDVTUTAR", l.v - l.d},
+            {"FATHARTOPLAMTUT", l.q * l.p},
+            {"FATHARVADETAR", S("1900-01-01")},
+            {"FATHARACIKLAMA1", S("")},
+            {"FATHARACIKLAMA2", S("")},
+            {"FATHARACIKLAMA3", S("")},
+            {"FATHARPARTINO", S("")},
+            {"FATHARMASMER", S("")},
+            {"FATHARSERINO1", S("")},
+            {"FATHARSERINO2", S("")},
+            {"FATHARRB1", 0},
+            {"FATHARRB2", 0},
+            {"FATHARRB3", 0},
+            {"FATHARRB4", 0},
+            {"FATHARRB5", 0},
+            {"FATHARSATKOD", S("")},
+            {"FATHARODEMEKOD", S("")},
+            {"FATHARTOPLAMMAS", 0},
+            {"FATHARNETTUTAR", l.q * l.p},
+            {"FATHARNETFIYAT", l.p},
+            {"FATHARMALIYET", l.p - l.d},
+            {"FATHAROTVMATRAH", l.q * l.p},
+            {"FATHAROTVORAN", 0},
+            {"FATHAROTVFIYAT", 0},
+            {"FATHARTOPOTV", 0},
+            {"FATHAROTVTUTAR", 0},
+            {"FATHARMUHKOD", S("")},
+            {"FATHARMUHYANIND", 0},
+            {"FATHARMUHYANMAS", 0},
+            {"FATHARDOVFIYAT", 0},
+            {"FATHAREBTEN", 0},
+            {"FATHAREBTBOY", 0},
+            {"FATHAREBTYUK", 0},
+            {"FATHAREBTHCM", 0},
+            {"FATHAREBTAGR", 0},
+            {"FATHAREKCHAR1", S("")},
+            {"FATHAREKCHAR2", S("")},
+            {"FATHAREKINT1", 0},
+            {"FATHAREKINT2", 0},
+            {"FATHAREKTUT1", 0},
+            {"FATHAREKTUT2", 0},
+            {"FATHAREKMIK1", 0},
+            {"FATHAREKMIK2", 0},
+            {"FATHAREKDOVTUT1", 0},
+            {"FATHAREKDOVTUT2", 0},
+            {"FATHAREKORAN1", 0},
+            {"FATHAREKORAN2", 0},
+            {"FATHARDOVKUR", 0},
+            {"FATHAREFATFLAG", 0},
+            {"FATHAROTVVERKOD", S("")},
+            {"FATHAREKVERGI", S("")},
+            {"FATHARDISTIP", 0},
+            {"FATHARDISKOD", S("")},
+            {"FATHAREKDATE1", 0},
+            {"FATHAREKDATE2", 0},
+            {"FATHAROZKOD1", S("")}};
+}
+
+Expected stkHar(const QVariant &today, const L &l, int sira) {
+    return {{"STKHARTAR", today},
+            {"STKHARREFNO", 500},
+            {"STKHARTIPI", 11},
+            {"STKHARGCFLAG", 2},
+            {"STKHARKAYONC", 2},
+            {"STKHARDEPO", 0},
+            {"STKHAROZELFIS", 0},
+            {"STKHARIADE", 0},
+            {"STKHARKAYNAK", 3},
+            {"STKHARCARKOD", S("120 0001")},
+            {"STKHARREFNO2", 0},
+            {"STKHARANADEPO", S("Merkez Depo")},
+            {"STKHARKARDEPO", S("")},
+            {"STKHARSTKKOD", S(l.kod)},
+            {"STKHARSTKCINS", S(l.cins)},
+            {"STKHARSTKBRM", S(l.birim)},
+            {"STKHARBARKOD", S("")},
+            {"STKHAROZDESKOD", S("")},
+            {"STKHARBENZERKOD", S("")},
+            {"STKHARMIKTAR", l.q},
+            {"STKHARMIKTAR2", 0},
+            {"STKHARMIKTAR3", 0},
+            {"STKHARMIKTAR4", 0},
+            {"STKHARMIKTAR5", 0},
+            {"STKHARFIYAT", l.p},
+            {"STKHARTUTAR", l.q * l.p},
+            {"STKHARDOVKOD", S("")},
+            {"STKHARDOVTUR", S("")},
+            {"STKHARDOVTUTAR", 0},
+            {"STKHAROZKOD", S("")},
+            {"STKHARACIKLAMA", S("")},
+            {"STKHARKDVYUZ", 18.0},
+            {"STKHARISKYUZ1", l.isk},
+            {"STKHARISKYUZ2", 0},
+            {"STKHARISKYUZ3", 0},
+            {"STKHARISKYUZ4", 0},
+            {"STKHARISKYUZ5", 0},
+            {"STKHARISKYTUT1", l.d},
+            {"STKHARISKYTUT2", 0},
+            {"STKHARISKYTUT3", 0},
+            {"STKHARISKYTUT4", 0},
+            {"STKHARISKYTUT5", 0},
+            {"STKHARISKGTUT1", 0},
+            {"STKHARISKGTUT2", 0},
+            {"STKHARISKGTUT3", 0},
+            {"STKHARISKGTUT4", 0},
+            {"STKHARISKGTUT5", 0},
+            {"STKHARDIGERIND", 0},
+            {"STKHARTOPLAMIND", l.d},
+            {"STKHARKDVMATRAH", l.q * l.p - l.d},
+            {"STKHARKDVTUTAR", l.v - l.d},
+            {"STKHARTOPLAMTUT", l.q * l.p},
+            {"STKHARVADETAR", S("1900-01-01")},
+            {"STKHARACIKLAMA1", S("")},
+            {"STKHARACIKLAMA2", S("")},
+            {"STKHARACIKLAMA3", S("")},
+            {"STKHARPARTINO", S("")},
+            {"STKHARMASMER", S("")},
+            {"STKHARSERINO1", S("")},
+            {"STKHARSERINO2", S("")},
+            {"STKHARRB1", 0},
+            {"STKHARRB2", 0},
+            {"STKHARRB3", 0},
+            {"STKHARRB4", 0},
+            {"STKHARRB5", 0},
+            {"STKHARFIYTIP", S("")},
+            {"STKHARSIRANO", sira},
+            {"STKHARTOPLAMMAS", 0},
+            {"STKHARNETTUTAR", l.q * l.p},
+            {"STKHARNETFIYAT", l.p},
+            {"STKHARMALIYET", l.p - l.d},
+            {"STKHAROTVMATRAH", l.q * l.p},
+            {"STKHAROTVORAN", 0},
+            {"STKHAROTVFIYAT", 0},
+            {"STKHARTOPOTV", 0},
+            {"STKHAROTVTUTAR", 0}};
+}
+
+Expected stkFis(const QVariant &today, double net, double kdv) {
+    return {{"STKFISTAR", today},       {"STKFISREFNO", 500},
+            {"STKFISTIPI", 3},          {"STKFISGCFLAG", 2},
+            {"STKFISKAYONC", 2},        {"STKFISDEPO", 0},
+            {"STKFISOZELFIS", 0},       {"STKFISIADE", 0},
+            {"STKFISKAYNAK", 3},        {"STKFISCARKOD", S("120 0001")},
+            {"STKFISREFNO2", 0},        {"STKFISANADEPO", S("Merkez Depo")},
+            {"STKFISKARDEPO", S("")},   {"STKFISOZKOD1", S("Öğle satışı")},
+            {"STKFISOZKOD2", S("")},    {"STKFISOZKOD3", S("")},
+            {"STKFISACIKLAMA1", S("")}, {"STKFISACIKLAMA2", S("")},
+            {"STKFISACIKLAMA3", S("")}, {"STKFISEVRAKNO1", S("PER-77")},
+            {"STKFISEVRAKNO2", S("")},  {"STKFISEVRAKNO3", S("")},
+            {"STKFISDOVTAR", today},    {"STKFISPARTIKOD", S("")},
+            {"STKFISMASMER", S("")},    {"STKFISTOPBTUT", net},
+            {"STKFISTOPISK", 5.0},      {"STKFISTOPNTUT", 250.0},
+            {"STKFISTOPKDV", kdv - 5},  {"STKFISTOPKTUT", 250.0},
+            {"STKFISSEVNO", 1},         {"STKFISISYKOD", S("MERKEZ")},
+            {"STKFISOTVFLAG", 0},       {"STKFISTOPOTV", 0},
+            {"STKFISTOPOTUT", 250.0},   {"STKFISDOVKOD", S("")},
+            {"STKFISDOVTUR", S("")},    {"STKFISDOVKUR", 0},
+            {"STKFISDOVTOP", 0},        {"STKFISTRNTAR", S("1900-01-01")},
+            {"STKFISTRNREFNO", 0},      {"STKFISTRNTIPI", 0},
+            {"STKFISDISTIP", 0},        {"STKFISDISKOD", S("")},
+            {"STKFISMUHREFNO", 0}};
+}
+
+Expected carFis(const QVariant &today) {
+    return {{"CARFISTAR", today},
+            {"CARFISREFNO", 40},
+            {"CARFISTIPI", 4},
+            {"CARFISKAYONC", 2},
+            {"CARFISOZELFIS", 0},
+            {"CARFISKAYNAK", 3},
+            {"CARFISKARREFNO", 0},
+            {"CARFISMUHREFNO", 0},
+            {"CARFISCARKOD", S("120 0001")},
+            {"CARFISCARUNVAN", S("PERAKENDE SATIŞ")},
+            {"CARFISCARKARSIKOD", S("")},
+            {"CARFISCARKARSIUNVAN", S("")},
+            {"CARFISOZKOD1", S("")},
+            {"CARFISOZKOD2", S("")},
+            {"CARFISOZKOD3", S("")},
+            {"CARFISACIKLAMA1", S("")},
+            {"CARFISACIKLAMA2", S("")},
+            {"CARFISACIKLAMA3", S("")},
+            {"CARFISEVRAKNO1", S("")},
+            {"CARFISEVRAKNO2", S("")},
+            {"CARFISEVRAKNO3", S("")},
+            {"CARFISDOVTAR", today},
+            {"CARFISBORCTOP", 250.0},
+            {"CARFISALACAKTOP", 0},
+            {"CARFISDOVBORCTOP", 0},
+            {"CARFISDOVALACAKTOP", 0},
+            {"CARFISHAZKOD", S("")},
+            {"CARFISHAZTAR", S("1900-01-01")},
+            {"CARFISHAZNOT", S("")},
+            {"CARFISKONTKOD", S("")},
+            {"CARFISKONTTAR", S("1900-01-01")},
+            {"CARFISKONTNOT", S("")},
+            {"CARFISONAYKOD", S("")},
+            {"CARFISONAYTAR", S("1900-01-01")},
+            {"CARFISONAYNOT", S("")},
+            {"CARFISMASMER", S("")},
+            {"CARFISTOPREFNO", 0},
+            {"CARFISSEVNO", 1},
+            {"CARFISISYKOD", S("MERKEZ")}};
+}
+
+Expected carHar(const QVariant &today, double kdv) {
+    return {{"CARHARTAR", today},
+            {"CARHARREFNO", 40},
+            {"CARHARTIPI", 4},
+            {"CARHARKAYONC", 2},
+            {"CARHAROZELFIS", 0},
+            {"CARHARKAYNAK", 3},
+            {"CARHARKARREFNO", 0},
+            {"CARHARMUHREFNO", 0},
+            {"CARHARCARKOD", S("120 0001")},
+            {"CARHARCARUNVAN", S("PERAKENDE SATIŞ")},
+            {"CARHARCARKARSIKOD", S("")},
+            {"CARHARCARKARSIUNVAN", S("")},
+            {"CARHARSIRANO", 1},
+            {"CARHARISTIPNO", 1},
+            {"CARHARISTIPKOD", S("FATURA")},
+            {"CARHAREVRAKNO", S("77")},
+            {"CARHARACIKLAMA", S("77 REF.NO LU FATURA SAT.FAT İLE")},
+            {"CARHARGCFLAG", 1},
+            {"CARHARTUTAR", 250.0},
+            {"CARHARDOVKOD", S("")},
+            {"CARHARDOVTUR", S("")},
+            {"CARHARDOVTUTAR", 0},
+            {"CARHARVADETAR", S("1900-01-01")},
+            {"CARHARVALORTAR", S("1900-01-01")},
+            {"CARHAROZKOD", S("")},
+            {"CARHARCSKENDI", 0},
+            {"CARHARODENDI", 2},
+            {"CARHARACIKLAMA1", S("")},
+            {"CARHARACIKLAMA2", S("")},
+            {"CARHARACIKLAMA3", S("")},
+            {"CARHARMUHKOD", S("")},
+            {"CARHARMASMER", S("")},
+            {"CARHARIADEFLAG", 0},
+            {"CARHARKDVVADESI", S("1900-01-01")},
+            {"CARHARKDVTUTAR", kdv},
+            {"CARHARTOPREFNO", 0},
+            {"CARHAREKCHAR1", S("")},
+            {"CARHAREKCHAR2", S("")},
+            {"CARHAREKINT1", 0},
+            {"CARHAREKINT2", 0},
+            {"CARHAREKDATE1", S("1900-01-01")},
+            {"CARHAREKDATE2", S("1900-01-01")},
+            {"CARHAREKTUT1", 0},
+            {"CARHAREKTUT2", 0},
+            {"CARHAREKMIK1", 0},
+            {"CARHAREKMIK2", 0},
+            {"CARHAREKDOVTUT1", 0},
+            {"CARHAREKDOVTUT2", 0},
+            {"CARHAREKORAN1", 0},
+            {"CARHAREKORAN2", 0},
+            {"CARHARDOVKOD2", S("")},
+            {"CARHARDOVTUR2", S("")},
+            {"CARHARDOVTUTAR2", 0},
+            {"CARHARDOVKUR", 0},
+            {"CARHARDOVKUR2", 0},
+            {"CARHARODENEN", 0},
+            {"CARHARKALAN", 0},
+            {"CARHARODEREFNO", 0},
+            {"CARHARODESIRANO", 0},
+            {"CARHARDISTIP", 0},
+            {"CARHARDISKOD", S("")}};
+}
+} // namespace
+
+class TestPostingRows : public QObject {
+    Q_OBJECT
+
+    // Opens the test ERP through the SQLite ODBC driver as the program's connection,
+    // the way a server is reached, with the server's date functions loaded into it.
+    static bool openThroughOdbc(const TestDb &t) {
+        zdb::Database::instance().close();
+        {
+            QSqlDatabase odbc =
+                QSqlDatabase::addDatabase(QStringLiteral("QODBC"), zdb::Database::connectionName());
+            odbc.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=%1;LoadExt=%2;Timeout=5000;")
+                                     .arg(t.companyFile(), QStringLiteral(TSQL_FUNCTIONS)));
+            if (!odbc.open()) {
+                qWarning() << odbc.lastError().text();
+                return false;
+            }
+            QSqlQuery attach(odbc);
+            if (!attach.exec(
+                    QStringLiteral("ATTACH DATABASE '%1' AS \"VIRIZ_ODOZIZE8\"").arg(t.masterFile()))) {
+                return false;
+            }
+        }
+        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+        return zdb::Database::instance().isOpen();
+    }
+
+    static void reopenEmbedded(const TestDb &t) {
+        zdb::Database::instance().close();
+        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
+                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
+        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+    }
+
+private slots:
+    // The statements name their columns in the ERP's order, in bracket form, one value
+    // each; SQL Server gets them unchanged.
+    void insertStatementsKeepTheColumnLists_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("FATFIS") << zposting::sql::insertFatFis() << QStringLiteral("FATFIS");
+        QTest::newRow("FATHAR") << zposting::sql::insertFatHar() << QStringLiteral("FATHAR");
+        QTest::newRow("STKHAR") << zposting::sql::insertStkHar() << QStringLiteral("STKHAR");
+        QTest::newRow("STKFIS") << zposting::sql::insertStkFis() << QStringLiteral("STKFIS");
+        QTest::newRow("CARFIS") << zposting::sql::insertCarFis() << QStringLiteral("CARFIS");
+        QTest::newRow("CARHAR") << zposting::sql::insertCarHar() << QStringLiteral("CARHAR");
+    }
+    void insertStatementsKeepTheColumnLists() {
+        QFETCH(QString, sql);
+        QFETCH(QString, table);
+        std::span<const char *const> columns;
+        for (const auto &ins : zdb::columns::kPostingInserts) {
+            if (table == QLatin1String(ins.table)) {
+                columns = ins.columns;
+            }
+        }
+        const QString head =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(table, zdb::columns::bracketList(columns));
+        QVERIFY2(sql.startsWith(head), qPrintable(sql.left(200)));
+        QVERIFY(sql.endsWith(QStringLiteral(");")));
+        const QStringList values = sql.mid(head.size(), sql.size() - head.size() - 2).split(QLatin1Char(','));
+        QCOMPARE(values.size(), qsizetype(columns.size()));
+        QCOMPARE(zdb::Dialect(zdb::Engine::MSSQL).render(sql), sql);
+    }
+
+    void accountVoucherStatementAsTheServerGetsIt() {
+        QCOMPARE(
+            zposting::sql::insertCarFis(),
+            QStringLiteral(
+                "INSERT INTO CARFIS ([CARFISTAR],[CARFISREFNO],[CARFISTIPI],[CARFISKAYONC],[CARFISOZELFIS],"
+                "[CARFISKAYNAK],[CARFISKARREFNO],[CARFISMUHREFNO],[CARFISCARKOD],[CARFISCARUNVAN],"
+                "[CARFISCARKARSIKOD],[CARFISCARKARSIUNVAN],[CARFISOZKOD1],[CARFISOZKOD2],[CARFISOZKOD3],"
+                "[CARFISACIKLAMA1],[CARFISACIKLAMA2],[CARFISACIKLAMA3],[CARFISEVRAKNO1],[CARFISEVRAKNO2],"
+                "[CARFISEVRAKNO3],[CARFISDOVTAR],[CARFISBORCTOP],[CARFISALACAKTOP],[CARFISDOVBORCTOP],"
+                "[CARFISDOVALACAKTOP],[CARFISHAZKOD],[CARFISHAZTAR],[CARFISHAZNOT],[CARFISKONTKOD],"
+                "[CARFISKONTTAR],[CARFISKONTNOT],[CARFISONAYKOD],[CARFISONAYTAR],[CARFISONAYNOT],"
+                "[CARFISMASMER],[CARFISTOPREFNO],[CARFISSEVNO],[CARFISISYKOD]) VALUES "
+                "(:pTar,:pRefNo,:pTip,2,0,3,0,0,:pCarKod,:pCarUnv,'','','','','','','','',:pEvrakNo1,"
+                ":pEvrakNo2,:pEvrakNo3,:pDovTar,:pBorc,:pAlacak,0,0,'','1900-01-01','','','1900-01-01','',"
+                "'','1900-01-01','','',0,1,:pIsyeri);"));
+    }
+
+    // A scripted three-line cash sale, every column of every row it writes.
+    void threeLineCashSale_data() {
+        QTest::addColumn<bool>("odbc");
+        QTest::newRow("embedded SQLite") << false;
+        QTest::newRow("ODBC connection") << true;
+    }
+    void threeLineCashSale() {
+        QFETCH(bool, odbc);
+        TestDb t;
+        QVERIFY(t.ok());
+        seedShop();
+        const zposting::Receipt r = threeLineSale();
+        QCOMPARE(r.totals.genelToplam, 250.0);
+        if (odbc) {
+            QVERIFY(openThroughOdbc(t));
+        }
+        const zposting::Posted p = zposting::postReceipt(r);
+        QCOMPARE(p.fatRefNo, 77);
+        QCOMPARE(p.stkRefNo, 500);
+        QCOMPARE(p.carRefNo, 40);
+        QCOMPARE(p.tipi, 11);
+        reopenEmbedded(t);
+
+        const QVariant today = S(QDate::currentDate().toString(Qt::ISODate));
+        double kdv = 0;
+        for (const L &l : kLines) {
+            kdv += l.v;
+        }
+        const double net = 250 - kdv;
+        QCOMPARE(
+            compareRow(QStringLiteral("SELECT * FROM FATFIS WHERE FATFISREFNO=77"), fatFis(today, net, kdv)),
+            QString());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR")), 3);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR")), 3);
+        for (int i = 0; i < kLines.size(); ++i) {
+            QCOMPARE(
+                compareRow(QStringLiteral("SELECT * FROM FATHAR WHERE FATHARREFNO=77 AND FATHARSIRANO=%1")
+                               .arg(i + 1),
+                           fatHar(today, kLines[i], i + 1)),
+                QString());
+            QCOMPARE(
+                compareRow(QStringLiteral("SELECT * FROM STKHAR WHERE STKHARREFNO=500 AND STKHARSIRANO=%1")
+                               .arg(i + 1),
+                           stkHar(today, kLines[i], i + 1)),
+                QString());
+        }
+        QCOMPARE(
+            compareRow(QStringLiteral("SELECT * FROM STKFIS WHERE STKFISREFNO=500"), stkFis(today, net, kdv)),
+            QString());
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARFIS WHERE CARFISREFNO=40"), carFis(today)),
+                 QString());
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARHAR WHERE CARHARREFNO=40"), carHar(today, kdv)),
+                 QString());
+
+        // Counters: the next free number of each module.
+        for (const auto &[modul, next] : {std::pair{"1", 501}, {"2", 41}, {"3", 78}}) {
+            QCOMPARE(
+                compareRow(
+                    QStringLiteral("SELECT * FROM HARREFNO WHERE HARREFMODUL='%1'").arg(QLatin1String(modul)),
+                    {{"HARREFMODUL", S(modul)}, {"HARREFDEGER", next}}),
+                QString());
+        }
+        const QVariant year = QDate::currentDate().year();
+        const QVariant month = QDate::currentDate().month();
+        const struct {
+            const char *kod;
+            double bakiye, borc, alacak, depo;
+            int calFlag;
+        } stock[] = {
+            {"A1", 8, 2, 0, 8, 0},   // warehouse row existed; month row created
+            {"B2", 4, 2, 2, -1, 1},  // month row existed; warehouse row created at 0 and lowered
+            {"C3", -3, 3, 0, -3, 1}, // both rows created
+        };
+        for (const auto &s : stock) {
+            const QString kod = QLatin1String(s.kod);
+            QCOMPARE(compareRow(QStringLiteral("SELECT * FROM STKKART WHERE STKKOD='%1'").arg(kod),
+                                {{"STKKOD", S(kod)},
+                                 {"STKCINSI", S(kLines[kod.at(0).unicode() - 'A'].cins)},
+                                 {"STKBIRIM", S(kLines[kod.at(0).unicode() - 'A'].birim)},
+                                 {"STKGRPKOD", S("")},
+                                 {"STKGENKDVNO", 0},
+                                 {"STKOZKOD1", S("")},
+                                 {"STKOZKOD2", S("")},
+                                 {"STKOZKOD3", S("")},
+                                 {"STKOZKOD4", S("")},
+                                 {"STKOZKOD5", S("")},
+                                 {"STKBAKIYE", s.bakiye}}),
+                     QString());
+            QCOMPARE(compareRow(QStringLiteral("SELECT * FROM STKMIZDEGER WHERE STKKOD='%1'").arg(kod),
+                                {{"STKKOD", S(kod)},
+                                 {"STKYIL", year},
+                                 {"STKAY", month},
+                                 {"STKRAKTIP", 1},
+                                 {"STKDEPO", S("Merkez Depo")},
+                                 {"STKBORC", s.borc},
+                                 {"STKALACAK", s.alacak}}),
+                     QString());
+            QCOMPARE(compareRow(QStringLiteral("SELECT * FROM DEPSTKKART WHERE DEPSTKSTKKOD='%1'").arg(kod),
+                                {{"DEPSTKSTKKOD", S(kod)},
+                                 {"DEPSTKDEPOKOD", S("Merkez Depo")},
+                                 {"DEPSTKBAKIYE", s.depo},
+                                 {"DEPSTKCALFLAG", s.calFlag}}),
+                     QString());
+        }
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARKART WHERE CARKOD='120 0001'"),
+                            {{"CARKOD", S("120 0001")},
+                             {"CARUNVAN", S("PERAKENDE SATIŞ")},
+                             {"CAROZKOD1", S("PERAKENDE")},
+                             {"CARVERDAIRE", S("KADIKÖY")},
+                             {"CARVERHESNO", S("12345678901")},
+                             {"CARBORCTOP", 1250.0},
+                             {"CARALACAKTOP", 600.0},
+                             {"CARBAKIYE", 650.0},
+                             {"CARYETKILI3", S("PLS01")}}),
+                 QString());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KASAFIS")) +
+                     count(QStringLiteral("SELECT COUNT(*) FROM KASAHAR")),
+                 0);
+    }
+
+    // 250,00 with VAT 38,14 on an account with Borc 1000 and Bakiye 400; a return of the
+    // same amount shows as credit on its voucher but raises the account as a sale does.
+    void accountVoucherAmounts_data() {
+        QTest::addColumn<bool>("iade");
+        QTest::addColumn<double>("borc");
+        QTest::addColumn<double>("alacak");
+        QTest::newRow("sale") << false << 250.0 << 0.0;
+        QTest::newRow("return") << true << 0.0 << 250.0;
+    }
+    void accountVoucherAmounts() {
+        QFETCH(bool, iade);
+        QFETCH(double, borc);
+        QFETCH(double, alacak);
+        TestDb t;
+        seedShop();
+        zposting::Receipt r = iade ? zposting::Receipt::salesReturn(4) : zposting::Receipt::sale(11);
+        zcore::SaleLine l;
+        l.kod = QStringLiteral("A1");
+        l.miktar = 1;
+        l.kdv = 18;
+        l.fiyat = 250;
+        r.lines = {l};
+        r.totals = zcore::toplamHesapla(r.lines, true, {});
+        r.customer = retailCustomer();
+        r.depo = QStringLiteral("Merkez Depo");
+        const zposting::Posted p = zposting::postReceipt(r);
+        QCOMPARE(number(QStringLiteral("SELECT CARFISBORCTOP FROM CARFIS WHERE CARFISREFNO=40")), borc);
+        QCOMPARE(number(QStringLiteral("SELECT CARFISALACAKTOP FROM CARFIS WHERE CARFISREFNO=40")), alacak);
+        QCOMPARE(number(QStringLiteral("SELECT CARHARTUTAR FROM CARHAR WHERE CARHARREFNO=40")), 250.0);
+        QCOMPARE(
+            qRound(number(QStringLiteral("SELECT CARHARKDVTUTAR FROM CARHAR WHERE CARHARREFNO=40")) * 100),
+            3814);
+        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), 1250.0);
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'")), 650.0);
+        QCOMPARE(db_text(QStringLiteral("SELECT CARHAREVRAKNO FROM CARHAR WHERE CARHARREFNO=40")),
+                 QString::number(p.fatRefNo));
+    }
+
+    // The return of 2 pieces at 10,00: invoice flagged as a return coming in, stock and
+    // month totals up by 2, the stock voucher of type 10, movements without the flag.
+    void returnOfTwoPieces() {
+        TestDb t;
+        seedShop();
+        zposting::Receipt r = zposting::Receipt::salesReturn(4);
+        zcore::SaleLine l;
+        l.kod = QStringLiteral("B2");
+        l.miktar = 2;
+        l.kdv = 18;
+        l.fiyat = 10;
+        r.lines = {l};
+        r.totals = zcore::toplamHesapla(r.lines, true, {});
+        r.customer = retailCustomer();
+        r.depo = QStringLiteral("Merkez Depo");
+        zposting::postReceipt(r);
+        QCOMPARE(count(QStringLiteral("SELECT FATFISIADEFLAG FROM FATFIS WHERE FATFISREFNO=77")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT FATFISGCFLAG FROM FATFIS WHERE FATFISREFNO=77")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT FATFISTIPI FROM FATFIS WHERE FATFISREFNO=77")), 4);
+        QCOMPARE(count(QStringLiteral("SELECT FATHARIADE FROM FATHAR WHERE FATHARREFNO=77")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT STKHARIADE FROM STKHAR WHERE STKHARREFNO=500")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT STKHARGCFLAG FROM STKHAR WHERE STKHARREFNO=500")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT STKFISTIPI FROM STKFIS WHERE STKFISREFNO=500")), 10);
+        QCOMPARE(count(QStringLiteral("SELECT STKFISIADE FROM STKFIS WHERE STKFISREFNO=500")), 1);
+        QCOMPARE(number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=77")), 20.0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='B2'")), 7.0);
+        QCOMPARE(number(QStringLiteral("SELECT STKALACAK FROM STKMIZDEGER WHERE STKKOD='B2'")), 4.0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBORC FROM STKMIZDEGER WHERE STKKOD='B2'")), 1.0);
+        QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='B2'")), 2.0);
+    }
+
+    // Texts of the header that come from the clock, the note and the card dialog.
+    void headerTexts_data() {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("pos");
+        QTest::addColumn<QString>("saat");
+        QTest::addColumn<QString>("ozKod2");
+        QTest::newRow("morning, cash")
+            << QTime(9, 5) << QString() << QString() << QStringLiteral("09:05") << QString();
+        QTest::newRow("evening, card")
+            << QTime(21, 30, 59) << QStringLiteral("kısa not") << QStringLiteral("POS GARANTİ BANKASI 1")
+            << QStringLiteral("21:30") << QStringLiteral("POS GARANT");
+        QTest::newRow("note of 60 characters keeps 50")
+            << QTime(0, 0) << QString(60, QChar(0x015F)) << QString() << QStringLiteral("00:00") << QString();
+    }
+    void headerTexts() {
+        QFETCH(QTime, time);
+        QFETCH(QString, note);
+        QFETCH(QString, pos);
+        QFETCH(QString, saat);
+        QFETCH(QString, ozKod2);
+        TestDb t;
+        seedShop();
+        zposting::Receipt r = threeLineSale();
+        r.zaman = QDateTime(QDate::currentDate(), time);
+        r.aciklama = note;
+        r.posHesap = pos;
+        zposting::postReceipt(r);
+        QCOMPARE(db_text(QStringLiteral("SELECT FATFISSAAT FROM FATFIS WHERE FATFISREFNO=77")), saat);
+        QCOMPARE(db_text(QStringLiteral("SELECT FATFISOZKOD2 FROM FATFIS WHERE FATFISREFNO=77")), ozKod2);
+        QCOMPARE(db_text(QStringLiteral("SELECT FATFISOZKOD1 FROM FATFIS WHERE FATFISREFNO=77")),
+                 note.left(50));
+        QCOMPARE(db_text(QStringLiteral("SELECT STKFISOZKOD1 FROM STKFIS WHERE STKFISREFNO=500")),
+                 note.left(50));
+        QSqlQuery q = zdb::Database::instance().exec(
+            QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARACIKLAMA=:pText"),
+            {{QStringLiteral("pText"), pos.isNull() ? QStringLiteral("") : pos}});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 3);
+    }
+
+    // On a new company the first numbers are 1: 0 stands for "nothing pending".
+    void firstPostingsOfACompanyAreNumberOne() {
+        TestDb t;
+        seedEmptyShop();
+        zposting::Receipt r = threeLineSale();
+        const zposting::Posted p = zposting::postReceipt(r);
+        QCOMPARE(p.fatRefNo, 1);
+        QCOMPARE(p.stkRefNo, 1);
+        QCOMPARE(p.carRefNo, 1);
+        QCOMPARE(zposting::postReceipt(r).fatRefNo, 2);
+    }
+
+    // Reopening a posted receipt gives its lines back in their order, trimmed, after
+    // the lines already on the screen.
+    void loadReceiptLinesGivesTheLinesBack() {
+        TestDb t;
+        seedShop();
+        zposting::Receipt r = threeLineSale();
+        // A server's CHAR columns come back padded with blanks.
+        r.lines[1].aciklama = QStringLiteral("PEYNİR KG   ");
+        r.lines[1].birim = QStringLiteral("KG ");
+        const zposting::Posted p = zposting::postReceipt(r);
+        const QList<zcore::SaleLine> back = zposting::loadReceiptLines(p.fatRefNo);
+        QCOMPARE(back.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(back[i].kod, r.lines[i].kod.trimmed());
+            QCOMPARE(back[i].aciklama, r.lines[i].aciklama.trimmed());
+            QCOMPARE(back[i].birim, r.lines[i].birim.trimmed());
+            QCOMPARE(back[i].miktar, r.lines[i].miktar);
+            QCOMPARE(back[i].fiyat, r.lines[i].fiyat);
+            QCOMPARE(back[i].kdv, r.lines[i].kdv);
+            QCOMPARE(back[i].isk, r.lines[i].isk);
+            QCOMPARE(back[i].toplam, r.lines[i].miktar * r.lines[i].fiyat);
+            QCOMPARE(back[i].iskTutar, r.lines[i].iskTutar);
+            QCOMPARE(back[i].kdvTutar, r.lines[i].kdvTutar - r.lines[i].iskTutar);
+        }
+        QVERIFY(zposting::loadReceiptLines(12345).isEmpty());
+    }
+
+    // "120 00010" also begins with "120 0001": the account with exactly the code wins
+    // whatever order the server lists them in; without one the first prefix match does.
+    void defaultAccountPrefersTheExactCode() {
+        TestDb t;
+        seedShop();
+        QCOMPARE(zposting::findDefaultAccount(QStringLiteral("120 0001"))->kod, QStringLiteral("120 0001"));
+        const zposting::Customer c = *zposting::findDefaultAccount(QStringLiteral("120 0001"));
+        QCOMPARE(c.unvan, QStringLiteral("PERAKENDE SATIŞ"));
+        QCOMPARE(c.adres1, QStringLiteral("ÇARŞI MAH. 1"));
+        QCOMPARE(c.sehir, QStringLiteral("İSTANBUL"));
+        QCOMPARE(c.vno, QStringLiteral("12345678901"));
+        QCOMPARE(c.borc, 1000.0);
+        QCOMPARE(c.bakiye, 400.0);
+        QVERIFY(zposting::findDefaultAccount(QStringLiteral("120 000"))
+                    ->kod.startsWith(QStringLiteral("120 000")));
+        QCOMPARE(zposting::findDefaultAccount(QStringLiteral("120 00010"))->unvan,
+                 QStringLiteral("YANLIŞ EŞLEŞME"));
+        QCOMPARE(zposting::findDefaultAccount(QStringLiteral("*0002"))->kod, QStringLiteral("120 0002"));
+        // Typed text is a value, never SQL.
+        QVERIFY(!zposting::findDefaultAccount(QStringLiteral("120' OR '1'='1")).has_value());
+    }
+
+    // "Set RefNo": each counter becomes the highest number of its vouchers + 1.
+    void setRefNoCommands() {
+        TestDb t;
+        seedShop();
+        zposting::setStokFisRefNo();
+        zposting::setCariFisRefNo();
+        zposting::setFatFisRefNo();
+        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='1'")), 500);
+        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='2'")), 40);
+        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")), 77);
+    }
+
+private:
+    static QString db_text(const QString &sql) { return zdb::Database::instance().scalar(sql).toString(); }
+};
+
+ZTEST(TestPostingRows)
+#include "tst_postingrows.moc"
