@@ -533,6 +533,16 @@ private slots:
                 "'','1900-01-01','','',0,1,:pIsyeri);"));
     }
 
+    // The reads that allocate numbers lock on SQL Server; SQLite locks with BEGIN
+    // IMMEDIATE and gets them without the hints.
+    void lockHintsAreForTheServerOnly() {
+        const QString sql = QStringLiteral(
+            "SELECT ISNULL(MAX(FATFISREFNO),0)+1 HARREFDEGER From FATFIS WITH (UPDLOCK, HOLDLOCK) ");
+        QCOMPARE(zdb::Dialect(zdb::Engine::MSSQL).render(sql), sql);
+        QCOMPARE(zdb::Dialect(zdb::Engine::SQLite).render(sql),
+                 QStringLiteral("SELECT IFNULL(MAX(FATFISREFNO),0)+1 HARREFDEGER From FATFIS  "));
+    }
+
     // A scripted three-line cash sale, every column of every row it writes.
     void threeLineCashSale_data() {
         QTest::addColumn<bool>("odbc");
