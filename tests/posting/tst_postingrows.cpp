@@ -834,20 +834,35 @@ private slots:
         QVERIFY(!zposting::findDefaultAccount(QStringLiteral("120' OR '1'='1")).has_value());
     }
 
-    // "Set RefNo": each counter becomes the highest number of its vouchers + 1.
+    // "Set RefNo": each counter becomes the highest number of its vouchers + 1; 1 on a
+    // company without vouchers.
+    void setRefNoCommands_data() {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QList<int>>("next");
+        QTest::newRow("vouchers 499, 39, 76") << false << QList<int>{500, 40, 77};
+        QTest::newRow("no vouchers") << true << QList<int>{1, 1, 1};
+    }
     void setRefNoCommands() {
+        QFETCH(bool, empty);
+        QFETCH(QList<int>, next);
         TestDb t;
         seedShop();
+        if (empty) {
+            db_exec(QStringLiteral("DELETE FROM STKFIS"));
+            db_exec(QStringLiteral("DELETE FROM CARFIS"));
+            db_exec(QStringLiteral("DELETE FROM FATFIS"));
+        }
         zposting::setStokFisRefNo();
         zposting::setCariFisRefNo();
         zposting::setFatFisRefNo();
-        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='1'")), 500);
-        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='2'")), 40);
-        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")), 77);
+        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='1'")), next[0]);
+        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='2'")), next[1]);
+        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")), next[2]);
     }
 
 private:
     static QString db_text(const QString &sql) { return zdb::Database::instance().scalar(sql).toString(); }
+    static void db_exec(const QString &sql) { zdb::Database::instance().exec(sql); }
 };
 
 ZTEST(TestPostingRows)
