@@ -413,6 +413,11 @@ void undo(const Pending &p) {
         {"DELETE FROM KASAHAR Where KASHARREFNO=:pRefno ", kasRef},
     };
     for (const auto &d : deletes) {
+        // The till writes no cash voucher: its headers carry FATFISKASREFNO 0, which
+        // names no voucher of this receipt and must not take the ERP's voucher 0 along.
+        if (d.ref.toLongLong() == 0) {
+            continue;
+        }
         db().exec(QString::fromLatin1(d.sql), {{QStringLiteral("pRefno"), d.ref}});
     }
 }

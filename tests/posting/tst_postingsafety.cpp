@@ -188,6 +188,9 @@ private slots:
         QFETCH(bool, iade);
         TestDb t;
         seedShop();
+        // Cash vouchers of the ERP; the till's postings reference none (0).
+        db().exec(QStringLiteral("INSERT INTO KASAFIS (KASFISREFNO,KASFISTIPI) VALUES (0,1),(500,1)"));
+        db().exec(QStringLiteral("INSERT INTO KASAHAR (KASHARREFNO,KASHARTIPI) VALUES (0,1),(500,1)"));
         const QString before = dumpBalances();
         zposting::Receipt r = threeLineSale();
         if (iade) {
@@ -214,6 +217,8 @@ private slots:
               "SELECT COUNT(*) FROM CARFIS WHERE CARFISREFNO=40", "SELECT COUNT(*) FROM CARHAR"}) {
             QVERIFY2(count(QLatin1String(sql)) == 0, sql);
         }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KASAFIS")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KASAHAR")), 2);
         // Rows created on demand stay, at 0.
         QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), 10.0);
         QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='A1'")), 10.0);
