@@ -732,6 +732,29 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='B2'")), 2.0);
     }
 
+    // Two lines of one product lower its balances twice; a code without a product card
+    // changes no product balance, gets its month and warehouse rows, and the posting
+    // goes on.
+    void repeatedAndUnknownProducts() {
+        TestDb t;
+        seedShop();
+        zposting::Receipt r = threeLineSale();
+        r.lines[1] = r.lines[0];
+        r.lines[1].miktar = 2;
+        r.lines[2].kod = QStringLiteral("ZZ9");
+        r.totals = zcore::toplamHesapla(r.lines, true, {});
+        zposting::postReceipt(r);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARSTKKOD='A1'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(STKHARSIRANO) FROM STKHAR WHERE STKHARSTKKOD='A1'")), 3);
+        QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), 6.0);
+        QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='A1'")), 6.0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBORC FROM STKMIZDEGER WHERE STKKOD='A1'")), 4.0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKKART WHERE STKKOD='ZZ9'")), 0);
+        QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='ZZ9'")),
+                 -3.0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBORC FROM STKMIZDEGER WHERE STKKOD='ZZ9'")), 3.0);
+    }
+
     // Texts of the header that come from the clock, the note and the card dialog.
     void headerTexts_data() {
         QTest::addColumn<QTime>("time");
