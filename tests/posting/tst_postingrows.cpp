@@ -663,6 +663,27 @@ private slots:
                  0);
     }
 
+    // Repost, reload and undo over ODBC, where named parameters become positional ones
+    // (the undo's month statement names :pTar twice).
+    void undoAndReloadThroughOdbc() {
+        TestDb t;
+        QVERIFY(t.ok());
+        seedShop();
+        QVERIFY(openThroughOdbc(t));
+        const zposting::Posted first = zposting::postReceipt(threeLineSale());
+        const zposting::Posted p = zposting::postReceipt(threeLineSale(), first.pending());
+        QCOMPARE(p.fatRefNo, 77);
+        QCOMPARE(zposting::loadReceiptLines(p.fatRefNo).size(), 3);
+        QCOMPARE(zposting::findDefaultAccount(QStringLiteral("120 0001"))->borc, 1250.0);
+        zposting::undoPostedReceipt(p.pending());
+        reopenEmbedded(t);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR")), 0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBORC FROM STKMIZDEGER WHERE STKKOD='B2'")), 1.0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), 10.0);
+        QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='A1'")), 10.0);
+        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), 1000.0);
+    }
+
     // 250,00 with VAT 38,14 on an account with Borc 1000 and Bakiye 400; a return of the
     // same amount shows as credit on its voucher but raises the account as a sale does.
     void accountVoucherAmounts_data() {
