@@ -455,36 +455,6 @@ Expected carHar(const QVariant &today, double kdv) {
 class TestPostingRows : public QObject {
     Q_OBJECT
 
-    // Opens the test ERP through the SQLite ODBC driver as the program's connection,
-    // the way a server is reached, with the server's date functions loaded into it.
-    static bool openThroughOdbc(const TestDb &t) {
-        zdb::Database::instance().close();
-        {
-            QSqlDatabase odbc =
-                QSqlDatabase::addDatabase(QStringLiteral("QODBC"), zdb::Database::connectionName());
-            odbc.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=%1;LoadExt=%2;Timeout=5000;")
-                                     .arg(t.companyFile(), QStringLiteral(TSQL_FUNCTIONS)));
-            if (!odbc.open()) {
-                qWarning() << odbc.lastError().text();
-                return false;
-            }
-            QSqlQuery attach(odbc);
-            if (!attach.exec(
-                    QStringLiteral("ATTACH DATABASE '%1' AS \"VIRIZ_ODOZIZE8\"").arg(t.masterFile()))) {
-                return false;
-            }
-        }
-        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
-        return zdb::Database::instance().isOpen();
-    }
-
-    static void reopenEmbedded(const TestDb &t) {
-        zdb::Database::instance().close();
-        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
-                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
-        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
-    }
-
 private slots:
     // The statements name their columns in the ERP's order, in bracket form, one value
     // each; SQL Server gets them unchanged.
