@@ -4,10 +4,22 @@
 
 CurrencyEdit::CurrencyEdit(QWidget *parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Any change that is not our own switch between the two forms makes the text the value.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_showing) {
+            m_hasValue = false;
+        }
+    });
 }
 
 double CurrencyEdit::value(bool *ok) const {
     const QString t = text().trimmed();
+    if (m_hasValue && (text() == m_rounded || text() == m_full)) {
+        if (ok) {
+            *ok = true;
+        }
+        return m_value;
+    }
     if (t.isEmpty()) {
         if (ok) {
             *ok = true;
@@ -36,5 +48,43 @@ double CurrencyEdit::checkedValue() const {
 }
 
 void CurrencyEdit::setValue(double v) {
-    setText(zcore::formatMoney(v));
+    m_value = v;
+    m_rounded = zcore::formatMoney(v);
+    m_full = zcore::formatEditable(v);
+    showText(hasFocus() && !isReadOnly() ? m_full : m_rounded);
+    m_hasValue = true;
+}
+
+void CurrencyEdit::setText(const QString &text) {
+    m_hasValue = false;
+    QLineEdit::setText(text);
+}
+
+void CurrencyEdit::clear() {
+    m_hasValue = false;
+    QLineEdit::clear();
+}
+
+void CurrencyEdit::showText(const QString &text) {
+    m_showing = true;
+    const bool allSelected = !this->text().isEmpty() && selectedText() == this->text();
+    QLineEdit::setText(text);
+    if (allSelected) {
+        selectAll();
+    }
+    m_showing = false;
+}
+
+void CurrencyEdit::focusInEvent(QFocusEvent *e) {
+    if (m_hasValue && !isReadOnly() && text() == m_rounded && m_full != m_rounded) {
+        showText(m_full);
+    }
+    QLineEdit::focusInEvent(e);
+}
+
+void CurrencyEdit::focusOutEvent(QFocusEvent *e) {
+    QLineEdit::focusOutEvent(e);
+    if (m_hasValue && text() == m_full && m_full != m_rounded) {
+        showText(m_rounded);
+    }
 }

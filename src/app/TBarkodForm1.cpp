@@ -289,6 +289,10 @@ void TBarkodForm1::connectActions() {
     // Focus keeper: controls that need the keyboard stop the timer while in use.
     ui->Edit2->installEventFilter(this);
     ui->cxMRUEdit1->installEventFilter(this);
+    // The note box is an editable combo box: a click in its text lands on its line edit.
+    if (ui->cxMRUEdit1->lineEdit()) {
+        ui->cxMRUEdit1->lineEdit()->installEventFilter(this);
+    }
     ui->DBLookupComboBox2->installEventFilter(this);
     m_campaignPopup = ui->DBLookupComboBox2->view()->window();
     m_campaignPopup->installEventFilter(this);
@@ -328,6 +332,8 @@ void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {
     ui->Parametreler1->setVisible(on);
     ui->Yazc1->menuAction()->setVisible(on);
     ui->lemler1->menuAction()->setVisible(on);
+    // The reference counters belong to the ERP: rewriting them is a manager's job.
+    ui->SetRefNo1->menuAction()->setVisible(on);
     ui->Rapor1->menuAction()->setVisible(on);
     ui->Ayarlar1->menuAction()->setVisible(true);
     if (fromParameters) {
@@ -391,6 +397,7 @@ void TBarkodForm1::FormShow() {
         if (cfg.embedded()) {
             setPanelText(1, QStringLiteral("Gömülü (SQLite)->") + cfg.firma + QLatin1Char(' '));
         }
+        quickKeys->offerDemoKeys();
         // 5. Warehouse, date, time.
         setPanelText(3, settings.depo);
         showDate();
@@ -452,7 +459,7 @@ bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
         } else if (t == QEvent::MouseButtonPress) {
             Timer1->stop();
         }
-    } else if (o == ui->cxMRUEdit1 && t == QEvent::MouseButtonPress) {
+    } else if ((o == ui->cxMRUEdit1 || o == ui->cxMRUEdit1->lineEdit()) && t == QEvent::MouseButtonPress) {
         Timer1->stop();
     } else if (o == ui->DBLookupComboBox2 && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress)) {
         Timer1->stop();

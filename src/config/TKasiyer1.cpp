@@ -39,6 +39,8 @@ TKasiyer1::TKasiyer1(QWidget *parent) : QDialog(parent), ui(new Ui::TKasiyer1) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, b] {
+            // A key typed on the touch keypad is typing too: the error line goes.
+            ui->RzLabel1->hide();
             if (b == ui->RzBitBtn13) {
                 ui->cxTextEdit1->clear();
             } else {

@@ -76,10 +76,13 @@ EntryParse parseEntry(const QString &entry, const QString &currentQuantityText, 
         }
     }
 
-    // Weighed barcode: flag, code, weight digits, maybe a check digit (ignored).
+    // Weighed barcode: flag, code, weight digits, maybe a check digit (ignored). The flag
+    // is the label's first two characters: the entry's first two are compared with it,
+    // so a flag of another length never matches and every entry is an ordinary one.
     // An entry that is just the flag ("27") is looked up as typed.
+    constexpr qsizetype flagLen = 2;
     const QString f = flag.trimmed();
-    if (!f.isEmpty() && x.size() > f.size() && x.startsWith(f)) {
+    if (f.size() == flagLen && x.size() > flagLen && x.left(flagLen) == f) {
         int kod = 0, miktar = 0, ondalik = 0;
         if (!readLength(kodLen, &kod) || !readLength(miktarLen, &miktar) ||
             !readLength(ondalikLen, &ondalik) || miktar + ondalik == 0) {
@@ -91,19 +94,27 @@ EntryParse parseEntry(const QString &entry, const QString &currentQuantityText, 
         // The weight follows the code and is scaled by the decimals. With the default
         // layout (2-character flag, 5-character code, 2 + 3 weight digits) this is the
         // classic rule: weight from character 8, times 0.001.
-        const qsizetype layout = f.size() + kod + miktar + ondalik;
+        const qsizetype codeEnd = flagLen + kod;
+        const qsizetype layout = codeEnd + miktar + ondalik;
+        if (x.size() == codeEnd) {
+            // Flag and code alone: the weighed product's own code, as a quick key or the
+            // product search enters it. It sells with the quantity box, like any code.
+            p.kind = EntryParse::Lookup;
+            p.lookup = x;
+            return p;
+        }
         if (x.size() < layout) {
             p.error = QStringLiteral("Tartılı barkod eksik: %1 (en az %2 hane olmalı).").arg(x).arg(layout);
             return p;
         }
-        const QString digits = x.mid(f.size() + kod, miktar + ondalik);
+        const QString digits = x.mid(codeEnd, miktar + ondalik);
         if (!allDigits(digits)) {
             p.error = QStringLiteral("Tartılı barkodun ağırlık haneleri sayı değil: %1").arg(x);
             return p;
         }
         p.quantityText = weightText(digits, ondalik);
         p.quantityChanged = true;
-        x = x.left(f.size() + kod);
+        x = x.left(codeEnd);
     }
 
     p.kind = EntryParse::Lookup;

@@ -43,10 +43,41 @@ QString formatMoney(double v) {
 }
 
 QString formatNumber(double v, int prec) {
-    if (v == 0) {
-        v = 0; // no "-0,00"
+    QString s = trLocale().toString(v, 'f', prec);
+    // A residue such as -0.001 rounds to zero: a zero has no sign ("0,00", never "-0,00").
+    if (s.startsWith(QLatin1Char('-'))) {
+        bool allZero = true;
+        for (qsizetype i = 1; i < s.size() && allZero; ++i) {
+            const QChar c = s.at(i);
+            allZero = c == QLatin1Char('0') || !c.isDigit();
+        }
+        if (allZero) {
+            s.remove(0, 1);
+        }
     }
-    return trLocale().toString(v, 'f', prec);
+    return s;
+}
+
+QString formatEditable(double v) {
+    if (!std::isfinite(v)) {
+        return formatMoney(v);
+    }
+    // The shortest text that reads back as exactly v, with at least the two decimals of
+    // money: 0.125 stays "0,125" where the display shows "0,13".
+    QString s = trLocale().toString(v, 'f', QLocale::FloatingPointShortest);
+    const QChar comma = trLocale().decimalPoint().at(0);
+    qsizetype at = s.indexOf(comma);
+    if (at < 0) {
+        s += comma;
+        at = s.size() - 1;
+    }
+    while (s.size() - at - 1 < 2) {
+        s += QLatin1Char('0');
+    }
+    if (s.startsWith(QLatin1Char('-')) && v == 0) {
+        s.remove(0, 1);
+    }
+    return s;
 }
 
 QString formatQuantity(double v) {

@@ -13,7 +13,10 @@ double parseNumber(const QString &text, bool *ok);
 // scanners and many cashiers type it) reads as a decimal point.
 double parseQuantity(const QString &text, bool *ok);
 
-QString formatMoney(double v);            // "1.234,56"
+QString formatMoney(double v); // "1.234,56"; a value that rounds to zero is "0,00"
+// A money value for an editor: every decimal it has, at least two ("0,125", "12,50"),
+// so that opening and leaving the editor does not round the value.
+QString formatEditable(double v);
 QString formatNumber(double v, int prec); // Turkish, grouped
 QString formatQuantity(double v);         // shortest exact Turkish form: "23,41", "3"
 QString formatLongDate(const QDate &d);   // "12 Aralık 2026 Cumartesi"

@@ -1029,4 +1029,14 @@ bool fillDemoData(QSqlDatabase db, const QString &masterSchema, QString *error) 
         error);
 }
 
+QList<DemoQuickKey> demoQuickKeys() {
+    // Bakery orange, dairy light blue, fruit and vegetables (sold by weight) light green,
+    // the delicatessen counter (by weight) yellow.
+    constexpr int orange = 0x0080FF, blue = 0xFFFF00, green = 0x00FF00, yellow = 0x00FFFF;
+    return {{u("EKMEK 350 GR"), orange},    {u("EKMEK 250 GR"), orange}, {u("SİMİT"), orange},
+            {u("POĞAÇA PEYNİRLİ"), orange}, {u("AÇMA"), orange},         {u("SÜT TAM YAĞLI 1 LT"), blue},
+            {u("AYRAN 200 ML"), blue},      {u("YUMURTA 10 LU"), blue},  {u("SU 0,5 LT"), blue},
+            {u("DOMATES"), green},          {u("MUZ"), green},           {u("BEYAZ PEYNİR"), yellow}};
+}
+
 } // namespace zdb

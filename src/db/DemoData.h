@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,5 +13,13 @@ namespace zdb {
 // that follow the vouchers. One transaction, deterministic. On failure returns false,
 // rolls back and puts the database's message into *error.
 bool fillDemoData(QSqlDatabase db, const QString &masterSchema, QString *error);
+
+// The demo shop's quick keys, first page from the first key on: the product's name in
+// the demo assortment (STKCINSI) and the key's colour (Windows colour value 00BBGGRR).
+struct DemoQuickKey {
+    QString name;
+    int colour;
+};
+QList<DemoQuickKey> demoQuickKeys();
 
 } // namespace zdb

@@ -24,8 +24,8 @@ const QString kProductSql = QStringLiteral(
     "STKBARKATSAYI as KatSayi FROM STKBARKOD AS TEZMA RIGHT JOIN STKKART as STOK ON STKKOD=STKBARSTKKOD "
     " Where STOK.STKKOD IN (SELECT STKKOD FROM STKKART WHERE STKKOD=:pX1 "
     "UNION SELECT STKBARSTKKOD FROM STKBARKOD WHERE STKBARKOD=:pX2 "
-    "UNION SELECT STKKOD FROM STKKART WHERE STKCINSI LIKE :pLike1) "
-    "AND (STKKOD=:pX3 OR TEZMA.STKBARKOD=:pX4 OR STKCINSI LIKE :pLike2) "
+    "UNION SELECT STKKOD FROM STKKART WHERE STKCINSI LIKE :pLike1 ESCAPE '!') "
+    "AND (STKKOD=:pX3 OR TEZMA.STKBARKOD=:pX4 OR STKCINSI LIKE :pLike2 ESCAPE '!') "
     " ORDER BY STKKOD");
 
 const QString kLastPurchaseSql = QStringLiteral(
@@ -61,7 +61,18 @@ LastMovement firstMovement(const QString &sql, const QString &kod) {
 QList<ProductRow> lookupProducts(const QString &depo, const QString &x) {
     // Empty text binds as '' (a null would match nothing and fail NOT NULL columns).
     const QString d = depo.isNull() ? QStringLiteral("") : depo;
-    const QString like = x + QLatin1Char('%');
+    // The entry is the start of a name as typed: %, _ and [ in it are letters, as they are
+    // in the product search that several matches open.
+    QString like;
+    like.reserve(x.size() + 4);
+    for (const QChar c : x) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
+            c == QLatin1Char('[')) {
+            like += QLatin1Char('!');
+        }
+        like += c;
+    }
+    like += QLatin1Char('%');
     QSqlQuery q = Database::instance().exec(kProductSql, {{QStringLiteral("pDepo1"), d},
                                                           {QStringLiteral("pDepo2"), d},
                                                           {QStringLiteral("pX1"), x},

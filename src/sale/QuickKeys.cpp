@@ -1,5 +1,7 @@
 #include "QuickKeys.h"
 
+#include "Database.h"
+#include "DemoData.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
@@ -87,6 +89,10 @@ QuickKeys::QuickKeys(TBarkodForm1 *form) : QObject(form), m_form(form) {
             b->setObjectName(QStringLiteral("RzButton%1").arg(n));
             b->setFont(f);
             b->setFocusPolicy(Qt::NoFocus);
+            // The right button belongs to the key (assign in edit mode, nothing otherwise):
+            // its context menu event must not reach the page control's menu, which would
+            // open on the press and swallow the release that assigns the key.
+            b->setContextMenuPolicy(Qt::PreventContextMenu);
             b->setMinimumHeight(heights[p] / 2);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             grid->addWidget(b, i / 6, i % 6);
@@ -148,6 +154,44 @@ void QuickKeys::load() {
             colour = kButtonFace;
         }
         b->setColorValue(colour);
+    }
+}
+
+void QuickKeys::offerDemoKeys() {
+    zdb::Database &db = zdb::Database::instance();
+    if (!db.isOpen() || db.dialect().engine() != zdb::Engine::SQLite) {
+        return;
+    }
+    const zcore::IniFile ini = zcore::settingsFile();
+    if (!ini.readSection(kTuslar).isEmpty()) {
+        return; // the shop's own keys (or keys it cleared on purpose)
+    }
+    QList<QPair<QString, QString>> entries;
+    try {
+        int n = 0;
+        for (const zdb::DemoQuickKey &k : zdb::demoQuickKeys()) {
+            const QVariant kod =
+                db.scalar(QStringLiteral("SELECT MIN(STKKOD) FROM STKKART WHERE STKCINSI=:pAd"),
+                          {{QStringLiteral("pAd"), k.name}});
+            if (kod.isNull() || kod.toString().isEmpty() || n >= m_keys.size()) {
+                continue;
+            }
+            QuickKeyButton *b = m_keys.at(n++);
+            b->setToolTip(kod.toString());
+            b->setText(k.name.left(25));
+            b->setColorValue(k.colour);
+            const QString stem = b->objectName();
+            entries.append({stem + QLatin1Char('H'), b->toolTip()});
+            entries.append({stem + QLatin1Char('C'), b->text()});
+            entries.append({stem + QLatin1Char('R'), QString::number(b->colorValue())});
+        }
+    } catch (const zdb::DbError &) {
+        // Not the demo catalogue after all: the keys stay as the file left them.
+        load();
+        return;
+    }
+    if (!entries.isEmpty()) {
+        ini.writeStrings(kTuslar, entries);
     }
 }
 

@@ -71,7 +71,8 @@ QVariant ReceiptModel::data(const QModelIndex &index, int role) const {
         }
     case Qt::EditRole:
         if (f == F_Fiyat) {
-            return formatMoney(l.fiyat);
+            // The editor gets every decimal: only the display is rounded.
+            return formatEditable(l.fiyat);
         }
         return f == F_Miktar || f == F_Kdv || f == F_Isk ? QVariant(formatQuantity(rawValue(l, f).toDouble()))
                                                          : rawValue(l, f);
@@ -118,6 +119,9 @@ bool ReceiptModel::setData(const QModelIndex &index, const QVariant &value, int 
         v = value.toDouble(&ok);
     } else {
         const QString t = value.toString();
+        if (t == data(index, Qt::EditRole).toString()) {
+            return true; // an editor opened and left unchanged changes nothing
+        }
         v = index.column() == F_Miktar ? parseQuantity(t, &ok) : parseNumber(t, &ok);
         if (!ok) {
             emit editRefused(notANumberMessage(t));

@@ -131,10 +131,10 @@ void TBarkodForm1::BarkodGir() {
     // 7. The product query.
     const QString x = e.lookup;
     const QList<zdb::ProductRow> rows = zdb::lookupProducts(depo, x);
-    if (!rows.isEmpty()) {
-        lastProduct = rows.first();
-        ui->DBText1->setText(formatMoney(lastProduct.fiyat1));
-    }
+    // "Fiyat" and "Düzenle" follow the result of this lookup: after one that found
+    // nothing they show and use no product, not the one looked up before.
+    lastProduct = rows.isEmpty() ? zdb::ProductRow{} : rows.first();
+    ui->DBText1->setText(rows.isEmpty() ? QString() : formatMoney(lastProduct.fiyat1));
     // 8. Several products: let the cashier choose.
     if (rows.size() >= 2) {
         if (auto *search = BulForm1->findChild<QLineEdit *>(QStringLiteral("Edit1"))) {

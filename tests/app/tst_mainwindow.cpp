@@ -58,6 +58,7 @@ private slots:
         Ui::TBarkodForm1 *ui = BarkodForm1->ui;
         QCOMPARE(ui->Parametreler1->isVisible(), shown);
         QCOMPARE(menuShown(ui->Yazc1), shown);
+        QCOMPARE(menuShown(ui->SetRefNo1), shown); // rewrites the ERP's counters
         QCOMPARE(menuShown(ui->lemler1), shown);
         QCOMPARE(menuShown(ui->Rapor1), shown);
         QVERIFY(menuShown(ui->Ayarlar1));

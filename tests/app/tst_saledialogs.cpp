@@ -8,6 +8,7 @@
 #include "TBulForm1.h"
 #include "TFiyatDegis1.h"
 #include "TFiyatGir1.h"
+#include "TKasiyer1.h"
 #include "TParamForm1.h"
 #include "TStokHar1.h"
 #include "testdb.h"
@@ -16,6 +17,7 @@
 #include "ui_TBulForm1.h"
 #include "ui_TFiyatDegis1.h"
 #include "ui_TFiyatGir1.h"
+#include "ui_TKasiyer1.h"
 #include "ui_TParamForm1.h"
 #include "ztest.h"
 
@@ -542,6 +544,39 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Ok"));
         QCOMPARE(dlg.ui->cxCurrencyEdit1->value(), 7.25);
         QCOMPARE(dlg.ui->cxSpinEdit1->value(), 2.5);
+    }
+
+    // On a touch screen the login keypad is the keyboard: a key on it hides the error line
+    // just as typing does.
+    void loginKeypadHidesTheErrorLine() {
+        TillFixture t;
+        t.start();
+        Ui::TKasiyer1 *k = Kasiyer1->ui;
+        Kasiyer1->setAnimationSteps(1);
+        Kasiyer1->show();
+        QVERIFY(QTest::qWaitForWindowActive(Kasiyer1));
+        k->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
+        // Clicks through the dialog's window, on whatever lies under each button's middle.
+        auto click = [](QWidget *w) {
+            const QPoint p = w->mapTo(Kasiyer1, w->rect().center());
+            QWidget *under = Kasiyer1->childAt(p);
+            QTest::mouseClick(Kasiyer1->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+            return under;
+        };
+        QCOMPARE(click(k->SpeedButton1), k->SpeedButton1);
+        QVERIFY(Kasiyer1->keypadOpen());
+        QCOMPARE(click(k->RzBitBtn7), k->RzBitBtn7); // "7"
+        QCOMPARE(click(k->RzBitBtn2), k->RzBitBtn2); // "Giriş" with a wrong password
+        QVERIFY(!k->RzLabel1->isHidden());
+        QCOMPARE(click(k->RzBitBtn10), k->RzBitBtn10); // "1"
+        QVERIFY(k->RzLabel1->isHidden());
+        QCOMPARE(k->cxTextEdit1->text(), QStringLiteral("71"));
+        QCOMPARE(click(k->RzBitBtn2), k->RzBitBtn2);
+        QVERIFY(!k->RzLabel1->isHidden());
+        QCOMPARE(click(k->RzBitBtn13), k->RzBitBtn13); // "Sil"
+        QVERIFY(k->RzLabel1->isHidden());
+        QVERIFY(k->cxTextEdit1->text().isEmpty());
+        Kasiyer1->hide();
     }
 
     void calculatorFillsThePrice_data() {

@@ -1,6 +1,8 @@
+#include "CurrencyEdit.h"
 #include "Database.h"
 #include "Forms.h"
 #include "IniFile.h"
+#include "ProductSearch.h"
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
 #include "TBarkodForm1.h"
@@ -18,6 +20,11 @@
 #include "ztest.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QSqlQuery>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTimer>
 
 using zcore::SaleLine;
@@ -63,6 +70,51 @@ void scan(const QString &entry) {
     ui()->Edit1->setText(entry);
     guarded([] { BarkodForm1->BarkodGir(); });
 }
+
+// A click where `w` lies, sent through its window as the window system sends it (so the
+// widget really under the point gets it, with its context menu event); returns that widget.
+QWidget *clickOn(QWidget *w, Qt::MouseButton button, QPoint at = QPoint(-1, -1)) {
+    QWidget *top = w->window();
+    const QPoint p = w->mapTo(top, at == QPoint(-1, -1) ? w->rect().center() : at);
+    QWidget *under = top->childAt(p);
+    QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, p);
+    return under;
+}
+
+// Where a check box takes a click (its indicator), not the middle of a wide widget.
+QPoint checkPoint(QCheckBox *c) {
+    QStyleOptionButton opt;
+    opt.initFrom(c);
+    return c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, c).center();
+}
+
+// Types the entry into the barcode box as a scanner does, Enter included: keys go to the
+// widget that has the focus, which must be the barcode box.
+bool typeIntoScanBox(const QString &text) {
+    ui()->Edit1->setFocus();
+    QWidget *f = QApplication::focusWidget();
+    if (f != ui()->Edit1) {
+        return false;
+    }
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QTest::keyClick(f, Qt::Key_Return);
+    return true;
+}
+
+// Watches for a modal dialog: closes it if it comes up and remembers that it did.
+struct DialogWatch {
+    bool opened = false;
+    explicit DialogWatch(QDialog *d) {
+        QTimer::singleShot(0, d, [this, d] {
+            if (d->isVisible()) {
+                opened = true;
+                d->reject();
+            }
+        });
+    }
+};
 } // namespace
 
 class TestSaleScreen : public QObject {
@@ -85,10 +137,22 @@ private slots:
                    {{QStringLiteral("BAR003"), 1}});
         addProduct(QStringLiteral("T004"), QStringLiteral("FİYATSIZ"), 0, 100,
                    {{QStringLiteral("BAR004"), 1}});
+        addProduct(QStringLiteral("T005"), QStringLiteral("VİDA"), 0.125, 100,
+                   {{QStringLiteral("BAR005"), 1}});
+        addProduct(QStringLiteral("T006"), QStringLiteral("%50 KAMPANYALI"), 5, 100,
+                   {{QStringLiteral("BAR006"), 1}});
         new QAbstractItemModelTester(receipt(), QAbstractItemModelTester::FailureReportingMode::QtTest, this);
+        BarkodForm1->resize(1296, 852);
+        BarkodForm1->show();
+        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
     }
     void cleanupTestCase() { delete m_till; }
     void init() {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
         BarkodForm1->Vazgec();
         m_till->msgs.clear();
         ParamForm1->ui->cxComboBox6->setCurrentText(QStringLiteral("Devam"));
@@ -360,45 +424,103 @@ private slots:
         QCOMPARE(ui()->DBLookupComboBox2->currentText(), KamForm1->campaignName());
     }
 
+    // A fresh demo till opens with the demo shop's keys on its first page, stored in the
+    // settings file; a weighed product's key sells the quantity typed on the keypad.
+    void demoQuickKeys() {
+        QuickKeys *keys = BarkodForm1->quickKeys;
+        QCOMPARE(keys->button(1)->text(), QStringLiteral("EKMEK 350 GR"));
+        QCOMPARE(keys->button(3)->text(), QStringLiteral("SİMİT"));
+        QCOMPARE(keys->button(12)->text(), QStringLiteral("BEYAZ PEYNİR"));
+        QVERIFY(keys->button(13)->toolTip().isEmpty());
+        zcore::IniFile ini(m_till->settingsPath());
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton1H"), {}),
+                 keys->button(1)->toolTip());
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton10C"), {}),
+                 QStringLiteral("DOMATES"));
+        for (const char *k : {"2", ",", "5"}) {
+            QPushButton *b = BarkodForm1->findChild<QPushButton *>(
+                k == QByteArray(",") ? QStringLiteral("suiButton11") : QStringLiteral("suiButton%1").arg(k));
+            QCOMPARE(clickOn(b, Qt::LeftButton), b);
+        }
+        QCOMPARE(ui()->Edit2->text(), QStringLiteral("2,5"));
+        QuickKeyButton *domates = keys->button(10);
+        QCOMPARE(clickOn(domates, Qt::LeftButton), domates);
+        QCOMPARE(m_till->msgs.infos, QStringList());
+        QCOMPARE(receipt()->rowCount(), 1);
+        QCOMPARE(lastLine().kod, QStringLiteral("2720001"));
+        QCOMPARE(lastLine().miktar, 2.5);
+        // Keys the file already has are the shop's: nothing is offered over them.
+        ini.writeString(QStringLiteral("Tuslar"), QStringLiteral("RzButton1C"), QStringLiteral("BENİM"));
+        keys->load();
+        keys->offerDemoKeys();
+        QCOMPARE(keys->button(1)->text(), QStringLiteral("BENİM"));
+    }
+
     void quickKeys() {
         QuickKeys *keys = BarkodForm1->quickKeys;
-        QuickKeyButton *k5 = keys->button(5);
-        QuickKeyButton *k200 = keys->button(200);
-        QVERIFY(k5 && k200 && keys->button(228) && !keys->button(229));
-        // Right button outside edit mode: nothing.
-        keys->TusBas(k5, Qt::RightButton);
-        QVERIFY(k5->toolTip().isEmpty());
-        // Assign through the product search; the colour from the picker.
-        ui()->cxCheckBox1->setChecked(true);
+        QuickKeyButton *key = keys->button(20);
+        QVERIFY(keys->button(228) && !keys->button(229));
+        ui()->RzPageControl1->setCurrentIndex(0);
+        // Right button outside edit mode: nothing, not even the page menu.
+        {
+            DialogWatch search(BulForm1);
+            QCOMPARE(clickOn(key, Qt::RightButton), key);
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+            QCoreApplication::processEvents();
+            QVERIFY(!search.opened);
+            QVERIFY(key->toolTip().isEmpty());
+        }
+        // Edit mode: the right button opens the product search and assigns its row, in
+        // the colour of the picker.
+        QCOMPARE(clickOn(ui()->cxCheckBox1, Qt::LeftButton, checkPoint(ui()->cxCheckBox1)),
+                 ui()->cxCheckBox1);
+        QVERIFY(ui()->cxCheckBox1->isChecked());
         QVERIFY(!ui()->RzColorComboBox1->isHidden());
         ui()->RzColorComboBox1->setCurrentIndex(ui()->RzColorComboBox1->findData(255));
-        QTimer::singleShot(0, BulForm1, [] {
+        bool searchOpened = false;
+        QTimer::singleShot(0, BulForm1, [&] {
+            searchOpened = BulForm1->isVisible();
             BulForm1->ui->Edit1->setText(QStringLiteral("T001"));
             BulForm1->reject();
         });
-        keys->TusBas(k200, Qt::RightButton);
-        QCOMPARE(k200->toolTip(), QStringLiteral("T001"));
-        QCOMPARE(k200->text(), QStringLiteral("TEST ÜRÜN"));
-        QCOMPARE(k200->colorValue(), 255);
-        // Left button sells it like a scan.
-        BarkodForm1->Vazgec();
-        keys->TusBas(k200, Qt::LeftButton);
-        QCOMPARE(receipt()->rowCount(), 1);
-        QCOMPARE(lastLine().kod, QStringLiteral("T001"));
-        // The file holds exactly that key's three entries.
+        QCOMPARE(clickOn(key, Qt::RightButton), key);
+        QVERIFY(searchOpened);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QCOMPARE(key->toolTip(), QStringLiteral("T001"));
+        QCOMPARE(key->text(), QStringLiteral("TEST ÜRÜN"));
+        QCOMPARE(key->colorValue(), 255);
         zcore::IniFile ini(m_till->settingsPath());
-        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200H"), {}),
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton20H"), {}),
                  QStringLiteral("T001"));
-        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200R"), {}),
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton20R"), {}),
                  QStringLiteral("255"));
         QCOMPARE(
-            ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton5H"), QStringLiteral("none")),
+            ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton21H"), QStringLiteral("none")),
             QStringLiteral("none"));
+        // Left button sells it like a scan.
+        QCOMPARE(clickOn(key, Qt::LeftButton), key);
+        QCOMPARE(receipt()->rowCount(), 1);
+        QCOMPARE(lastLine().kod, QStringLiteral("T001"));
+        // Middle button clears it after the question.
+        QCOMPARE(clickOn(key, Qt::MiddleButton), key);
+        QCOMPARE(m_till->msgs.questions,
+                 QStringList{QStringLiteral("Tuş bilgisini silmek istiyor musunuz?")});
+        QVERIFY(key->toolTip().isEmpty());
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton20R"), {}),
+                 QString::number(QuickKeys::kButtonFace));
+        // The page menu still opens off the keys, on the page tabs.
+        QTabBar *tabs = ui()->RzPageControl1->tabBar();
+        clickOn(tabs, Qt::RightButton, tabs->tabRect(0).center());
+        QVERIFY(QApplication::activePopupWidget());
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("PopupMenu4"));
+        QApplication::activePopupWidget()->close();
         // Clearing all keeps the colours.
+        key->setColorValue(255);
         keys->TularBoalt1Click();
-        QVERIFY(k200->toolTip().isEmpty());
-        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton200R"), {}),
-                 QStringLiteral("255"));
+        QVERIFY(keys->button(1)->toolTip().isEmpty());
+        QCOMPARE(keys->button(20)->colorValue(), 255);
+        QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton10R"), {}),
+                 QString::number(0x00FF00));
         // Renaming: a cancelled input resets the page to its default name.
         ui()->RzPageControl1->setCurrentIndex(1);
         m_till->msgs.inputAnswer = QStringLiteral("Meyve");
@@ -410,8 +532,126 @@ private slots:
         QCOMPARE(ui()->RzPageControl1->tabText(1), QStringLiteral("Ürünler2"));
         QCOMPARE(ini.readString(QStringLiteral("Gruplar"), QStringLiteral("Grup2"), {}),
                  QStringLiteral("Ürünler2"));
-        ui()->cxCheckBox1->setChecked(false);
+        ui()->RzPageControl1->setCurrentIndex(0);
+        QCOMPARE(clickOn(ui()->cxCheckBox1, Qt::LeftButton, checkPoint(ui()->cxCheckBox1)),
+                 ui()->cxCheckBox1);
+        QVERIFY(!ui()->cxCheckBox1->isChecked());
         QVERIFY(ui()->cxCheckBox2->isHidden());
+    }
+
+    // A price with more than two decimals passes through the grid's cell editor and the
+    // price-change dialog unchanged; only the display is rounded.
+    void editorsKeepTheFullPrice() {
+        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        QVERIFY(typeIntoScanBox(QStringLiteral("BAR005")));
+        QCOMPARE(lastLine().fiyat, 0.125);
+        QTableView *grid = ui()->cxGrid1TableView1;
+        const QModelIndex price = receipt()->index(0, zcore::F_Fiyat);
+        QCOMPARE(price.data().toString(), QStringLiteral("0,13 "));
+        // A click selects the cell, a click on the selected cell opens its editor.
+        const QPoint cell = grid->visualRect(price).center();
+        QCOMPARE(clickOn(grid->viewport(), Qt::LeftButton, cell), grid->viewport());
+        clickOn(grid->viewport(), Qt::LeftButton, cell);
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY((editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) &&
+                    grid->isAncestorOf(editor));
+        QCOMPARE(editor->text(), QStringLiteral("0,125"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), ui()->Edit1); // the editor is closed
+        QCOMPARE(lastLine().fiyat, 0.125);
+        // F8 in the grid, "Değiştir" without touching the field: the ERP's price stays 0,125.
+        clickOn(grid->viewport(), Qt::LeftButton,
+                grid->visualRect(receipt()->index(0, zcore::F_Kod)).center());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QString shown;
+        QTimer::singleShot(0, FiyatDegis1, [&] {
+            CurrencyEdit *field = FiyatDegis1->ui->cxCurrencyEdit1;
+            if (QTest::qWaitFor([field] { return field->hasFocus(); }, 3000)) {
+                shown = field->text();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            }
+            if (FiyatDegis1->isVisible()) {
+                FiyatDegis1->reject();
+            }
+        });
+        QTest::keyClick(grid, Qt::Key_F8);
+        QCOMPARE(shown, QStringLiteral("0,125"));
+        QVERIFY(FiyatDegis1->stored());
+        QCOMPARE(zdb::Database::instance()
+                     .scalar(QStringLiteral(
+                         "SELECT STKFIYTUTAR FROM STKFIYAT WHERE STKFIYSTKKOD='T005' AND STKFIYNO=2"))
+                     .toDouble(),
+                 0.125);
+        QCOMPARE(lastLine().fiyat, 0.125);
+        // A price typed into the field is taken as typed.
+        FiyatDegis1->ui->cxCurrencyEdit1->setValue(0.125);
+        FiyatDegis1->ui->cxCurrencyEdit1->setText(QStringLiteral("0,13"));
+        QCOMPARE(FiyatDegis1->ui->cxCurrencyEdit1->value(), 0.13);
+    }
+
+    // After an entry that finds nothing, "Fiyat" shows no price and "Düzenle" uses no
+    // product (no price dialog: the line only takes the quantity box).
+    void failedLookupLeavesNoProduct() {
+        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        QVERIFY(typeIntoScanBox(QStringLiteral("BAR001")));
+        QCOMPARE(ui()->DBText1->text(), QStringLiteral("10,00"));
+        QVERIFY(typeIntoScanBox(QStringLiteral("NOPE")));
+        QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Ürün Tanımlı Değil!")});
+        QCOMPARE(ui()->DBText1->text(), QString());
+        QCOMPARE(clickOn(ui()->suiButton3, Qt::LeftButton), ui()->suiButton3);
+        QTableView *grid = ui()->cxGrid1TableView1;
+        DialogWatch priceDialog(FiyatGir1);
+        const QPoint p = grid->viewport()->mapTo(
+            BarkodForm1, grid->visualRect(receipt()->index(0, zcore::F_Kod)).center());
+        QCOMPARE(BarkodForm1->childAt(p), grid->viewport());
+        QTest::mouseDClick(BarkodForm1->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+        QCoreApplication::processEvents();
+        QVERIFY(!priceDialog.opened);
+        QCOMPARE(lastLine().miktar, 3.0);
+        QCOMPARE(lastLine().fiyat, 10.0);
+    }
+
+    // A click in the note box lands on its line edit; the focus keeper stops there and the
+    // note box keeps the focus.
+    void noteBoxClickStopsTheFocusKeeper() {
+        BarkodForm1->Timer1->start();
+        QLineEdit *text = ui()->cxMRUEdit1->lineEdit();
+        QCOMPARE(clickOn(ui()->cxMRUEdit1, Qt::LeftButton), text);
+        QVERIFY(!BarkodForm1->Timer1->isActive());
+        QVERIFY(text->hasFocus());
+        QTest::qWait(1200);
+        QVERIFY(text->hasFocus());
+    }
+
+    // % and _ typed in the scan box are letters, as in the product search.
+    void wildcardsAreLetters_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("%") << QStringLiteral("%") << QStringList{QStringLiteral("T006")};
+        QTest::newRow("%5") << QStringLiteral("%5") << QStringList{QStringLiteral("T006")};
+        QTest::newRow("_") << QStringLiteral("_") << QStringList{};
+        QTest::newRow("%_0") << QStringLiteral("%_0") << QStringList{};
+    }
+    void wildcardsAreLetters() {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, codes);
+        DialogWatch search(BulForm1);
+        QVERIFY(typeIntoScanBox(entry));
+        QCoreApplication::processEvents();
+        QVERIFY(!search.opened);
+        QCOMPARE(receipt()->rowCount(), int(codes.size()));
+        if (codes.isEmpty()) {
+            QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Ürün Tanımlı Değil!")});
+        } else {
+            QCOMPARE(lastLine().kod, codes.first());
+        }
+        // The product search lists the same for the same text.
+        QSqlQuery q = ProductSearch::run({ProductSearch::Box::Genel, entry, ParamForm1->depo(), QString()});
+        QStringList listed;
+        while (q.next()) {
+            listed << q.value(QStringLiteral("Kod")).toString();
+        }
+        QCOMPARE(listed, codes);
     }
 
     // Colours stored by the Windows till load as they are; a restart shows the same keys.

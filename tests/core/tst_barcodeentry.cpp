@@ -80,6 +80,10 @@ private slots:
         // "27" is far likelier, so it is looked up as typed.
         row("flag alone is looked up as typed", "27", "1") << EntryParse::Lookup << "27"
                                                            << "1" << false << none;
+        // The weighed product's own code (a quick key, the product search) sells with the
+        // quantity box; only a label with part of its weight is refused.
+        row("weighed product's code alone", "2720001", "2,5") << EntryParse::Lookup << "2720001"
+                                                              << "2,5" << false << none;
         row("weighed barcode too short", "2710001234", "5")
             << EntryParse::Empty << none << "5" << false << kisa;
         row("weight digits not numeric", "2710001AB410", "1")
@@ -106,6 +110,16 @@ private slots:
                                                           << "2"
                                                           << "3" << EntryParse::Lookup << "271000123410"
                                                           << "1" << false << none;
+        // The entry's first two characters are compared with the flag: a flag of another
+        // length never matches, and the entry is an ordinary one.
+        for (const char *flag : {"271", "2", "2710001"}) {
+            QTest::addRow("%s-character flag matches nothing", QByteArray::number(qstrlen(flag)).constData())
+                << "271000123410"
+                << "1" << QString::fromLatin1(flag) << "5"
+                << "2"
+                << "3" << EntryParse::Lookup << "271000123410"
+                << "1" << false << none;
+        }
         QTest::newRow("weight follows a longer code and its decimals")
             << "27100001023456"
             << "1"
