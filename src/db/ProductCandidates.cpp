@@ -84,11 +84,12 @@ QString escapeBang(const QString &literal) {
     return out;
 }
 
-// "X COLLATE TRNOCASE >= :pLo AND X COLLATE TRNOCASE < :pHi AND X LIKE :pAra ESCAPE '!'"
-QString rangeTerms(const QString &col) {
-    return QStringLiteral("%1 COLLATE TRNOCASE >= :pLo AND %1 COLLATE TRNOCASE < :pHi AND %1 LIKE :pAra "
-                          "ESCAPE '!'")
-        .arg(col);
+// "X COLLATE TRNOCASE >= :pLo AND X COLLATE TRNOCASE < :pHi", and the LIKE when the
+// pattern is more than a start (the range alone is exact for a start).
+QString rangeTerms(const Call &c, const QString &col) {
+    const QString range =
+        QStringLiteral("%1 COLLATE TRNOCASE >= :pLo AND %1 COLLATE TRNOCASE < :pHi").arg(col);
+    return c.pure ? range : range + QStringLiteral(" AND %1 LIKE :pAra ESCAPE '!'").arg(col);
 }
 
 QVariantMap rangeParams(const Call &c, bool withDept) {
@@ -115,7 +116,7 @@ int boundedCount(const Call &c, int cap) {
         withDept = true;
     }
     return Database::instance()
-        .scalar(sql.arg(rangeTerms(column(c.field))).arg(cap), rangeParams(c, withDept), 0)
+        .scalar(sql.arg(rangeTerms(c, column(c.field))).arg(cap), rangeParams(c, withDept), 0)
         .toInt();
 }
 
@@ -129,7 +130,7 @@ QStringList readAll(const Call &c) {
                                    "b.STKBARSTKKOD ORDER BY b.STKBARSTKKOD LIMIT %2")
                   : QStringLiteral("SELECT b.STKBARSTKKOD FROM STKBARKOD b WHERE %1 GROUP BY b.STKBARSTKKOD "
                                    "ORDER BY b.STKBARSTKKOD LIMIT %2");
-        sql = sql.arg(rangeTerms(QStringLiteral("b.STKBARKOD")));
+        sql = sql.arg(rangeTerms(c, QStringLiteral("b.STKBARKOD")));
     } else {
         // The code's own index with the department tested on the row; names and
         // special codes through the department's index.
@@ -137,7 +138,7 @@ QStringList readAll(const Call &c) {
                              : c.field == PrefixField::Kod ? QStringLiteral("+STKOZKOD2=:pDepart AND ")
                                                            : QStringLiteral("STKOZKOD2=:pDepart AND ");
         sql = QStringLiteral("SELECT STKKOD FROM STKKART WHERE %1%2 ORDER BY +STKKOD LIMIT %3")
-                  .arg(dept, rangeTerms(column(c.field)));
+                  .arg(dept, rangeTerms(c, column(c.field)));
     }
     return firstColumn(sql.arg(c.limit), rangeParams(c, true));
 }
@@ -187,11 +188,13 @@ QStringList walkOrRead(const Call &c) {
     // products (measured on a catalogue of a million products).
     const double walkRatio = barcode ? 0.5 : 8;
     const int fewMatches = barcode ? 5000 : 2000;
-    const int matches = boundedCount(c, kCountCap);
-    if (matches < fewMatches) {
+    // Counted in growing steps: a common start is not counted further than the walk
+    // needs to be weighed against reading.
+    int cap = fewMatches;
+    int matches = boundedCount(c, cap);
+    if (matches < cap) {
         return readAll(c);
     }
-    const qint64 walkLimit = qMax<qint64>(kFirstStretch, qint64(matches * walkRatio));
     QStringList out;
     QString from; // null: from the start
     qint64 walked = 0;
@@ -220,11 +223,15 @@ QStringList walkOrRead(const Call &c) {
             return out;
         }
         walked += stretch;
-        if (walked >= walkLimit) {
-            return readAll(c);
+        while (double(walked) >= matches * walkRatio) {
+            if (matches < cap || cap >= kCountCap) {
+                return readAll(c);
+            }
+            cap = qMin(cap * 4, kCountCap);
+            matches = boundedCount(c, cap);
         }
         from = to;
-        stretch = qMin(stretch * 4, walkLimit - walked);
+        stretch = qMax<qint64>(1, qMin<qint64>(stretch * 4, qint64(matches * walkRatio) - walked));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "TurkishText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace zdb::tr {
@@ -91,54 +92,62 @@ int compareUtf8(const char *a, int na, const char *b, int nb) {
 }
 
 bool likeUtf8(const char *pattern, int np, const char *text, int nt, char32_t esc) {
-    // Decoded once: names are short, and backtracking needs positions.
     struct Tok {
         char32_t c;
         enum { Lit, Any, One } kind;
     };
-    std::vector<Tok> pat;
-    pat.reserve(size_t(np));
+    // Runs once per row of a walk: no allocation for ordinary patterns.
+    Tok small[128];
+    std::vector<Tok> big;
+    Tok *pat = small;
+    if (np > int(std::size(small))) {
+        big.resize(size_t(np));
+        pat = big.data();
+    }
+    size_t n = 0;
     auto *p = reinterpret_cast<const unsigned char *>(pattern);
     const unsigned char *pe = p + np;
     while (p < pe) {
         const char32_t c = next(p, pe);
         if (esc && c == esc && p < pe) {
-            pat.push_back({fold(next(p, pe)), Tok::Lit});
+            pat[n++] = {fold(next(p, pe)), Tok::Lit};
         } else if (c == U'%') {
-            pat.push_back({0, Tok::Any});
+            pat[n++] = {0, Tok::Any};
         } else if (c == U'_') {
-            pat.push_back({0, Tok::One});
+            pat[n++] = {0, Tok::One};
         } else {
-            pat.push_back({fold(c), Tok::Lit});
+            pat[n++] = {fold(c), Tok::Lit};
         }
-    }
-    std::vector<char32_t> txt;
-    txt.reserve(size_t(nt));
-    auto *t = reinterpret_cast<const unsigned char *>(text);
-    const unsigned char *te = t + nt;
-    while (t < te) {
-        txt.push_back(fold(next(t, te)));
     }
     // Greedy match with one backtrack point per '%' (the classic wildcard walk).
-    size_t pi = 0, ti = 0, starP = size_t(-1), starT = 0;
-    while (ti < txt.size()) {
-        if (pi < pat.size() && pat[pi].kind == Tok::Any) {
+    auto *t = reinterpret_cast<const unsigned char *>(text);
+    const unsigned char *te = t + nt;
+    constexpr size_t none = size_t(-1);
+    size_t pi = 0, starP = none;
+    const unsigned char *starT = nullptr;
+    while (t < te) {
+        if (pi < n && pat[pi].kind == Tok::Any) {
             starP = pi++;
-            starT = ti;
-        } else if (pi < pat.size() && (pat[pi].kind == Tok::One || pat[pi].c == txt[ti])) {
+            starT = t;
+            continue;
+        }
+        const char32_t c = fold(next(t, te));
+        if (pi < n && (pat[pi].kind == Tok::One || pat[pi].c == c)) {
             ++pi;
-            ++ti;
-        } else if (starP != size_t(-1)) {
-            pi = starP + 1;
-            ti = ++starT;
-        } else {
+            continue;
+        }
+        if (starP == none) {
             return false;
         }
+        pi = starP + 1;
+        t = starT;
+        next(t, te);
+        starT = t;
     }
-    while (pi < pat.size() && pat[pi].kind == Tok::Any) {
+    while (pi < n && pat[pi].kind == Tok::Any) {
         ++pi;
     }
-    return pi == pat.size();
+    return pi == n;
 }
 
 QString literalPrefix(const QString &likePattern, QChar esc) {
