@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -56,6 +57,15 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
+
+// CPU time of this thread: on a shared machine the wall time also holds the time the
+// thread waited for a core.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+}
+std::vector<double> g_cpu; // CPU times of the operation being swept (warm pass)
 
 struct Stats {
     double p50 = 0, p99 = 0, max = 0;
@@ -174,9 +184,13 @@ void slowest(const QStringList &entries, const std::vector<double> &warm) {
 }
 
 void row(const char *what, const Stats &op, const Stats &cold, const Stats &raw) {
-    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f | %d | %.3f / %.3f | %.1f× / %.1f× |\n", what, op.n,
-                op.p50, op.p99, op.max, cold.max, op.over20, raw.p50, raw.p99,
-                raw.p50 > 0 ? op.p50 / raw.p50 : 0, raw.p99 > 0 ? op.p99 / raw.p99 : 0);
+    const Stats cpu = stats(g_cpu);
+    g_cpu.clear();
+    std::printf(
+        "| %s | %zu | %.2f / %.2f / %.2f | %.2f / %.2f / %.2f | %.2f | %d | %.3f / %.3f | %.1f× / %.1f× "
+        "|\n",
+        what, op.n, op.p50, op.p99, op.max, cpu.p50, cpu.p99, cpu.max, cold.max, op.over20, raw.p50, raw.p99,
+        raw.p50 > 0 ? op.p50 / raw.p50 : 0, raw.p99 > 0 ? op.p99 / raw.p99 : 0);
     std::fflush(stdout);
 }
 } // namespace
@@ -204,8 +218,8 @@ int main(int argc, char **argv) {
     std::printf("starts: %lld, warehouse '%s', department '%s'\n\n", qlonglong(starts.size()),
                 qPrintable(depo), qPrintable(department));
     std::printf(
-        "| operation | n | p50 ms | p99 ms | max ms | cold max ms | > 20 ms | raw p50 / p99 ms | ratio "
-        "p50 / p99 |\n|---|---|---|---|---|---|---|---|---|\n");
+        "| operation | n | wall p50 / p99 / max ms | CPU p50 / p99 / max ms | cold max ms | wall > 20 ms | "
+        "raw p50 / p99 ms | ratio p50 / p99 |\n|---|---|---|---|---|---|---|---|\n");
 
     // ---- the three search boxes, with and without a department
     struct Box {
@@ -221,6 +235,7 @@ int main(int argc, char **argv) {
             for (int pass = 0; pass < 2; ++pass) {
                 for (const QString &s : starts) {
                     const ProductSearch::Request r{b.box, s, depo, dept};
+                    const double c0 = cpuMs();
                     const auto t0 = Clock::now();
                     QSqlQuery q = ProductSearch::run(r);
                     QStringList codes;
@@ -228,6 +243,9 @@ int main(int argc, char **argv) {
                         codes << q.value(1).toString();
                     }
                     (pass ? warm : cold).push_back(msSince(t0));
+                    if (pass) {
+                        g_cpu.push_back(cpuMs() - c0);
+                    }
                     if (pass == 1) {
                         codes.removeDuplicates();
                         QStringList values{depo, ProductSearch::likePrefix(ProductSearch::asciiUpper(s)),
@@ -270,9 +288,13 @@ int main(int argc, char **argv) {
         std::vector<double> cold, warm, rawMs;
         for (int pass = 0; pass < 2; ++pass) {
             for (const QString &s : starts) {
+                const double c0 = cpuMs();
                 const auto t0 = Clock::now();
                 const QList<zdb::ProductRow> rows = zdb::lookupProducts(depo, s);
                 (pass ? warm : cold).push_back(msSince(t0));
+                if (pass) {
+                    g_cpu.push_back(cpuMs() - c0);
+                }
                 if (pass == 1) {
                     const QString a = rows.isEmpty() ? QString() : rows.first().kod;
                     const QString b = rows.size() > 1 ? rows.at(1).kod : a;
@@ -319,19 +341,27 @@ int main(int argc, char **argv) {
             priceItem.run({kod, QStringLiteral("3")});
             vat.run({QStringLiteral("1")});
         };
-        std::vector<double> coldScan, warmScan, coldQuery, warmQuery, rawMs;
+        std::vector<double> coldScan, warmScan, coldQuery, warmQuery, rawMs, scanCpu;
         for (int pass = 0; pass < 2; ++pass) {
             for (const QString &bc : barcodes) {
                 if (BarkodForm1->receipt->rowCount() >= 200) {
                     BarkodForm1->receipt->clear();
                 }
                 BarkodForm1->ui->Edit1->setText(bc);
+                const double s0 = cpuMs();
                 auto t0 = Clock::now();
                 guarded([] { BarkodForm1->BarkodGir(); });
                 (pass ? warmScan : coldScan).push_back(msSince(t0));
+                if (pass) {
+                    scanCpu.push_back(cpuMs() - s0);
+                }
+                const double c0 = cpuMs();
                 t0 = Clock::now();
                 zdb::lookupProducts(depo, bc);
                 (pass ? warmQuery : coldQuery).push_back(msSince(t0));
+                if (pass) {
+                    g_cpu.push_back(cpuMs() - c0);
+                }
                 if (pass == 1) {
                     t0 = Clock::now();
                     rawScan(bc);
@@ -342,6 +372,7 @@ int main(int argc, char **argv) {
         }
         BarkodForm1->receipt->clear();
         row("barcode scan, product query only", stats(warmQuery), stats(coldQuery), stats(rawMs));
+        g_cpu = scanCpu;
         row("barcode scan, BarkodGir end to end", stats(warmScan), stats(coldScan), stats(rawMs));
     }
     destroyForms();

@@ -77,12 +77,17 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     char32_t esc = 0;
     if (argc == 3) {
         const auto *e = reinterpret_cast<const char *>(sqlite3_value_text(argv[2]));
-        const QString es = QString::fromUtf8(e ? e : "");
-        if (es.toUcs4().size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-            return;
+        const int ne = sqlite3_value_bytes(argv[2]);
+        if (ne == 1) {
+            esc = static_cast<unsigned char>(e[0]); // the usual '!', without decoding per row
+        } else {
+            const QList<uint> es = QString::fromUtf8(e ? e : "", ne).toUcs4();
+            if (es.size() != 1) {
+                sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+                return;
+            }
+            esc = es.at(0);
         }
-        esc = es.toUcs4().at(0);
     }
     const auto *pat = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const int np = sqlite3_value_bytes(argv[0]);
