@@ -61,6 +61,30 @@ class TestProductSearchRoutes : public QObject {
     Q_OBJECT
 
 private slots:
+    // Lower-case Turkish letters find upper-case names, as the ERP's Turkish collation
+    // does; i stays I (the search upper-cases a to z only), so it does not find İ.
+    void turkishLettersFindTheirCapitals_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("şeker") << QStringLiteral("şeker") << QStringList{QStringLiteral("2")};
+        QTest::newRow("toz ş") << QStringLiteral("toz ş") << QStringList{QStringLiteral("1")};
+        QTest::newRow("ıŞık") << QStringLiteral("ıŞık") << QStringList{QStringLiteral("3")};
+        QTest::newRow("incir is not İNCİR") << QStringLiteral("incir") << QStringList{};
+        QTest::newRow("İnc") << QStringLiteral("İnc") << QStringList{QStringLiteral("4")};
+    }
+    void turkishLettersFindTheirCapitals() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, codes);
+        TestDb db;
+        QVERIFY(db.ok());
+        db.exec({QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI) VALUES ('1','TOZ ŞEKER')"),
+                 QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI) VALUES ('2','ŞEKER KÜP')"),
+                 QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI) VALUES ('3','IŞIK')"),
+                 QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI) VALUES ('4','İNCİR')")});
+        const ProductSearch::Request r{Box::Genel, text, QStringLiteral("Merkez Depo"), QStringLiteral("")};
+        QCOMPARE(codesOf(ProductSearch::run(r)), codes);
+    }
+
     void everyShortStartGivesTheStatementsRows() {
         TestDb db;
         QVERIFY(db.ok());
