@@ -209,6 +209,26 @@ const char *kDeli[] = {"DANA KIYMA", "KUZU ETİ", "TAVUK", "BEYAZ PEYNİR", "KA�
                        "SUCUK",      "PASTIRMA", "HELVA", "LOKUM",        "FINDIK", "CEVİZ",
                        "DOMATES",    "BİBER",    "ELMA",  "MUZ"};
 
+// Most of a supermarket sells without a department; the counters that have their own
+// till (dairy, bakery, cosmetics, the deli and butcher with their weighed products)
+// have one.
+const char *departmentOf(const char *group) {
+    const std::string g(group);
+    if (g == "SUT") {
+        return "SUT";
+    }
+    if (g == "FIRIN") {
+        return "FIRIN";
+    }
+    if (g == "TEMIZLIK" || g == "KAGIT" || g == "BAKIM") {
+        return "KOZMETIK";
+    }
+    if (g == "SARKUTERI") {
+        return "SARKUTERI";
+    }
+    return "";
+}
+
 constexpr int kWeighedBase = 30000; // "27" + 5 digits from 2730000: clear of the demo shop's codes
 
 struct ProductInfo {
@@ -216,6 +236,7 @@ struct ProductInfo {
     std::string cinsi;
     const char *birim;
     const char *grup;
+    const char *depart; // STKOZKOD2: the till's department filter
     int kdvNo;
     double sale;
     double purchase;
@@ -242,6 +263,8 @@ ProductInfo product(qint64 i) {
             std::string(kDeli[(h >> 8) % std::size(kDeli)]) + " " + brands()[(h >> 16) % brands().size()];
         p.birim = "KG";
         p.grup = "SARKUTERI";
+        const size_t deli = (h >> 8) % std::size(kDeli);
+        p.depart = deli < 3 ? "KASAP" : deli >= 12 ? "MANAV" : "SARKUTERI";
         p.sale = money(49.90 + double((h >> 24) % 145000) / 100.0);
     } else {
         const Noun &n = kNouns[(h >> 8) % std::size(kNouns)];
@@ -250,6 +273,7 @@ ProductInfo product(qint64 i) {
                   kSizes[(h >> 28) % std::size(kSizes)];
         p.birim = kUnits[(h >> 36) % std::size(kUnits)];
         p.grup = n.group;
+        p.depart = departmentOf(n.group);
         p.sale = money(2.50 + double((h >> 40) % 50000) / 100.0);
     }
     p.purchase = money(p.sale / (1.0 + (p.kdvNo == 1 ? 0.01 : p.kdvNo == 2 ? 0.10 : 0.20)) * 0.75);
@@ -435,7 +459,7 @@ int main(int argc, char **argv) {
     {
         Stmt kart(db,
                   "INSERT INTO STKKART (STKKOD,STKCINSI,STKBIRIM,STKGRPKOD,STKGENKDVNO,STKOZKOD1,STKOZKOD2,"
-                  "STKBAKIYE) VALUES (?,?,?,?,?,?,'',?)");
+                  "STKBAKIYE) VALUES (?,?,?,?,?,?,?,?)");
         Stmt bar(
             db, "INSERT INTO STKBARKOD (STKBARKOD,STKBARSTKKOD,STKBARFIYTIP,STKBARKATSAYI) VALUES (?,?,2,?)");
         Stmt fiy(db,
@@ -444,13 +468,18 @@ int main(int argc, char **argv) {
             const ProductInfo p = product(i);
             const double bakiye = depot[size_t(i) * 3] + depot[size_t(i) * 3 + 1] + depot[size_t(i) * 3 + 2];
             kart.text(1, p.kod).text(2, p.cinsi).text(3, p.birim).text(4, p.grup).integer(5, p.kdvNo);
-            kart.text(6, p.grup).num(7, std::round(bakiye * 1000.0) / 1000.0).run();
+            kart.text(6, p.grup).text(7, p.depart).num(8, std::round(bakiye * 1000.0) / 1000.0).run();
             if (p.weighed) {
                 bar.text(1, p.kod).text(2, p.kod).num(3, 1).run();
             } else {
                 bar.text(1, ean13(i)).text(2, p.kod).num(3, 1).run();
                 if (i % 10 == 3) {
                     bar.text(1, ean13(nProducts + i)).text(2, p.kod).num(3, 1).run();
+                }
+                // The shop's own labels ("29" + 10 digits) on products added last:
+                // a broad barcode start whose products lie at the end of the code order.
+                if (i >= nProducts - nProducts / 20 && i % 2 == 0) {
+                    bar.text(1, "29" + pad(i, 10)).text(2, p.kod).num(3, 1).run();
                 }
                 if (i % 50 == 11) {
                     bar.text(1, ean13(2 * nProducts + i))

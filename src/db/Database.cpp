@@ -1,7 +1,9 @@
 #include "Database.h"
 #include "DemoData.h"
 #include "ErpSchema.h"
+#include "TurkishText.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -56,6 +59,60 @@ void fnMonth(sqlite3_context *c, int n, sqlite3_value **a) {
 void fnDay(sqlite3_context *c, int n, sqlite3_value **a) {
     fnDatePart(c, n, a, 8, 2);
 }
+
+int collateTurkish(void *, int na, const void *a, int nb, const void *b) {
+    return tr::compareUtf8(static_cast<const char *>(a), na, static_cast<const char *>(b), nb);
+}
+
+// LIKE as the ERP's Turkish case-insensitive collation has it. It replaces SQLite's
+// own, which folds a to z only; SQLite then no longer turns a LIKE into an index range,
+// so the large searches bound their ranges themselves (see erp_sqlite.sql).
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    char32_t esc = 0;
+    if (argc == 3) {
+        const auto *e = reinterpret_cast<const char *>(sqlite3_value_text(argv[2]));
+        const int ne = sqlite3_value_bytes(argv[2]);
+        if (ne == 1) {
+            esc = static_cast<unsigned char>(e[0]); // the usual '!', without decoding per row
+        } else {
+            const QList<uint> es = QString::fromUtf8(e ? e : "", ne).toUcs4();
+            if (es.size() != 1) {
+                sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+                return;
+            }
+            esc = es.at(0);
+        }
+    }
+    const auto *pat = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int np = sqlite3_value_bytes(argv[0]);
+    const auto *txt = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const int nt = sqlite3_value_bytes(argv[1]);
+    sqlite3_result_int(ctx, tr::likeUtf8(pat ? pat : "", np, txt ? txt : "", nt, esc) ? 1 : 0);
+}
+
+bool isSchemaChange(const QString &sql) {
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
+// The cache and the caller hold the same query: copies of a QSqlQuery share one
+// result, which is what a statement cache needs.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+QSqlQuery sharedQuery(const QSqlQuery &q) {
+    return q;
+}
+QT_WARNING_POP
+
+// Enough for every fixed statement of the till and the list statements of each size.
+constexpr int kMaxStatements = 400;
 } // namespace
 
 void registerSqliteFunctions(const QSqlDatabase &db) {
@@ -74,6 +131,11 @@ void registerSqliteFunctions(const QSqlDatabase &db) {
                             nullptr);
     sqlite3_create_function(handle, "DAY", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDay, nullptr,
                             nullptr);
+    sqlite3_create_collation(handle, "TRNOCASE", SQLITE_UTF8, nullptr, collateTurkish);
+    for (int args : {2, 3}) {
+        sqlite3_create_function(handle, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike,
+                                nullptr, nullptr);
+    }
 }
 
 QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFile, const QString &masterFile,
@@ -110,6 +172,11 @@ QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFi
             QFile::remove(companyFile);
             throw DbError(err);
         }
+    }
+    // A database from an earlier version gets the Turkish search indexes once.
+    if (QString err; !upgradeErpIndexes(db, &err)) {
+        db.close();
+        throw DbError(err);
     }
     return db;
 }
@@ -153,11 +220,13 @@ void Database::open(const DbConfig &cfg, const QString &workDir) {
 }
 
 void Database::adoptConnection(Engine engine, const QString &master) {
+    dropStatements();
     m_dialect = Dialect(engine, master);
     m_open = QSqlDatabase::database(connectionName(), false).isOpen();
 }
 
 void Database::close() {
+    dropStatements();
     if (QSqlDatabase::contains(connectionName())) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
@@ -180,24 +249,75 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
     if (!isOpen()) {
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     }
-    QSqlQuery q(db());
-    q.setForwardOnly(true);
-    if (!q.prepare(m_dialect.render(sql))) {
-        throw DbError(errorText(q.lastError()));
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= kMaxStatements) {
+            dropStatements();
+        }
+        it = m_statements.emplace(sql, Statement{m_dialect.render(sql), QSqlQuery(), false}).first;
     }
-    for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        const QString name = it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key();
-        q.bindValue(name, it.value());
+    Statement &st = it->second;
+    // SQLite refuses to change the schema (temporary tables of a posting) while a
+    // statement of the connection is still stepping.
+    if (isSchemaChange(st.rendered)) {
+        resetStatements();
+    }
+    // On SQL Server a statement whose rows were not all read keeps the connection busy,
+    // so there each call prepares afresh (the server keeps the plan of the text).
+    const bool keep = m_dialect.engine() == Engine::SQLite;
+    QSqlQuery q;
+    if (keep && st.prepared) {
+        q = sharedQuery(st.query);
+        q.finish();
+    } else {
+        q = QSqlQuery(db());
+        q.setForwardOnly(true);
+        if (!q.prepare(st.rendered)) {
+            const QString err = errorText(q.lastError());
+            m_statements.erase(it);
+            throw DbError(err);
+        }
+        if (keep) {
+            st.query = sharedQuery(q);
+            st.prepared = true;
+        }
+    }
+    for (auto p = params.cbegin(); p != params.cend(); ++p) {
+        const QString name = p.key().startsWith(QLatin1Char(':')) ? p.key() : QLatin1Char(':') + p.key();
+        q.bindValue(name, p.value());
     }
     if (!q.exec()) {
         throw DbError(errorText(q.lastError()));
     }
+    // A query left half-read would hold its read snapshot: every cached statement is
+    // reset once the event loop runs again, when no handler is reading any more.
+    if (keep && !m_resetPosted && QCoreApplication::instance()) {
+        m_resetPosted = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+            m_resetPosted = false;
+            resetStatements();
+        });
+    }
     return q;
+}
+
+void Database::resetStatements() const {
+    for (auto &[sql, s] : m_statements) {
+        if (s.prepared && s.query.isActive()) {
+            s.query.finish();
+        }
+    }
+}
+
+void Database::dropStatements() const {
+    m_statements.clear();
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantMap &params, const QVariant &def) const {
     QSqlQuery q = exec(sql, params);
-    return q.next() ? q.value(0) : def;
+    const QVariant v = q.next() ? q.value(0) : def;
+    q.finish();
+    return v;
 }
 
 Transaction::Transaction(Mode mode) {

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace zdb {
 // A failed statement or connection: what the database said, never the password.
@@ -36,6 +37,9 @@ public:
     const Dialect &dialect() const { return m_dialect; }
 
     // Renders, prepares, binds ":pName" parameters and executes; throws DbError.
+    // The rendered text is kept per statement, and on the embedded database the
+    // prepared statement too: the returned query is the cached one, valid until the
+    // same statement runs again (read what you need before that).
     QSqlQuery exec(const QString &sql, const QVariantMap &params = {}) const;
     // First column of the first row, or def when there is no row.
     QVariant scalar(const QString &sql, const QVariantMap &params = {}, const QVariant &def = {}) const;
@@ -43,8 +47,18 @@ public:
     static QString connectionName() { return QStringLiteral("erp"); }
 
 private:
+    struct Statement {
+        QString rendered;
+        QSqlQuery query; // prepared (embedded database only)
+        bool prepared = false;
+    };
+    void dropStatements() const;
+    void resetStatements() const;
+
     Dialect m_dialect;
     bool m_open = false;
+    mutable std::unordered_map<QString, Statement> m_statements;
+    mutable bool m_resetPosted = false;
 };
 
 // Writes that belong together: commit() is explicit, leaving the scope rolls back.

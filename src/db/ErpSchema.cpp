@@ -1,6 +1,8 @@
 #include "ErpSchema.h"
+#include "Database.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -89,6 +91,8 @@ bool runStatements(QSqlDatabase &db, const QStringList &statements, QString *err
 bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *error) {
     QString dummy;
     QString &err = error ? *error : dummy;
+    // The search indexes are built with the program's Turkish collation.
+    registerSqliteFunctions(db);
     if (masterSchema.trimmed().isEmpty()) {
         err = QStringLiteral("Ana veritabanı adı boş.");
         return false;
@@ -111,6 +115,50 @@ bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *erro
                    runStatements(db, splitSqlScript(master), e);
         },
         &err);
+}
+
+bool upgradeErpIndexes(QSqlDatabase db, QString *error) {
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    static const QStringList obsolete = {QStringLiteral("IX_STKKART_KOD_NOCASE"),
+                                         QStringLiteral("IX_STKKART_CINSI"),
+                                         QStringLiteral("IX_STKKART_OZKOD1")};
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table','index')"))) {
+        err = q.lastError().text();
+        return false;
+    }
+    QStringList names;
+    while (q.next()) {
+        names << q.value(0).toString();
+    }
+    q.finish();
+    QString company;
+    if (!names.contains(QStringLiteral("STKKART")) || !names.contains(QStringLiteral("STKBARKOD")) ||
+        !readScript(QStringLiteral(":/sql/erp_sqlite.sql"), &company, &err)) {
+        return err.isEmpty();
+    }
+    QStringList statements;
+    for (const QString &s : obsolete) {
+        if (names.contains(s)) {
+            statements << QStringLiteral("DROP INDEX main.%1").arg(s);
+        }
+    }
+    static const QRegularExpression indexName(
+        QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &s : splitSqlScript(company)) {
+        const auto m = indexName.match(s);
+        if (m.hasMatch() && !names.contains(m.captured(2))) {
+            statements << s;
+        }
+    }
+    if (statements.isEmpty()) {
+        return true;
+    }
+    registerSqliteFunctions(db);
+    return inTransaction(
+        db, [&](QString *e) { return runStatements(db, statements, e); }, &err);
 }
 
 bool inTransaction(QSqlDatabase db, const std::function<bool(QString *)> &work, QString *error) {

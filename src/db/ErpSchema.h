@@ -16,6 +16,11 @@ namespace zdb {
 // database's message into *error.
 bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *error);
 
+// A database made before the Turkish search indexes gets them (and loses the NOCASE
+// ones they replace) in one transaction; a database that has them, or has no product
+// table at all, is left as it is. Needs registerSqliteFunctions on db.
+bool upgradeErpIndexes(QSqlDatabase db, QString *error);
+
 // Splits an SQL script into its statements: at each ';' outside quotes, brackets and
 // comments; comments are dropped, empty statements skipped.
 QStringList splitSqlScript(const QString &script);

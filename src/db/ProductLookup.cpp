@@ -1,16 +1,19 @@
 #include "ProductLookup.h"
 #include "Database.h"
+#include "ProductCandidates.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace zdb {
 namespace {
-// The product query. The candidate codes are found first through the indexes on
-// code, barcode and name (an OR across the joined tables would read the whole
-// catalogue); the condition itself is then applied to the joined rows as it stands.
-const QString kProductSql = QStringLiteral(
-    "select STKBARKOD AS Barkod,STKKOD as Kod,STKCINSI as Aciklama,STKBIRIM as Birim,"
+// The product query. The screen needs to know whether no, one or several rows match,
+// and the first row: two rows are enough.
+// clang-format off
+const QString kProductFields = QStringLiteral(
+    "STKBARKOD AS Barkod,STKKOD as Kod,STKCINSI as Aciklama,STKBIRIM as Birim,"
     "(select ISNULL(SUM(STKHARMIKTAR),0) from STKHAR WHERE STKHARSTKKOD=STOK.STKKOD AND "
     "STKHARANADEPO=:pDepo1 "
     "AND STKHARGCFLAG=1)-(select ISNULL(SUM(STKHARMIKTAR),0) from STKHAR WHERE STKHARSTKKOD=STOK.STKKOD AND "
@@ -21,12 +24,52 @@ const QString kProductSql = QStringLiteral(
     "STKFIYNO=TEZMA.STKBARFIYTIP)AS Fiyat1,"
     "(SELECT STKFIYTUTAR FROM STKFIYAT WHERE TEZMA.STKBARSTKKOD=STKFIYSTKKOD AND STKFIYITEMNO=2)AS Fiyat2,"
     "(SELECT STKFIYTUTAR FROM STKFIYAT WHERE TEZMA.STKBARSTKKOD=STKFIYSTKKOD AND STKFIYITEMNO=3)AS Fiyat3,"
-    "STKBARKATSAYI as KatSayi FROM STKBARKOD AS TEZMA RIGHT JOIN STKKART as STOK ON STKKOD=STKBARSTKKOD "
-    " Where STOK.STKKOD IN (SELECT STKKOD FROM STKKART WHERE STKKOD=:pX1 "
-    "UNION SELECT STKBARSTKKOD FROM STKBARKOD WHERE STKBARKOD=:pX2 "
-    "UNION SELECT STKKOD FROM STKKART WHERE STKCINSI LIKE :pLike1 ESCAPE '!') "
-    "AND (STKKOD=:pX3 OR TEZMA.STKBARKOD=:pX4 OR STKCINSI LIKE :pLike2 ESCAPE '!') "
-    " ORDER BY STKKOD");
+    "STKBARKATSAYI as KatSayi FROM STKBARKOD AS TEZMA RIGHT JOIN STKKART as STOK ON STKKOD=STKBARSTKKOD ");
+const QString kProductCondition = QStringLiteral(
+    "(STKKOD=:pX3 OR TEZMA.STKBARKOD=:pX4 OR STKCINSI LIKE :pLike2 ESCAPE '!') ");
+// SQL Server plans the condition itself.
+const QString kProductSql = QStringLiteral("select TOP 2 ") + kProductFields + QStringLiteral(" Where ") +
+                            kProductCondition + QStringLiteral(" ORDER BY STKKOD");
+// SQLite: limited to the candidates (see below), four slots.
+const QString kProductSqlCandidates = QStringLiteral("select TOP 2 ") + kProductFields +
+    QStringLiteral(" Where STOK.STKKOD IN (:pK0,:pK1,:pK2,:pK3) AND ") + kProductCondition +
+    QStringLiteral(" ORDER BY STKKOD");
+// clang-format on
+
+// The codes of the first two products by code of each condition: the code, a barcode,
+// a name start (the OR across the joined tables would make SQLite read the whole
+// catalogue). The two first rows of the statement belong to two of these products.
+QStringList candidates(const QString &x, const QString &like) {
+    Database &db = Database::instance();
+    QStringList codes;
+    auto add = [&](const QString &kod) {
+        if (!codes.contains(kod)) {
+            codes << kod;
+        }
+    };
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKKOD=:pX"),
+                              {{QStringLiteral("pX"), x}});
+        while (q.next()) {
+            add(q.value(0).toString());
+        }
+    }
+    {
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT STKBARSTKKOD FROM STKBARKOD WHERE STKBARKOD=:pX ORDER BY "
+                                   "STKBARSTKKOD LIMIT 2"),
+                    {{QStringLiteral("pX"), x}});
+        while (q.next()) {
+            add(q.value(0).toString());
+        }
+    }
+    for (const QString &kod :
+         firstProducts(PrefixField::Cinsi, like, std::nullopt, 2)) {
+        add(kod);
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes.mid(0, 4);
+}
 
 const QString kLastPurchaseSql = QStringLiteral(
     "SELECT "
@@ -73,14 +116,26 @@ QList<ProductRow> lookupProducts(const QString &depo, const QString &x) {
         like += c;
     }
     like += QLatin1Char('%');
-    QSqlQuery q = Database::instance().exec(kProductSql, {{QStringLiteral("pDepo1"), d},
-                                                          {QStringLiteral("pDepo2"), d},
-                                                          {QStringLiteral("pX1"), x},
-                                                          {QStringLiteral("pX2"), x},
-                                                          {QStringLiteral("pX3"), x},
-                                                          {QStringLiteral("pX4"), x},
-                                                          {QStringLiteral("pLike1"), like},
-                                                          {QStringLiteral("pLike2"), like}});
+    const QVariantMap params{{QStringLiteral("pDepo1"), d},
+                             {QStringLiteral("pDepo2"), d},
+                             {QStringLiteral("pX3"), x},
+                             {QStringLiteral("pX4"), x},
+                             {QStringLiteral("pLike2"), like}};
+    Database &db = Database::instance();
+    QSqlQuery q;
+    if (db.dialect().engine() == Engine::SQLite) {
+        QStringList codes = candidates(x, like);
+        if (codes.isEmpty()) {
+            return {};
+        }
+        QVariantMap p = params;
+        for (int i = 0; i < 4; ++i) {
+            p.insert(QStringLiteral("pK%1").arg(i), codes.at(qMin<qsizetype>(i, codes.size() - 1)));
+        }
+        q = db.exec(kProductSqlCandidates, p);
+    } else {
+        q = db.exec(kProductSql, params);
+    }
     QList<ProductRow> rows;
     while (q.next()) {
         ProductRow r;

@@ -22,7 +22,8 @@ struct ProductRow {
 };
 
 // Products whose code or one of whose barcodes equals x, or whose name begins with x;
-// one row per product and barcode, ordered by code. Both texts are bound parameters.
+// one row per product and barcode, ordered by code, at most the first two rows (the
+// entry needs to tell none, one and several apart). Both texts are bound parameters.
 QList<ProductRow> lookupProducts(const QString &depo, const QString &x);
 
 // The last purchase and sale of a product and the account of that purchase, for the

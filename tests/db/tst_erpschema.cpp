@@ -360,49 +360,87 @@ private slots:
         }
     }
 
-    // The searches of a large shop stay on their indexes.
+    // The searches of a large shop stay on their indexes. Prefixes are ranges under
+    // the Turkish collation (LIKE is the program's own and maps to no index).
     void searchesUseTheirIndexes_data() {
         QTest::addColumn<QString>("sql");
-        QTest::addColumn<QString>("param");
+        QTest::addColumn<QVariantList>("params");
         QTest::addColumn<QString>("index");
-        QTest::newRow("name prefix") << QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKCINSI LIKE ?")
-                                     << QStringLiteral("DANA%") << QStringLiteral("IX_STKKART_CINSI");
-        QTest::newRow("code prefix") << QStringLiteral("SELECT STKCINSI FROM STKKART WHERE STKKOD LIKE ?")
-                                     << QStringLiteral("271%") << QStringLiteral("IX_STKKART_KOD_NOCASE");
+        const QString top = QString::fromUcs4(U"\U0010FFFF", 1);
+        auto range = [&](const QString &start) { return QVariantList{start, start + top}; };
+        QTest::newRow("name prefix")
+            << QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKCINSI COLLATE TRNOCASE >= ? AND STKCINSI "
+                              "COLLATE TRNOCASE < ?")
+            << range(QStringLiteral("DANA")) << QStringLiteral("IX_STKKART_CINSI_TR");
+        QTest::newRow("name prefix in a department")
+            << QStringLiteral(
+                   "SELECT STKKOD FROM STKKART WHERE STKOZKOD2=? AND STKCINSI COLLATE TRNOCASE >= ? "
+                   "AND STKCINSI COLLATE TRNOCASE < ?")
+            << (QVariantList{QStringLiteral("MANAV")} + range(QStringLiteral("DANA")))
+            << QStringLiteral("IX_STKKART_OZKOD2_CINSI_TR");
+        QTest::newRow("code prefix")
+            << QStringLiteral("SELECT STKCINSI FROM STKKART WHERE STKKOD COLLATE TRNOCASE >= ? AND STKKOD "
+                              "COLLATE TRNOCASE < ?")
+            << range(QStringLiteral("271")) << QStringLiteral("IX_STKKART_KOD_TR");
         QTest::newRow("special code prefix")
-            << QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKOZKOD1 LIKE ?") << QStringLiteral("SUT%")
-            << QStringLiteral("IX_STKKART_OZKOD1");
+            << QStringLiteral(
+                   "SELECT STKKOD FROM STKKART WHERE STKOZKOD1 COLLATE TRNOCASE >= ? AND STKOZKOD1 "
+                   "COLLATE TRNOCASE < ?")
+            << range(QStringLiteral("SUT")) << QStringLiteral("IX_STKKART_OZKOD1_TR");
+        QTest::newRow("special code prefix in a department")
+            << QStringLiteral(
+                   "SELECT STKKOD FROM STKKART WHERE STKOZKOD2=? AND STKOZKOD1 COLLATE TRNOCASE >= ? "
+                   "AND STKOZKOD1 COLLATE TRNOCASE < ?")
+            << (QVariantList{QString::fromUtf8("")} + range(QStringLiteral("SUT")))
+            << QStringLiteral("IX_STKKART_OZKOD2_OZKOD1_TR");
         QTest::newRow("barcode prefix")
-            << QStringLiteral("SELECT STKBARSTKKOD FROM STKBARKOD WHERE STKBARKOD LIKE ?")
-            << QStringLiteral("869%") << QStringLiteral("UX_STKBARKOD_BARKOD");
+            << QStringLiteral("SELECT STKBARSTKKOD FROM STKBARKOD WHERE STKBARKOD COLLATE TRNOCASE >= ? AND "
+                              "STKBARKOD COLLATE TRNOCASE < ?")
+            << range(QStringLiteral("869")) << QStringLiteral("COVERING INDEX IX_STKBARKOD_BARKOD_TR");
+        QTest::newRow("barcode start of two, in code order")
+            << QStringLiteral(
+                   "SELECT STKBARSTKKOD FROM STKBARKOD WHERE substr(STKBARKOD, 1, 2) COLLATE TRNOCASE "
+                   "= ? GROUP BY STKBARSTKKOD ORDER BY STKBARSTKKOD LIMIT 25")
+            << QVariantList{QStringLiteral("27")} << QStringLiteral("INDEX IX_STKBARKOD_BAS2_KOD");
+        QTest::newRow("barcode start of one, in code order")
+            << QStringLiteral(
+                   "SELECT STKBARSTKKOD FROM STKBARKOD WHERE substr(STKBARKOD, 1, 1) COLLATE TRNOCASE "
+                   "= ? AND STKBARSTKKOD>=? ORDER BY STKBARSTKKOD LIMIT 1")
+            << QVariantList{QStringLiteral("2"), QStringLiteral("27")}
+            << QStringLiteral("INDEX IX_STKBARKOD_BAS1_KOD");
         QTest::newRow("account code prefix")
-            << QStringLiteral("SELECT CARUNVAN FROM CARKART WHERE CARKOD LIKE ?") << QStringLiteral("120%")
-            << QStringLiteral("IX_CARKART_KOD_NOCASE");
+            << QStringLiteral(
+                   "SELECT CARUNVAN FROM CARKART WHERE CARKOD COLLATE NOCASE >= ? AND CARKOD COLLATE "
+                   "NOCASE < ?")
+            << range(QStringLiteral("120")) << QStringLiteral("IX_CARKART_KOD_NOCASE");
         QTest::newRow("stock of a product in a warehouse")
             << QStringLiteral(
                    "SELECT SUM(STKHARMIKTAR) FROM STKHAR WHERE STKHARSTKKOD=? AND STKHARANADEPO='Merkez "
                    "Depo' AND STKHARGCFLAG=1")
-            << QStringLiteral("2710001") << QStringLiteral("COVERING INDEX IX_STKHAR_KOD_DEPO_GC");
+            << QVariantList{QStringLiteral("2710001")}
+            << QStringLiteral("COVERING INDEX IX_STKHAR_KOD_DEPO_GC");
         QTest::newRow("department list by code")
             << QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKOZKOD2=? ORDER BY STKKOD LIMIT 25")
-            << QString::fromUtf8("") << QStringLiteral("COVERING INDEX IX_STKKART_OZKOD2_KOD");
+            << QVariantList{QString::fromUtf8("")} << QStringLiteral("COVERING INDEX IX_STKKART_OZKOD2_KOD");
         QTest::newRow("lines of a receipt")
             << QStringLiteral("SELECT * FROM FATHAR WHERE FATHARREFNO=? ORDER BY FATHARSIRANO")
-            << QStringLiteral("1") << QStringLiteral("IX_FATHAR_REFNO_SIRANO");
+            << QVariantList{QStringLiteral("1")} << QStringLiteral("IX_FATHAR_REFNO_SIRANO");
         QTest::newRow("receipts of a day")
             << QStringLiteral("SELECT * FROM FATFIS WHERE FATFISTAR>=? AND FATFISTAR<='2026-12-01'")
-            << QStringLiteral("2026-12-01") << QStringLiteral("IX_FATFIS_TAR");
+            << QVariantList{QStringLiteral("2026-12-01")} << QStringLiteral("IX_FATFIS_TAR");
     }
     void searchesUseTheirIndexes() {
         QFETCH(QString, sql);
-        QFETCH(QString, param);
+        QFETCH(QVariantList, params);
         QFETCH(QString, index);
-        QSqlQuery q = run(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {param});
+        QSqlQuery q = run(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
         QString plan;
         while (q.next()) {
             plan += q.value(3).toString() + QLatin1Char('\n');
         }
         QVERIFY2(plan.contains(index), qPrintable(plan));
+        // Read in index order: no sorting of the matches.
+        QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
     }
 
     void demoIsDeterministic() {

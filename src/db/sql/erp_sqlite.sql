@@ -15,19 +15,27 @@
 -- silently drop out of such a filter. Binding a null QString writes NULL and fails
 -- here on purpose; bind QStringLiteral("") for empty text.
 --
--- Prefix searches and indexes. SQLite's LIKE ignores the case of ASCII letters,
--- close to the ERP's case-insensitive collation, and we keep it that way instead of
--- switching PRAGMA case_sensitive_like on (a connection-wide switch, deprecated,
--- and searches would then differ from the ERP). With that, a prefix LIKE uses an
--- index only when the index compares with NOCASE, and only when the pattern is a
--- literal or a bound value that already ends in '%' (not an expression such as
--- :pText || '%'), the column has text affinity and there is no ESCAPE clause.
---   STKCINSI, STKOZKOD1 and STKBARKOD.STKBARKOD are declared COLLATE NOCASE, so
---   their one index serves both = and LIKE.
+-- Prefix searches and indexes. The ERP compares text under a Turkish
+-- case-insensitive collation (i/İ and ı/I are pairs, so are ş/Ş, ç/Ç ...). The
+-- program registers the same on its connection: the collation TRNOCASE and a LIKE
+-- that compares that way (SQLite's own LIKE and NOCASE fold a to z only, so "şeker"
+-- would not find "ŞEKER"). Replacing LIKE costs SQLite's LIKE-to-index rewrite, so
+-- the large prefix searches state their range themselves,
+--     col COLLATE TRNOCASE >= :lo AND col COLLATE TRNOCASE < :hi AND col LIKE :pattern
+-- on an index declared with COLLATE TRNOCASE; the range is a fixed plan, the LIKE
+-- keeps the exact meaning.
+--   The columns keep their declared collations (STKCINSI, STKOZKOD1 and
+--   STKBARKOD.STKBARKOD NOCASE, codes BINARY): only the indexes below name TRNOCASE,
+--   so another SQLite client (the sqlite3 shell, the SQLite ODBC driver) can still
+--   read every table; writing STKKART or STKBARKOD needs the collation and so this
+--   program.
 --   STKKOD and CARKOD keep the binary collation: they are joined with the code
---   columns of other tables, and a NOCASE column on the left of such a join would
---   keep SQLite from using the binary indexes on the other side. They get a
---   second, NOCASE index for LIKE.
+--   columns of other tables, and the product list is in binary code order.
+--   Department + name and department + special code serve a till set to a
+--   department; the barcode's first one and two characters + product code list the
+--   products of a broad barcode start in code order without reading them all.
+-- Databases made before TRNOCASE get these indexes once at opening
+-- (upgradeErpIndexes), and lose the NOCASE search indexes they replace.
 -- SQLite has no INCLUDE columns: where an index should cover a lookup, the column
 -- is appended to the key (stock sums over STKHAR, prices in STKFIYAT).
 --
@@ -668,11 +676,16 @@ CREATE TABLE IF NOT EXISTS BANKHESAP (
 -- Indexes
 CREATE UNIQUE INDEX IF NOT EXISTS UX_HARREFNO_MODUL ON HARREFNO (HARREFMODUL);
 CREATE UNIQUE INDEX IF NOT EXISTS UX_STKKART_KOD ON STKKART (STKKOD);
-CREATE INDEX IF NOT EXISTS IX_STKKART_KOD_NOCASE ON STKKART (STKKOD COLLATE NOCASE);
-CREATE INDEX IF NOT EXISTS IX_STKKART_CINSI ON STKKART (STKCINSI);
-CREATE INDEX IF NOT EXISTS IX_STKKART_OZKOD1 ON STKKART (STKOZKOD1);
+CREATE INDEX IF NOT EXISTS IX_STKKART_KOD_TR ON STKKART (STKKOD COLLATE TRNOCASE);
+CREATE INDEX IF NOT EXISTS IX_STKKART_CINSI_TR ON STKKART (STKCINSI COLLATE TRNOCASE);
+CREATE INDEX IF NOT EXISTS IX_STKKART_OZKOD1_TR ON STKKART (STKOZKOD1 COLLATE TRNOCASE);
 CREATE INDEX IF NOT EXISTS IX_STKKART_OZKOD2_KOD ON STKKART (STKOZKOD2, STKKOD);
+CREATE INDEX IF NOT EXISTS IX_STKKART_OZKOD2_CINSI_TR ON STKKART (STKOZKOD2, STKCINSI COLLATE TRNOCASE);
+CREATE INDEX IF NOT EXISTS IX_STKKART_OZKOD2_OZKOD1_TR ON STKKART (STKOZKOD2, STKOZKOD1 COLLATE TRNOCASE);
 CREATE UNIQUE INDEX IF NOT EXISTS UX_STKBARKOD_BARKOD ON STKBARKOD (STKBARKOD);
+CREATE INDEX IF NOT EXISTS IX_STKBARKOD_BARKOD_TR ON STKBARKOD (STKBARKOD COLLATE TRNOCASE, STKBARSTKKOD);
+CREATE INDEX IF NOT EXISTS IX_STKBARKOD_BAS1_KOD ON STKBARKOD (substr(STKBARKOD, 1, 1) COLLATE TRNOCASE, STKBARSTKKOD);
+CREATE INDEX IF NOT EXISTS IX_STKBARKOD_BAS2_KOD ON STKBARKOD (substr(STKBARKOD, 1, 2) COLLATE TRNOCASE, STKBARSTKKOD);
 CREATE INDEX IF NOT EXISTS IX_STKBARKOD_STKKOD ON STKBARKOD (STKBARSTKKOD);
 CREATE UNIQUE INDEX IF NOT EXISTS UX_STKFIYAT_KOD_ITEMNO ON STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO);
 CREATE INDEX IF NOT EXISTS IX_STKFIYAT_KOD_NO ON STKFIYAT (STKFIYSTKKOD, STKFIYNO, STKFIYTUTAR);

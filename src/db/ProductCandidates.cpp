@@ -1,0 +1,380 @@
+#include "ProductCandidates.h"
+#include "Database.h"
+#include "TurkishText.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+
+// How the first products of a condition are found.
+//
+// SQLite has no statistics to plan "the first n products by code whose name starts
+// with X": it either walks the products in code order testing each, or reads every
+// match through the name index and sorts. Either can read a large part of a catalogue
+// of a million products. So the route is chosen per call:
+//
+// - a bounded count over the field's TRNOCASE index (within the department where an
+//   index has the department in front) tells how many products match. Few: read them
+//   all through that index and take the first n by code. Many: walk the products (of
+//   the department) in code order, which stops at the n-th match, but only as long as
+//   the walk stays cheaper than reading every match through the index (matches may
+//   cluster at the end of the code order: weighed products "27..." behind "1...");
+// - a code start: the code index is in list order, so each spelling of the start
+//   (upper/lower case, i/İ, ı/I) is one range of the department's code index;
+// - a barcode start of one or two characters: the index on those characters + product
+//   code lists the products in code order directly; within a department the two code
+//   orders (department, barcode start) are merged by seeking one into the other.
+// Unary + keeps the planner off an index a step must not use.
+namespace zdb {
+namespace {
+// Spellings of at most this many letters are read as ranges; longer starts are cut
+// here and the LIKE filters the rest.
+constexpr int kMaxCaseLetters = 6;
+// The code index: below this many matching codes they are read at once.
+constexpr int kFewCodes = 2000;
+// Counting stops here: beyond it reading the index is slow anyway.
+constexpr int kCountCap = 20000;
+// The first stretch of a walk in code order, in products.
+constexpr int kFirstStretch = 2000;
+// Seeks of a merge of two code orders before the other routes take over.
+constexpr int kMergeSeeks = 400;
+
+struct Call {
+    PrefixField field;
+    QString pattern; // LIKE, escape '!'
+    QString lo, hi;  // TRNOCASE range of the literal start
+    QString literal;
+    bool pure = false; // pattern is the literal start followed by '%'
+    std::optional<QString> dept;
+    int limit = 0;
+};
+
+QString column(PrefixField f) {
+    switch (f) {
+    case PrefixField::Kod:
+        return QStringLiteral("STKKOD");
+    case PrefixField::Cinsi:
+        return QStringLiteral("STKCINSI");
+    case PrefixField::OzelKod1:
+        return QStringLiteral("STKOZKOD1");
+    case PrefixField::Barkod:
+        return QStringLiteral("STKBARKOD");
+    }
+    return {};
+}
+
+QStringList firstColumn(const QString &sql, const QVariantMap &params) {
+    QSqlQuery q = Database::instance().exec(sql, params);
+    QStringList out;
+    while (q.next()) {
+        out << q.value(0).toString();
+    }
+    return out;
+}
+
+QString escapeBang(const QString &literal) {
+    QString out;
+    for (const QChar c : literal) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
+            c == QLatin1Char('[')) {
+            out += QLatin1Char('!');
+        }
+        out += c;
+    }
+    return out;
+}
+
+// "X COLLATE TRNOCASE >= :pLo AND X COLLATE TRNOCASE < :pHi", and the LIKE when the
+// pattern is more than a start (the range alone is exact for a start).
+QString rangeTerms(const Call &c, const QString &col) {
+    const QString range =
+        QStringLiteral("%1 COLLATE TRNOCASE >= :pLo AND %1 COLLATE TRNOCASE < :pHi").arg(col);
+    return c.pure ? range : range + QStringLiteral(" AND %1 LIKE :pAra ESCAPE '!'").arg(col);
+}
+
+QVariantMap rangeParams(const Call &c, bool withDept) {
+    QVariantMap p{
+        {QStringLiteral("pLo"), c.lo}, {QStringLiteral("pHi"), c.hi}, {QStringLiteral("pAra"), c.pattern}};
+    if (withDept && c.dept) {
+        p.insert(QStringLiteral("pDepart"), *c.dept);
+    }
+    return p;
+}
+
+// Matches in the whole catalogue (barcodes, codes) or in the department (names,
+// special codes), counted up to cap.
+int boundedCount(const Call &c, int cap) {
+    QString sql;
+    bool withDept = false;
+    if (c.field == PrefixField::Barkod) {
+        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STKBARKOD WHERE %1 LIMIT %2)");
+    } else if (c.field == PrefixField::Kod || !c.dept) {
+        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STKKART WHERE %1 LIMIT %2)");
+    } else {
+        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STKKART WHERE STKOZKOD2=:pDepart AND %1 "
+                             "LIMIT %2)");
+        withDept = true;
+    }
+    return Database::instance()
+        .scalar(sql.arg(rangeTerms(c, column(c.field))).arg(cap), rangeParams(c, withDept), 0)
+        .toInt();
+}
+
+// Every match through the field's index, sorted by code.
+QStringList readAll(const Call &c) {
+    QString sql;
+    if (c.field == PrefixField::Barkod) {
+        sql = c.dept
+                  ? QStringLiteral("SELECT b.STKBARSTKKOD FROM STKBARKOD b CROSS JOIN STKKART k ON "
+                                   "k.STKKOD=b.STKBARSTKKOD AND +k.STKOZKOD2=:pDepart WHERE %1 GROUP BY "
+                                   "b.STKBARSTKKOD ORDER BY b.STKBARSTKKOD LIMIT %2")
+                  : QStringLiteral("SELECT b.STKBARSTKKOD FROM STKBARKOD b WHERE %1 GROUP BY b.STKBARSTKKOD "
+                                   "ORDER BY b.STKBARSTKKOD LIMIT %2");
+        sql = sql.arg(rangeTerms(c, QStringLiteral("b.STKBARKOD")));
+    } else {
+        // The code's own index with the department tested on the row; names and
+        // special codes through the department's index.
+        const QString dept = !c.dept                       ? QString()
+                             : c.field == PrefixField::Kod ? QStringLiteral("+STKOZKOD2=:pDepart AND ")
+                                                           : QStringLiteral("STKOZKOD2=:pDepart AND ");
+        sql = QStringLiteral("SELECT STKKOD FROM STKKART WHERE %1%2 ORDER BY +STKKOD LIMIT %3")
+                  .arg(dept, rangeTerms(c, column(c.field)));
+    }
+    return firstColumn(sql.arg(c.limit), rangeParams(c, true));
+}
+
+QString deptWhere(const Call &c, QVariantMap &p) {
+    if (!c.dept) {
+        return {};
+    }
+    p.insert(QStringLiteral("pDepart"), *c.dept);
+    return QStringLiteral("STKOZKOD2=:pDepart");
+}
+
+// The code of the product n places after `from` (inclusive) in the walk order, or a
+// null text when the walk ends before.
+QString codeAfter(const Call &c, const QString &from, int n) {
+    QVariantMap p;
+    QStringList where;
+    if (const QString d = deptWhere(c, p); !d.isEmpty()) {
+        where << d;
+    }
+    if (!from.isNull()) {
+        where << QStringLiteral("STKKOD>=:pFrom");
+        p.insert(QStringLiteral("pFrom"), from);
+    }
+    const QString sql =
+        QStringLiteral("SELECT STKKOD FROM STKKART%1 ORDER BY STKKOD LIMIT 1 OFFSET %2")
+            .arg(where.isEmpty() ? QString()
+                                 : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
+            .arg(n);
+    const QStringList r = firstColumn(sql, p);
+    return r.isEmpty() ? QString() : r.first();
+}
+
+QString onProduct(PrefixField f) {
+    if (f == PrefixField::Barkod) {
+        return QStringLiteral("EXISTS (SELECT 1 FROM STKBARKOD WHERE STKBARSTKKOD=STKKOD AND +STKBARKOD LIKE "
+                              ":pAra ESCAPE '!')");
+    }
+    return QStringLiteral("+%1 LIKE :pAra ESCAPE '!'").arg(column(f));
+}
+
+// Walks the products (of the department) in code order and stops at the limit-th
+// match, unless the walk grows costlier than reading every match through the index.
+QStringList walkOrRead(const Call &c) {
+    const bool barcode = c.field == PrefixField::Barkod;
+    // Reading one match through the index costs about as much as walking this many
+    // products (measured on a catalogue of a million products).
+    const double walkRatio = barcode ? 0.5 : 8;
+    const int fewMatches = barcode ? 5000 : 2000;
+    // Counted in growing steps: a common start is not counted further than the walk
+    // needs to be weighed against reading.
+    int cap = fewMatches;
+    int matches = boundedCount(c, cap);
+    if (matches < cap) {
+        return readAll(c);
+    }
+    QStringList out;
+    QString from; // null: from the start
+    qint64 walked = 0;
+    qint64 stretch = kFirstStretch;
+    for (;;) {
+        const QString to = codeAfter(c, from, int(stretch));
+        QVariantMap p{{QStringLiteral("pAra"), c.pattern}};
+        QStringList where;
+        if (const QString d = deptWhere(c, p); !d.isEmpty()) {
+            where << d;
+        }
+        if (!from.isNull()) {
+            where << QStringLiteral("STKKOD>=:pFrom");
+            p.insert(QStringLiteral("pFrom"), from);
+        }
+        if (!to.isNull()) {
+            where << QStringLiteral("STKKOD<:pTo");
+            p.insert(QStringLiteral("pTo"), to);
+        }
+        where << onProduct(c.field);
+        out += firstColumn(QStringLiteral("SELECT STKKOD FROM STKKART WHERE %1 ORDER BY STKKOD LIMIT %2")
+                               .arg(where.join(QStringLiteral(" AND ")))
+                               .arg(c.limit - out.size()),
+                           p);
+        if (out.size() >= c.limit || to.isNull()) {
+            return out;
+        }
+        walked += stretch;
+        while (double(walked) >= matches * walkRatio) {
+            if (matches < cap || cap >= kCountCap) {
+                return readAll(c);
+            }
+            cap = qMin(cap * 4, kCountCap);
+            matches = boundedCount(c, cap);
+        }
+        from = to;
+        stretch = qMax<qint64>(1, qMin<qint64>(stretch * 4, qint64(matches * walkRatio) - walked));
+    }
+}
+
+// The smallest text above every text that begins with s (null when there is none).
+QString successor(const QString &s) {
+    if (s.isEmpty()) {
+        return {};
+    }
+    const QChar last = s.back();
+    if (last.isSurrogate() || last.unicode() == 0xFFFF) {
+        return {};
+    }
+    QString out = s;
+    out.back() = QChar(char16_t(last.unicode() + 1));
+    return out;
+}
+
+// The department's first products whose code starts with the text.
+QStringList firstByCode(const Call &c) {
+    const QStringList forms = tr::caseForms(c.literal, kMaxCaseLetters);
+    const bool ranges =
+        c.dept && !c.literal.isEmpty() &&
+        std::all_of(forms.cbegin(), forms.cend(), [](const QString &f) { return !successor(f).isNull(); });
+    if (!ranges || boundedCount(c, kFewCodes) < kFewCodes) {
+        return readAll(c);
+    }
+    // Every matching code begins with exactly one spelling, and the spellings' ranges
+    // follow one another in code order: read them in turn until the list is full.
+    QStringList out;
+    for (const QString &f : forms) {
+        const QVariantMap p{{QStringLiteral("pAra"), c.pattern},
+                            {QStringLiteral("pDepart"), *c.dept},
+                            {QStringLiteral("pLo"), f},
+                            {QStringLiteral("pHi"), successor(f)}};
+        out += firstColumn(
+            QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKOZKOD2=:pDepart AND STKKOD>=:pLo AND "
+                           "STKKOD<:pHi AND +STKKOD LIKE :pAra ESCAPE '!' ORDER BY STKKOD LIMIT %1")
+                .arg(c.limit - out.size()),
+            p);
+        if (out.size() >= c.limit) {
+            break;
+        }
+    }
+    return out;
+}
+
+QString startTerm(qsizetype k) {
+    return QStringLiteral("substr(STKBARKOD, 1, %1) COLLATE TRNOCASE = :pBas").arg(k);
+}
+
+// A barcode start of one or two characters, no department: its index is in code order.
+QStringList barcodeStartInCodeOrder(const Call &c) {
+    return firstColumn(QStringLiteral("SELECT STKBARSTKKOD FROM STKBARKOD WHERE %1 GROUP BY STKBARSTKKOD "
+                                      "ORDER BY STKBARSTKKOD LIMIT %2")
+                           .arg(startTerm(c.literal.size()))
+                           .arg(c.limit),
+                       {{QStringLiteral("pBas"), c.literal}});
+}
+
+// The same within a department: the department's codes and the barcode start's codes
+// are both in code order; each seek jumps one of them to the other's next code. Null
+// when the two interleave so finely that the seeks run out.
+std::optional<QStringList> barcodeStartInDepartment(const Call &c) {
+    const QString term = startTerm(c.literal.size());
+    auto seek = [](const QString &sql, const QVariantMap &p) {
+        const QStringList r = firstColumn(sql, p);
+        return r.isEmpty() ? QString() : r.first();
+    };
+    const QString deptGe = QStringLiteral(
+        "SELECT STKKOD FROM STKKART WHERE STKOZKOD2=:pDepart AND STKKOD>=:pFrom ORDER BY STKKOD LIMIT 1");
+    const QString deptGt = QStringLiteral(
+        "SELECT STKKOD FROM STKKART WHERE STKOZKOD2=:pDepart AND STKKOD>:pFrom ORDER BY STKKOD LIMIT 1");
+    const QString startGe =
+        QStringLiteral("SELECT STKBARSTKKOD FROM STKBARKOD WHERE %1 AND STKBARSTKKOD>=:pFrom "
+                       "ORDER BY STKBARSTKKOD LIMIT 1")
+            .arg(term);
+    QStringList out;
+    QString from = QStringLiteral("");
+    bool after = false; // the next department code must lie after `from`
+    for (int seeks = 0; seeks < kMergeSeeks; ++seeks) {
+        const QString a = seek(after ? deptGt : deptGe,
+                               {{QStringLiteral("pDepart"), *c.dept}, {QStringLiteral("pFrom"), from}});
+        if (a.isNull()) {
+            return out;
+        }
+        const QString b = seek(startGe, {{QStringLiteral("pBas"), c.literal}, {QStringLiteral("pFrom"), a}});
+        if (b.isNull()) {
+            return out;
+        }
+        from = b;
+        after = b == a;
+        if (after) {
+            out << a;
+            if (out.size() >= c.limit) {
+                return out;
+            }
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+QString withBangEscape(const QString &pattern, QChar esc) {
+    QString out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar ch = pattern.at(i);
+        if (!esc.isNull() && ch == esc && i + 1 < pattern.size()) {
+            out += escapeBang(QString(pattern.at(++i)));
+        } else if (ch == QLatin1Char('!')) {
+            out += QStringLiteral("!!");
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+QStringList firstProducts(PrefixField field, const QString &bangPattern, const std::optional<QString> &dept,
+                          int limit) {
+    Call c;
+    c.field = field;
+    c.pattern = bangPattern;
+    c.literal = tr::literalPrefix(bangPattern, QLatin1Char('!'));
+    c.pure = escapeBang(c.literal) + QLatin1Char('%') == bangPattern;
+    c.lo = tr::rangeLo(c.literal);
+    c.hi = tr::rangeHi(c.literal);
+    c.dept = dept;
+    c.limit = limit;
+    if (limit <= 0) {
+        return {};
+    }
+    if (field == PrefixField::Kod) {
+        return firstByCode(c);
+    }
+    if (field == PrefixField::Barkod && c.pure && !c.literal.isEmpty() && c.literal.size() <= 2 &&
+        std::none_of(c.literal.cbegin(), c.literal.cend(), [](QChar ch) { return ch.isSurrogate(); })) {
+        if (!c.dept) {
+            return barcodeStartInCodeOrder(c);
+        }
+        if (auto r = barcodeStartInDepartment(c)) {
+            return *r;
+        }
+    }
+    return walkOrRead(c);
+}
+} // namespace zdb
