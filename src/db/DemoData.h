@@ -13,4 +13,8 @@ namespace zdb {
 // rolls back and puts the database's message into *error.
 bool fillDemoData(QSqlDatabase db, const QString &masterSchema, QString *error);
 
+// The demo's VAT sections alone, for a master file created beside an existing company
+// database; sections already there are kept.
+bool fillDemoVatSections(QSqlDatabase db, const QString &masterSchema, QString *error);
+
 } // namespace zdb
