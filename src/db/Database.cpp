@@ -185,10 +185,8 @@ QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFi
         run(s, file);
         return q.next() ? q.value(0).toInt() : 0;
     };
-    run(QStringLiteral("PRAGMA journal_mode=WAL"), companyFile);
-    run(QStringLiteral("PRAGMA synchronous=NORMAL"), companyFile);
-    run(QStringLiteral("PRAGMA cache_size=-65536"), companyFile);
-    run(QStringLiteral("PRAGMA temp_store=MEMORY"), companyFile);
+    // The file is read lazily: one that is not a database shows at the first statement.
+    count(QStringLiteral("SELECT count(*) FROM main.sqlite_master"), companyFile);
     QString schema = masterSchema;
     schema.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     schema = QLatin1Char('"') + schema + QLatin1Char('"');
@@ -197,8 +195,42 @@ QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFi
     if (!q.exec()) {
         fileFailure(masterFile, sqliteCause(q.lastError()));
     }
-    // The master is read lazily: a file that is not a database shows here.
     count(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema), masterFile);
+
+    struct Found {
+        int tables = 0, erpTables = 0, version = 0;
+    };
+    auto inspect = [&] {
+        Found f;
+        f.tables =
+            count(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='table'"), companyFile);
+        f.erpTables = count(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='table' "
+                                           "AND upper(name) IN ('STKKART','SATPLSKART')"),
+                            companyFile);
+        f.version = count(QStringLiteral("PRAGMA main.user_version"), companyFile);
+        return f;
+    };
+    // A file that is not ours is refused before anything is written into it (even the
+    // journal mode is part of the file).
+    auto refuseForeign = [&](const Found &f) {
+        if (f.tables > 0 && f.erpTables < 2) {
+            fileFailure(companyFile,
+                        QStringLiteral("Dosyada ERP tabloları (STKKART, SATPLSKART) yok; başka bir "
+                                       "programın veritabanı olabilir. Dosya değiştirilmedi."));
+        }
+        if (f.tables > 0 && f.version > kErpSchemaVersion) {
+            fileFailure(companyFile, QStringLiteral("Veritabanı bu programın daha yeni bir sürümüyle "
+                                                    "hazırlanmış (sürüm %1); programı güncelleyin. Dosya "
+                                                    "değiştirilmedi.")
+                                         .arg(f.version));
+        }
+    };
+    refuseForeign(inspect());
+
+    run(QStringLiteral("PRAGMA journal_mode=WAL"), companyFile);
+    run(QStringLiteral("PRAGMA synchronous=NORMAL"), companyFile);
+    run(QStringLiteral("PRAGMA cache_size=-65536"), companyFile);
+    run(QStringLiteral("PRAGMA temp_store=MEMORY"), companyFile);
 
     // Whether the database is new is decided inside it, under the write lock: a second
     // till starting on the same new folder waits here and then finds it made. Nothing
@@ -209,33 +241,20 @@ QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFi
     }
     run(QStringLiteral("BEGIN IMMEDIATE"), companyFile);
     try {
-        const int tables =
-            count(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='table'"), companyFile);
-        const int erpTables =
-            count(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='table' "
-                                 "AND upper(name) IN ('STKKART','SATPLSKART')"),
-                  companyFile);
-        const int version = count(QStringLiteral("PRAGMA main.user_version"), companyFile);
+        const Found found = inspect();
+        refuseForeign(found);
         const bool masterReady =
             count(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND "
                                  "upper(name)='KDVKISIM'")
                       .arg(schema),
                   masterFile) > 0;
         QString err;
-        if (tables == 0) {
+        if (found.tables == 0) {
             // New, zero bytes, or left empty by a start that failed.
             if (!createErpSchema(db, masterSchema, &err) ||
                 (fillDemo && !fillDemoData(db, masterSchema, &err))) {
                 fileFailure(companyFile, err);
             }
-        } else if (erpTables < 2) {
-            fileFailure(companyFile,
-                        QStringLiteral("Dosyada ERP tabloları (STKKART, SATPLSKART) yok; başka bir "
-                                       "programın veritabanı olabilir. Dosya değiştirilmedi."));
-        } else if (version > kErpSchemaVersion) {
-            fileFailure(companyFile, QStringLiteral("Veritabanı bu programın daha yeni bir sürümüyle "
-                                                    "hazırlanmış (sürüm %1); programı güncelleyin.")
-                                         .arg(version));
         } else if (!masterReady) {
             // A master file that was missing, or a MASTER name changed since the company
             // file was made: without its VAT table every scan would fail.
