@@ -21,12 +21,12 @@ QSqlDatabase openCampaignStore(const QString &path, const QString &connection) {
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.isOpen() && !db.open()) {
-        storeFailure(path, db.lastError().text());
+        storeFailure(path, sqliteCause(db.lastError()));
     }
     QSqlQuery q(db);
     auto run = [&](const QString &sql) {
         if (!q.exec(sql)) {
-            const QString err = q.lastError().text();
+            const QString err = sqliteCause(q.lastError());
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
             storeFailure(path, err);
         }

@@ -89,7 +89,8 @@ constexpr int kBusyWaitMs = 5000;
                       .arg(QDir::toNativeSeparators(file), cause));
 }
 
-// The database's error with what it means for the file, in the till's words.
+} // namespace
+
 QString sqliteCause(const QSqlError &e) {
     const QString text = errorText(e);
     switch (e.nativeErrorCode().toInt() & 0xFF) {
@@ -112,6 +113,8 @@ QString sqliteCause(const QSqlError &e) {
         return text;
     }
 }
+
+namespace {
 
 // The till reads and writes the database and keeps SQLite's journal files beside it:
 // all of that is checked before the first statement, so a read-only file or folder is
