@@ -178,6 +178,11 @@ QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFi
         fileFailure(companyFile, sqliteCause(db.lastError()));
     }
     registerSqliteFunctions(db);
+    // Another till creating the same new database holds it for a few seconds: wait for it.
+    sqlite3 *handle = sqliteHandle(db);
+    if (handle) {
+        sqlite3_busy_timeout(handle, kStartLockWaitMs);
+    }
     QSqlQuery q(db);
     auto run = [&](const QString &s, const QString &file) {
         if (!q.exec(s)) {
@@ -238,10 +243,6 @@ QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFi
     // Whether the database is new is decided inside it, under the write lock: a second
     // till starting on the same new folder waits here and then finds it made. Nothing
     // is deleted on failure; the transaction leaves the file as it found it.
-    sqlite3 *handle = sqliteHandle(db);
-    if (handle) {
-        sqlite3_busy_timeout(handle, kStartLockWaitMs);
-    }
     run(QStringLiteral("BEGIN IMMEDIATE"), companyFile);
     try {
         const Found found = inspect();

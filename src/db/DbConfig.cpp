@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "IniFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -20,7 +21,7 @@ bool sameWord(const QString &value, const QString &word) {
     throw DbError(
         QStringLiteral("Veritabanı ayar dosyası kullanılamıyor: %1\n%2\nDosya değiştirilmedi; düzeltip "
                        "programı yeniden başlatın.")
-            .arg(QFileInfo(path).absoluteFilePath(), problem));
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), problem));
 }
 } // namespace
 
@@ -36,10 +37,10 @@ DbConfig readAndCompleteDbConfig(const QString &path) {
     ini.setPrivate(true);
     // A file that cannot be read must not turn into defaults: the till would sell into
     // a fresh local database and the server's settings would be written over.
-    const bool existed = QFileInfo::exists(path);
     if (const QString problem = ini.problem(); !problem.isEmpty()) {
         unusable(path, problem);
     }
+    const bool established = !ini.readSection(kSec).isEmpty();
     DbConfig c;
     c.yetkilendirme = ini.readString(kSec, QStringLiteral("Yetkilendirme"), kSqlAuth);
     c.sunucu = ini.readString(kSec, QStringLiteral("Sunucu"), QStringLiteral("localhost"));
@@ -54,9 +55,9 @@ DbConfig readAndCompleteDbConfig(const QString &path) {
         kSec, QStringLiteral("CString2"),
         QStringLiteral(
             "Provider=SQLNCLI10.1;Integrated Security=SSPI;Persist Security Info=False;Connect Timeout=10;"));
-    // Motor is our own key. A file of the established format without it was written for
-    // SQL Server, the only engine that format knew; only a new file starts embedded.
-    c.motor = ini.readString(kSec, QStringLiteral("Motor"), existed ? kMSSQL : kSQLite);
+    // Motor is our own key. Settings of the established format without it were written
+    // for SQL Server, the only engine that format knew; only a new file starts embedded.
+    c.motor = ini.readString(kSec, QStringLiteral("Motor"), established ? kMSSQL : kSQLite);
     if (sameWord(c.motor, kSQLite)) {
         c.motor = kSQLite;
     } else if (sameWord(c.motor, kMSSQL)) {

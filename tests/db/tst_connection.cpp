@@ -235,6 +235,7 @@ private slots:
         QTest::addColumn<bool>("embedded");
         QTest::addColumn<QString>("written");
         QTest::newRow("new file: embedded") << QByteArray() << true << QStringLiteral("SQLite");
+        QTest::newRow("empty file: embedded") << QByteArray("\r\n") << true << QStringLiteral("SQLite");
         // The established format knew only SQL Server.
         QTest::newRow("file of the established format")
             << QByteArray("[MSSQL]\r\nSunucu=MAGAZA\r\n") << false << QStringLiteral("MSSQL");
