@@ -11,12 +11,14 @@
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
+#include "TemplateFolder.h"
 #include "ui_TParamForm1.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -109,6 +111,19 @@ TBarkodForm1::~TBarkodForm1() {
 
 void TBarkodForm1::readStartSettings() {
     const IniFile ini = settingsFile();
+    // A file that cannot be read whole is kept as it is, with a copy beside it: the till
+    // runs on defaults, writes nothing into it this run, and says so when it is shown.
+    if (const QString problem = ini.problem(); !problem.isEmpty()) {
+        const QString copy = ini.keepCopy();
+        m_settingsProblem =
+            QStringLiteral(
+                "Ayar dosyası okunamadı: %1\n%2\nDosyaya dokunulmadı%3. Program varsayılan ayarlarla "
+                "çalışıyor; bu oturumda ayarlar dosyaya kaydedilmeyecek.")
+                .arg(QDir::toNativeSeparators(ini.path()), problem,
+                     copy.isEmpty()
+                         ? QString()
+                         : QStringLiteral("; bir kopyası saklandı: %1").arg(QDir::toNativeSeparators(copy)));
+    }
     StartSettings &s = settings;
     const int defaults[7] = {132, 290, 52, 50, 29, 88, 102};
     for (int i = 0; i < 7; ++i) {
@@ -367,6 +382,15 @@ void TBarkodForm1::FormShow() {
         return;
     }
     m_formShowRan = true;
+    if (!m_settingsProblem.isEmpty()) {
+        messages().error(m_settingsProblem);
+    }
+    // The report templates' folder in the working folder, filled on first start.
+    QString templateError;
+    zcore::prepareTemplateFolder(QDir::currentPath(), zcore::templateSources(), &templateError);
+    if (!templateError.isEmpty()) {
+        qWarning("%s", qPrintable(templateError));
+    }
     const bool ok = guarded([this] {
         // 1. Campaigns.
         KamForm1->openTable();
@@ -374,6 +398,7 @@ void TBarkodForm1::FormShow() {
         ui->DBLookupComboBox2->setModel(KamForm1->KamTable1());
         ui->DBLookupComboBox2->setModelColumn(KamForm1->nameColumn());
         ui->DBLookupComboBox2->setCurrentIndex(-1); // no text until a campaign is chosen
+        m_campaignsOpen = true;
         // 2. Settings into the parameters dialog.
         Ui::TParamForm1 *p = ParamForm1->ui;
         p->Edit1->setText(settings.flag);
@@ -388,6 +413,7 @@ void TBarkodForm1::FormShow() {
         p->cxSpinEdit1->setValue(settings.perFisTipi);
         p->cxSpinEdit2->setValue(settings.satFisTipi);
         p->cxSpinEdit3->setValue(settings.proFisTipi);
+        m_parametersFilled = true;
         // 3. Column widths.
         applyColumnWidths();
         // 4. The database.
@@ -514,11 +540,18 @@ void TBarkodForm1::AyarlarKaydet() {
     }
     ini.writeStrings(kGrid, grid);
     Ui::TParamForm1 *p = ParamForm1->ui;
-    ini.writeBool(kCheck, QStringLiteral("KasaTahsil"), p->Kasa_Check1->isChecked());
-    ini.writeBool(kCheck, QStringLiteral("KdvDahil"), p->Kdv_Onay1->isChecked());
+    // A start that stopped before the flags reached the dialog, or before the campaigns
+    // were open, leaves the design defaults there: writing those would replace the
+    // shop's stored values with values never read.
+    if (m_parametersFilled) {
+        ini.writeBool(kCheck, QStringLiteral("KasaTahsil"), p->Kasa_Check1->isChecked());
+        ini.writeBool(kCheck, QStringLiteral("KdvDahil"), p->Kdv_Onay1->isChecked());
+    }
     ini.writeBool(kParam, QStringLiteral("ParaUstu"), p->CheckBox3->isChecked());
-    ini.writeString(kCheck, QStringLiteral("Kampanya"), ui->DBLookupComboBox2->currentText());
-    ini.writeInteger(kCheck, QStringLiteral("KampanyaR"), KamForm1->recordNumber());
+    if (m_campaignsOpen) {
+        ini.writeString(kCheck, QStringLiteral("Kampanya"), ui->DBLookupComboBox2->currentText());
+        ini.writeInteger(kCheck, QStringLiteral("KampanyaR"), KamForm1->recordNumber());
+    }
     ini.writeString(QStringLiteral("AnaForm1"), QStringLiteral("Geometry"),
                     QString::fromLatin1(saveGeometry().toBase64()));
 }

@@ -100,6 +100,10 @@ private:
     bool m_shownOnce = false;
     bool m_formShowRan = false;
     bool m_started = false;
+    // What the start-up got to: the close writes back only settings it read.
+    bool m_campaignsOpen = false;
+    bool m_parametersFilled = false;
+    QString m_settingsProblem; // the settings file could not be read; shown once at start
     QLabel *m_panels[10] = {};
     QObject *m_campaignPopup = nullptr; // the campaign drop-down's list window
 };

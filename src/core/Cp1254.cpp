@@ -5,7 +5,9 @@
 
 namespace zcore {
 namespace {
-// 0x80..0xFF; 0 marks an unassigned byte (decoded as U+FFFD).
+// 0x80..0xFF; 0 marks a byte that 1254 leaves unassigned. Such a byte reads as the C1
+// control of the same value and writes back as that byte, as Windows itself converts
+// them: a file with one stray byte keeps its code page and its bytes.
 constexpr std::array<char16_t, 128> kHigh = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152,
     0,      0,      0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
@@ -28,7 +30,7 @@ QString fromCp1254(const QByteArray &bytes) {
             out.append(QChar(b));
         } else {
             const char16_t u = kHigh[b - 0x80];
-            out.append(u ? QChar(u) : QChar(QChar::ReplacementCharacter));
+            out.append(QChar(u ? u : char16_t(b)));
         }
     }
     return out;
@@ -46,7 +48,7 @@ QByteArray toCp1254(const QString &text, bool *lossless) {
         }
         int found = -1;
         for (int i = 0; i < 128; ++i) {
-            if (kHigh[i] == u) {
+            if (kHigh[i] == u || (kHigh[i] == 0 && u == 0x80 + i)) {
                 found = i;
                 break;
             }

@@ -11,6 +11,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -138,40 +139,205 @@ void registerSqliteFunctions(const QSqlDatabase &db) {
     }
 }
 
+namespace {
+// PRAGMA user_version of a company database this program has set up (or taken over).
+constexpr int kErpSchemaVersion = 1;
+// How long a start waits for another till that is creating the same database.
+constexpr int kStartLockWaitMs = 60000;
+constexpr int kBusyWaitMs = 5000;
+
+[[noreturn]] void fileFailure(const QString &file, const QString &cause) {
+    throw DbError(QStringLiteral("Veritabanı dosyası kullanılamıyor: %1\n%2")
+                      .arg(QDir::toNativeSeparators(file), cause));
+}
+
+} // namespace
+
+QString sqliteCause(const QSqlError &e) {
+    const QString text = errorText(e);
+    switch (e.nativeErrorCode().toInt() & 0xFF) {
+    case SQLITE_READONLY:
+        return QStringLiteral("Dosyaya yazılamıyor; kasa satışları bu dosyaya yazar (%1).").arg(text);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Dosya başka bir kasa ya da program tarafından kilitli; biraz sonra yeniden "
+                              "deneyin (%1).")
+            .arg(text);
+    case SQLITE_NOTADB:
+        return QStringLiteral("Dosya bir SQLite veritabanı değil (%1).").arg(text);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("Veritabanı dosyası bozuk (%1).").arg(text);
+    case SQLITE_FULL:
+        return QStringLiteral("Disk dolu (%1).").arg(text);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Dosya ya da yanındaki günlük dosyaları açılamadı (%1).").arg(text);
+    default:
+        return text;
+    }
+}
+
+namespace {
+
+// The till reads and writes the database and keeps SQLite's journal files beside it:
+// all of that is checked before the first statement, so a read-only file or folder is
+// reported at start and not at the first sale.
+QString folderProblem(const QString &dir) {
+    QTemporaryFile probe(dir + QStringLiteral("/.zadoruvo-XXXXXX"));
+    if (!probe.open()) {
+        return QStringLiteral("Klasöre yazılamıyor: %1 (%2). Veritabanı ve günlük dosyaları bu klasörde "
+                              "oluşturulur ve yazılır.")
+            .arg(QDir::toNativeSeparators(dir), probe.errorString());
+    }
+    return QString();
+}
+
+QString fileProblem(const QString &file) {
+    const QFileInfo fi(file);
+    if (!fi.exists()) {
+        return QString(); // created below
+    }
+    if (fi.isDir()) {
+        return QStringLiteral("Bu bir klasör, veritabanı dosyası değil.");
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("Bu kullanıcının dosyayı okuma izni yok (%1).").arg(f.errorString());
+    }
+    f.close();
+    if (!f.open(QIODevice::ReadWrite)) {
+        return QStringLiteral("Dosya salt okunur (%1); kasa satışları veritabanına yazar.")
+            .arg(f.errorString());
+    }
+    return QString();
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db) {
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+        return nullptr;
+    }
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+} // namespace
+
 QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFile, const QString &masterFile,
                              const QString &masterSchema, bool fillDemo) {
-    const bool fresh = !QFileInfo::exists(companyFile);
+    if (masterSchema.trimmed().isEmpty()) {
+        throw DbError(QStringLiteral("Ana veritabanı adı (MASTER) boş."));
+    }
+    if (const QString p = folderProblem(QFileInfo(companyFile).absolutePath()); !p.isEmpty()) {
+        fileFailure(companyFile, p);
+    }
+    for (const QString &file : {companyFile, masterFile}) {
+        if (const QString p = fileProblem(file); !p.isEmpty()) {
+            fileFailure(file, p);
+        }
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(companyFile);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
     if (!db.open()) {
-        throw DbError(errorText(db.lastError()));
+        fileFailure(companyFile, sqliteCause(db.lastError()));
     }
     registerSqliteFunctions(db);
+    // Another till creating the same new database holds it for a few seconds: wait for it.
+    sqlite3 *handle = sqliteHandle(db);
+    if (handle) {
+        sqlite3_busy_timeout(handle, kStartLockWaitMs);
+    }
     QSqlQuery q(db);
-    auto run = [&](const QString &s) {
+    auto run = [&](const QString &s, const QString &file) {
         if (!q.exec(s)) {
-            throw DbError(errorText(q.lastError()));
+            fileFailure(file, sqliteCause(q.lastError()));
         }
     };
-    run(QStringLiteral("PRAGMA journal_mode=WAL"));
-    run(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    run(QStringLiteral("PRAGMA cache_size=-65536"));
-    run(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    auto count = [&](const QString &s, const QString &file) {
+        run(s, file);
+        return q.next() ? q.value(0).toInt() : 0;
+    };
+    // The file is read lazily: one that is not a database shows at the first statement.
+    count(QStringLiteral("SELECT count(*) FROM main.sqlite_master"), companyFile);
     QString schema = masterSchema;
     schema.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    q.prepare(QStringLiteral("ATTACH DATABASE :f AS \"%1\"").arg(schema));
+    schema = QLatin1Char('"') + schema + QLatin1Char('"');
+    q.prepare(QStringLiteral("ATTACH DATABASE :f AS %1").arg(schema));
     q.bindValue(QStringLiteral(":f"), masterFile);
     if (!q.exec()) {
-        throw DbError(errorText(q.lastError()));
+        fileFailure(masterFile, sqliteCause(q.lastError()));
     }
-    if (fresh) {
-        QString err;
-        if (!createErpSchema(db, masterSchema, &err) || (fillDemo && !fillDemoData(db, masterSchema, &err))) {
-            db.close();
-            QFile::remove(companyFile);
-            throw DbError(err);
+    count(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema), masterFile);
+
+    struct Found {
+        int tables = 0, erpTables = 0, version = 0;
+    };
+    auto inspect = [&] {
+        Found f;
+        f.tables =
+            count(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='table'"), companyFile);
+        f.erpTables = count(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type='table' "
+                                           "AND upper(name) IN ('STKKART','SATPLSKART')"),
+                            companyFile);
+        f.version = count(QStringLiteral("PRAGMA main.user_version"), companyFile);
+        return f;
+    };
+    // A file that is not ours is refused before anything is written into it (even the
+    // journal mode is part of the file).
+    auto refuseForeign = [&](const Found &f) {
+        if (f.tables > 0 && f.erpTables < 2) {
+            fileFailure(companyFile,
+                        QStringLiteral("Dosyada ERP tabloları (STKKART, SATPLSKART) yok; başka bir "
+                                       "programın veritabanı olabilir. Dosya değiştirilmedi."));
         }
+        if (f.tables > 0 && f.version > kErpSchemaVersion) {
+            fileFailure(companyFile, QStringLiteral("Veritabanı bu programın daha yeni bir sürümüyle "
+                                                    "hazırlanmış (sürüm %1); programı güncelleyin. Dosya "
+                                                    "değiştirilmedi.")
+                                         .arg(f.version));
+        }
+    };
+    refuseForeign(inspect());
+
+    run(QStringLiteral("PRAGMA journal_mode=WAL"), companyFile);
+    run(QStringLiteral("PRAGMA synchronous=NORMAL"), companyFile);
+    run(QStringLiteral("PRAGMA cache_size=-65536"), companyFile);
+    run(QStringLiteral("PRAGMA temp_store=MEMORY"), companyFile);
+
+    // Whether the database is new is decided inside it, under the write lock: a second
+    // till starting on the same new folder waits here and then finds it made. Nothing
+    // is deleted on failure; the transaction leaves the file as it found it.
+    run(QStringLiteral("BEGIN IMMEDIATE"), companyFile);
+    try {
+        const Found found = inspect();
+        refuseForeign(found);
+        const bool masterReady =
+            count(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND "
+                                 "upper(name)='KDVKISIM'")
+                      .arg(schema),
+                  masterFile) > 0;
+        QString err;
+        if (found.tables == 0) {
+            // New, zero bytes, or left empty by a start that failed.
+            if (!createErpSchema(db, masterSchema, &err) ||
+                (fillDemo && !fillDemoData(db, masterSchema, &err))) {
+                fileFailure(companyFile, err);
+            }
+        } else if (!masterReady) {
+            // A master file that was missing, or a MASTER name changed since the company
+            // file was made: without its VAT table every scan would fail.
+            if (!createMasterSchema(db, masterSchema, &err) ||
+                (fillDemo && !fillDemoVatSections(db, masterSchema, &err))) {
+                fileFailure(masterFile, err);
+            }
+        }
+        // The mark, written at every start: it also proves the file can be written.
+        run(QStringLiteral("PRAGMA main.user_version = %1").arg(kErpSchemaVersion), companyFile);
+        run(QStringLiteral("COMMIT"), companyFile);
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    if (handle) {
+        sqlite3_busy_timeout(handle, kBusyWaitMs);
     }
     // A database from an earlier version gets the Turkish search indexes once.
     if (QString err; !upgradeErpIndexes(db, &err)) {
@@ -196,7 +362,12 @@ void Database::open(const DbConfig &cfg, const QString &workDir) {
             n.replace(QRegularExpression(QStringLiteral("[/\\\\:]")), QStringLiteral("_"));
             return dir.absoluteFilePath(n + QStringLiteral(".sqlite"));
         };
-        openEmbeddedErp(connectionName(), fileFor(cfg.firma), fileFor(cfg.master), cfg.master, true);
+        try {
+            openEmbeddedErp(connectionName(), fileFor(cfg.firma), fileFor(cfg.master), cfg.master, true);
+        } catch (...) {
+            close();
+            throw;
+        }
         m_dialect = Dialect(Engine::SQLite, cfg.master);
     } else {
         const OdbcConnection c = buildOdbcConnection(cfg);
@@ -205,9 +376,7 @@ void Database::open(const DbConfig &cfg, const QString &workDir) {
             throw DbError(QStringLiteral("ODBC sürücüsü (QODBC) yüklenemedi."));
         }
         db.setDatabaseName(c.connectString);
-        if (c.loginTimeout > 0) {
-            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(c.loginTimeout));
-        }
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(c.loginTimeout));
         if (!db.open()) {
             const QString err = errorText(db.lastError());
             db = QSqlDatabase();

@@ -3,6 +3,7 @@
 #include "Dialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
 #include <stdexcept>
@@ -79,6 +80,10 @@ private:
     bool m_active = false;
     bool m_sqliteImmediate = false;
 };
+
+// An SQLite error with what it means for the file (read-only, locked, not a database…),
+// in the till's words, followed by the database's own text.
+QString sqliteCause(const QSqlError &e);
 
 // SQL Server-style helper functions registered on an SQLite connection.
 void registerSqliteFunctions(const QSqlDatabase &db);

@@ -1,16 +1,32 @@
 #include "DbConfig.h"
+#include "Database.h"
 #include "IniFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace zdb {
 namespace {
 const QString kSec = QStringLiteral("MSSQL");
 const QString kSqlAuth = QStringLiteral("SQL Server Yetkilendirmesi");
+const QString kSQLite = QStringLiteral("SQLite");
+const QString kMSSQL = QStringLiteral("MSSQL");
+
+bool sameWord(const QString &value, const QString &word) {
+    return value.trimmed().compare(word, Qt::CaseInsensitive) == 0;
+}
+
+[[noreturn]] void unusable(const QString &path, const QString &problem) {
+    throw DbError(
+        QStringLiteral("Veritabanı ayar dosyası kullanılamıyor: %1\n%2\nDosya değiştirilmedi; düzeltip "
+                       "programı yeniden başlatın.")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()), problem));
+}
 } // namespace
 
 bool DbConfig::embedded() const {
-    return motor.trimmed().compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) != 0;
+    return !sameWord(motor, kMSSQL);
 }
 bool DbConfig::sqlAuthentication() const {
     return yetkilendirme == kSqlAuth;
@@ -19,6 +35,12 @@ bool DbConfig::sqlAuthentication() const {
 DbConfig readAndCompleteDbConfig(const QString &path) {
     zcore::IniFile ini(path);
     ini.setPrivate(true);
+    // A file that cannot be read must not turn into defaults: the till would sell into
+    // a fresh local database and the server's settings would be written over.
+    if (const QString problem = ini.problem(); !problem.isEmpty()) {
+        unusable(path, problem);
+    }
+    const bool established = !ini.readSection(kSec).isEmpty();
     DbConfig c;
     c.yetkilendirme = ini.readString(kSec, QStringLiteral("Yetkilendirme"), kSqlAuth);
     c.sunucu = ini.readString(kSec, QStringLiteral("Sunucu"), QStringLiteral("localhost"));
@@ -33,7 +55,17 @@ DbConfig readAndCompleteDbConfig(const QString &path) {
         kSec, QStringLiteral("CString2"),
         QStringLiteral(
             "Provider=SQLNCLI10.1;Integrated Security=SSPI;Persist Security Info=False;Connect Timeout=10;"));
-    c.motor = ini.readString(kSec, QStringLiteral("Motor"), QStringLiteral("SQLite"));
+    // Motor is our own key. Settings of the established format without it were written
+    // for SQL Server, the only engine that format knew; only a new file starts embedded.
+    c.motor = ini.readString(kSec, QStringLiteral("Motor"), established ? kMSSQL : kSQLite);
+    if (sameWord(c.motor, kSQLite)) {
+        c.motor = kSQLite;
+    } else if (sameWord(c.motor, kMSSQL)) {
+        c.motor = kMSSQL;
+    } else {
+        unusable(path,
+                 QStringLiteral("Motor değeri tanınmıyor: \"%1\" (SQLite ya da MSSQL olmalı).").arg(c.motor));
+    }
     c.odbcDriver = ini.readString(kSec, QStringLiteral("OdbcSurucu"), QStringLiteral("FreeTDS"));
 
     ini.writeStrings(kSec, {{QStringLiteral("Sunucu"), c.sunucu},
@@ -54,6 +86,35 @@ DbConfig readAndCompleteDbConfig(const QString &path) {
     return c;
 }
 
+int loginTimeoutOf(const QString &prefix) {
+    int seconds = kDefaultLoginTimeout;
+    for (const QString &piece : prefix.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = piece.indexOf(QLatin1Char('='));
+        const QString key = piece.left(eq).trimmed();
+        if (eq < 0 || (key.compare(QLatin1String("Connect Timeout"), Qt::CaseInsensitive) != 0 &&
+                       key.compare(QLatin1String("Connection Timeout"), Qt::CaseInsensitive) != 0)) {
+            continue;
+        }
+        QString val = piece.mid(eq + 1).trimmed();
+        if (val.size() >= 2 && (val.front() == QLatin1Char('"') || val.front() == QLatin1Char('\'')) &&
+            val.back() == val.front()) {
+            val = val.mid(1, val.size() - 2).trimmed();
+        }
+        static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+        bool ok = false;
+        const qlonglong v = val.toLongLong(&ok);
+        if (!digits.match(val).hasMatch() || val.startsWith(QLatin1Char('-'))) {
+            seconds = kDefaultLoginTimeout; // the last one given counts, as in the provider
+        } else if (!ok) {
+            seconds = kMaxLoginTimeout; // more digits than any number
+        } else {
+            // 0 waits for ever in the provider's rules: a silent server would hang the till.
+            seconds = v == 0 ? kDefaultLoginTimeout : int(qMin<qlonglong>(v, kMaxLoginTimeout));
+        }
+    }
+    return seconds;
+}
+
 QString odbcQuote(const QString &value) {
     QString v = value;
     v.replace(QLatin1Char('}'), QStringLiteral("}}"));
@@ -65,6 +126,8 @@ OdbcConnection buildOdbcConnection(const DbConfig &cfg) {
     QStringList parts;
     QString driver = cfg.odbcDriver;
     bool trusted = false;
+    bool tdsVersion = false;
+    out.loginTimeout = loginTimeoutOf(cfg.prefix());
     // The prefix is "key=value;" pairs of the OLE DB form.
     for (const QString &piece : cfg.prefix().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const int eq = piece.indexOf(QLatin1Char('='));
@@ -77,9 +140,17 @@ OdbcConnection buildOdbcConnection(const DbConfig &cfg) {
             // The OLE DB provider has no meaning here; the ODBC driver setting replaces it.
             continue;
         }
-        if (key.compare(QLatin1String("Connect Timeout"), Qt::CaseInsensitive) == 0) {
-            out.loginTimeout = val.toInt();
-            continue;
+        if (key.compare(QLatin1String("Connect Timeout"), Qt::CaseInsensitive) == 0 ||
+            key.compare(QLatin1String("Connection Timeout"), Qt::CaseInsensitive) == 0) {
+            continue; // the login timeout, below
+        }
+        if (key.compare(QLatin1String("TDS_Version"), Qt::CaseInsensitive) == 0) {
+            // "auto" makes FreeTDS retry its login without end against a silent server,
+            // and then no timeout applies: left out, the version below is named instead.
+            if (val.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) {
+                continue;
+            }
+            tdsVersion = true;
         }
         if (key.compare(QLatin1String("Integrated Security"), Qt::CaseInsensitive) == 0) {
             trusted = val.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
@@ -102,8 +173,7 @@ OdbcConnection buildOdbcConnection(const DbConfig &cfg) {
     parts << QStringLiteral("PWD=") + odbcQuote(cfg.parola);
     // FreeTDS left to guess the protocol version retries its login without end against a
     // server that does not answer, and then no timeout applies; name the version.
-    if (driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive) &&
-        !cfg.prefix().contains(QLatin1String("TDS_Version"), Qt::CaseInsensitive)) {
+    if (driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive) && !tdsVersion) {
         parts << QStringLiteral("TDS_Version=7.3");
     }
     out.connectString = parts.join(QLatin1Char(';')) + QLatin1Char(';');

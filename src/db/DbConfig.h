@@ -28,11 +28,21 @@ inline constexpr const char *kPasswordEnv = "ZADORUVO_DB_PAROLA";
 // Reads the keys with their defaults and writes them all back, in the file's order, so a
 // first start creates the file and a file missing keys is completed. The file is
 // written readable by its owner only (it may hold the password).
+// A file that exists but cannot be read or decoded, or names an unknown Motor, throws
+// DbError naming the file and the problem, and is left exactly as it is.
 DbConfig readAndCompleteDbConfig(const QString &path = QString::fromLatin1(kDbConfigFile));
 
+inline constexpr int kDefaultLoginTimeout = 15; // seconds
+inline constexpr int kMaxLoginTimeout = 300;
+
+// The login timeout of a connection-string prefix ("Connect Timeout=n;"): a whole number
+// of seconds, quoted or not, clamped to 1..300; missing, 0, negative or not a number
+// gives the default. Never 0: a silent server would otherwise hang the till.
+int loginTimeoutOf(const QString &prefix);
+
 struct OdbcConnection {
-    QString connectString; // DSN-less ODBC connection string
-    int loginTimeout = 0;  // seconds, 0 = driver default
+    QString connectString;                   // DSN-less ODBC connection string
+    int loginTimeout = kDefaultLoginTimeout; // seconds, 1..300
 };
 
 // The connection string of the established format (provider prefix + Initial Catalog,

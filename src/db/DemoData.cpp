@@ -587,11 +587,12 @@ void Demo::buildAssortment() {
     }
 }
 
-void Demo::writeReferenceTables() {
-    QString master = m_master;
+// The VAT sections 1, 10 and 20 % in the master schema. The master file may outlive a
+// company file: sections already there are kept, the missing ones added.
+void writeVatSections(QSqlDatabase db, const QString &masterSchema) {
+    QString master = masterSchema;
     master.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    QSqlQuery q(m_db);
-    // The master file may outlive a company file: keep its sections, add the missing ones.
+    QSqlQuery q(db);
     if (!q.prepare(
             QStringLiteral("INSERT INTO \"%1\".KDVKISIM (KDVKISNO,KDVKISORAN,KDVKISACIKLAMA) "
                            "SELECT ?,?,? WHERE NOT EXISTS (SELECT 1 FROM \"%1\".KDVKISIM WHERE KDVKISNO=?)")
@@ -612,6 +613,10 @@ void Demo::writeReferenceTables() {
             throw Failure(q.lastError().text());
         }
     }
+}
+
+void Demo::writeReferenceTables() {
+    writeVatSections(m_db, m_master);
 
     Inserter birim(m_db, QStringLiteral("STKBIRIM"), cols("STKBIRIMKOD,STKBIRIMACIKLAMA"));
     birim({u("ADET"), u("ADET")});
@@ -1013,6 +1018,21 @@ void Demo::run() {
 }
 
 } // namespace
+
+bool fillDemoVatSections(QSqlDatabase db, const QString &masterSchema, QString *error) {
+    return inTransaction(
+        db,
+        [&](QString *err) {
+            try {
+                writeVatSections(db, masterSchema);
+                return true;
+            } catch (const Failure &f) {
+                *err = f.text;
+                return false;
+            }
+        },
+        error);
+}
 
 bool fillDemoData(QSqlDatabase db, const QString &masterSchema, QString *error) {
     return inTransaction(

@@ -22,4 +22,8 @@ struct DemoQuickKey {
 };
 QList<DemoQuickKey> demoQuickKeys();
 
+// The demo's VAT sections alone, for a master file created beside an existing company
+// database; sections already there are kept.
+bool fillDemoVatSections(QSqlDatabase db, const QString &masterSchema, QString *error);
+
 } // namespace zdb

@@ -3,8 +3,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace zdb {
 
@@ -88,26 +91,44 @@ bool runStatements(QSqlDatabase &db, const QStringList &statements, QString *err
 
 } // namespace
 
-bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *error) {
-    QString dummy;
-    QString &err = error ? *error : dummy;
-    // The search indexes are built with the program's Turkish collation.
-    registerSqliteFunctions(db);
+namespace {
+bool readMasterScript(const QString &masterSchema, QString *master, QString *error) {
     if (masterSchema.trimmed().isEmpty()) {
-        err = QStringLiteral("Ana veritabanı adı boş.");
+        *error = QStringLiteral("Ana veritabanı adı boş.");
         return false;
     }
-    QString company;
-    QString master;
-    if (!readScript(QStringLiteral(":/sql/erp_sqlite.sql"), &company, &err) ||
-        !readScript(QStringLiteral(":/sql/master_sqlite.sql"), &master, &err)) {
+    if (!readScript(QStringLiteral(":/sql/master_sqlite.sql"), master, error)) {
         return false;
     }
     // The master script names its schema "@MASTER@"; the name goes in as a quoted identifier.
     QString quoted = masterSchema;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    master.replace(QLatin1String("@MASTER@"), quoted);
+    master->replace(QLatin1String("@MASTER@"), quoted);
+    return true;
+}
 
+// True while db is inside a transaction (autocommit off); only SQLite can tell.
+bool insideTransaction(const QSqlDatabase &db) {
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+        return false;
+    }
+    auto *handle = *static_cast<sqlite3 *const *>(h.data());
+    return handle && sqlite3_get_autocommit(handle) == 0;
+}
+} // namespace
+
+bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *error) {
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    // The search indexes are built with the program's Turkish collation.
+    registerSqliteFunctions(db);
+    QString company;
+    QString master;
+    if (!readMasterScript(masterSchema, &master, &err) ||
+        !readScript(QStringLiteral(":/sql/erp_sqlite.sql"), &company, &err)) {
+        return false;
+    }
     return inTransaction(
         db,
         [&](QString *e) {
@@ -115,6 +136,17 @@ bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *erro
                    runStatements(db, splitSqlScript(master), e);
         },
         &err);
+}
+
+bool createMasterSchema(QSqlDatabase db, const QString &masterSchema, QString *error) {
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    QString master;
+    if (!readMasterScript(masterSchema, &master, &err)) {
+        return false;
+    }
+    return inTransaction(
+        db, [&](QString *e) { return runStatements(db, splitSqlScript(master), e); }, &err);
 }
 
 bool upgradeErpIndexes(QSqlDatabase db, QString *error) {
@@ -141,7 +173,7 @@ bool upgradeErpIndexes(QSqlDatabase db, QString *error) {
     QStringList statements;
     for (const QString &s : obsolete) {
         if (names.contains(s)) {
-            statements << QStringLiteral("DROP INDEX main.%1").arg(s);
+            statements << QStringLiteral("DROP INDEX IF EXISTS main.%1").arg(s);
         }
     }
     static const QRegularExpression indexName(
@@ -164,6 +196,25 @@ bool upgradeErpIndexes(QSqlDatabase db, QString *error) {
 bool inTransaction(QSqlDatabase db, const std::function<bool(QString *)> &work, QString *error) {
     QString dummy;
     QString &err = error ? *error : dummy;
+    if (insideTransaction(db)) {
+        // Part of a larger transaction (the start-up's creation under its lock): a
+        // savepoint undoes this part alone, the caller commits the whole.
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SAVEPOINT zadoruvo_part"))) {
+            err = q.lastError().text();
+            return false;
+        }
+        if (!work(&err)) {
+            q.exec(QStringLiteral("ROLLBACK TO zadoruvo_part"));
+            q.exec(QStringLiteral("RELEASE zadoruvo_part"));
+            return false;
+        }
+        if (!q.exec(QStringLiteral("RELEASE zadoruvo_part"))) {
+            err = q.lastError().text();
+            return false;
+        }
+        return true;
+    }
     if (!db.transaction()) {
         err = db.lastError().text();
         return false;

@@ -21,12 +21,17 @@ bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *erro
 // table at all, is left as it is. Needs registerSqliteFunctions on db.
 bool upgradeErpIndexes(QSqlDatabase db, QString *error);
 
+// The master tables alone, in the attached schema masterSchema (a master file that is
+// missing or lacks them beside an existing company database). Same rules as above.
+bool createMasterSchema(QSqlDatabase db, const QString &masterSchema, QString *error);
+
 // Splits an SQL script into its statements: at each ';' outside quotes, brackets and
 // comments; comments are dropped, empty statements skipped.
 QStringList splitSqlScript(const QString &script);
 
 // Runs work in one transaction on db: committed when it returns true, rolled back when
-// it returns false (having set *error) or the commit fails.
+// it returns false (having set *error) or the commit fails. Inside a transaction that is
+// already open, work runs under a savepoint and the outer transaction decides.
 bool inTransaction(QSqlDatabase db, const std::function<bool(QString *)> &work, QString *error);
 
 } // namespace zdb

@@ -148,7 +148,8 @@ void QuickKeys::load() {
     for (QuickKeyButton *b : m_keys) {
         const QString stem = b->objectName();
         b->setToolTip(keys.value(stem + QLatin1Char('H')));
-        b->setText(keys.value(stem + QLatin1Char('C')));
+        // Capped as when assigned: a huge caption in the file would stall every repaint.
+        b->setText(keys.value(stem + QLatin1Char('C')).left(25));
         int colour = kButtonFace;
         if (!zcore::parseIniInteger(keys.value(stem + QLatin1Char('R')), &colour)) {
             colour = kButtonFace;

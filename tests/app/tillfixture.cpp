@@ -20,12 +20,7 @@ TillFixture::TillFixture() {
 }
 
 TillFixture::~TillFixture() {
-    destroy();
-    zdb::Database::instance().close();
-    if (QSqlDatabase::contains(QStringLiteral("kampanya"))) {
-        QSqlDatabase::database(QStringLiteral("kampanya"), false).close();
-        QSqlDatabase::removeDatabase(QStringLiteral("kampanya"));
-    }
+    stop();
     setMessages(nullptr);
     zcore::setSettingsFilePath(QString());
     QDir::setCurrent(m_oldCwd);
@@ -54,6 +49,15 @@ void TillFixture::start(const QString &user, const QString &password) {
         Kasiyer1->Giris();
     });
     BarkodForm1->FormShow();
+}
+
+void TillFixture::stop() {
+    destroy();
+    zdb::Database::instance().close();
+    if (QSqlDatabase::contains(QStringLiteral("kampanya"))) {
+        QSqlDatabase::database(QStringLiteral("kampanya"), false).close();
+        QSqlDatabase::removeDatabase(QStringLiteral("kampanya"));
+    }
 }
 
 void TillFixture::destroy() {

@@ -18,6 +18,8 @@ public:
     void start(const QString &user = QStringLiteral("KASIYER1"),
                const QString &password = QStringLiteral("1234"));
     void destroy();
+    // Ends this till's run as the program ends it: windows gone, connections closed.
+    void stop();
     FakeMessages msgs;
 
 private:
