@@ -86,6 +86,11 @@ void Checkout::restoreJournal() {
         m_journal.reset(); // the till works on; the receipt is just not kept on disk
         return;
     }
+    // A failed write is told once; the sale goes on without the journal.
+    m_journal->onFailure = [this](const QString &text) {
+        QMetaObject::invokeMethod(
+            this, [text] { messages().error(text); }, Qt::QueuedConnection);
+    };
     Ui::TBarkodForm1 *ui = m_form->ui;
     if (!s.empty()) {
         m_form->receipt->clear();
@@ -130,9 +135,7 @@ void Checkout::saveJournal() {
     s.belge = ui->SpeedButton4->text();
     s.bekleyenNo = pendingNo();
     s.bekleyenTip = m_pendingType;
-    if (!guarded([&] { m_journal->save(s); })) {
-        m_journal.reset(); // reported once; the sale goes on without the journal
-    }
+    m_journal->saveLater(s);
 }
 
 void Checkout::wireDialogs() {

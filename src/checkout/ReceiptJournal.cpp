@@ -17,6 +17,32 @@ void run(QSqlDatabase &db, const QString &sql) {
     QSqlQuery q(db);
     check(q.exec(sql), q);
 }
+
+QSqlDatabase openJournal(const QString &connection, const QString &file) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(file);
+    if (!db.open()) {
+        const QString text = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw zdb::DbError(QStringLiteral("Fiş günlüğü açılamadı: ") + text);
+    }
+    // WAL with FULL sync: a committed save is on the disk, whatever happens next.
+    run(db, QStringLiteral("PRAGMA busy_timeout=5000"));
+    run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    run(db, QStringLiteral("PRAGMA synchronous=FULL"));
+    return db;
+}
+
+void closeJournal(const QString &connection) {
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+void write(QSqlDatabase &db, const ReceiptJournal::State &s);
 } // namespace
 
 QString ReceiptJournal::defaultFile() {
@@ -24,36 +50,100 @@ QString ReceiptJournal::defaultFile() {
 }
 
 ReceiptJournal::ReceiptJournal(const QString &file)
-    : m_connection(QStringLiteral("journal-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    db.setDatabaseName(file);
-    if (!db.open()) {
-        const QString text = db.lastError().text();
+    : m_file(file),
+      m_connection(QStringLiteral("journal-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    QSqlDatabase db = openJournal(m_connection, file);
+    try {
+        run(db,
+            QStringLiteral("CREATE TABLE IF NOT EXISTS Satir (Sira INTEGER PRIMARY KEY, Kod TEXT, Aciklama "
+                           "TEXT, Miktar REAL, Birim TEXT, Kdv REAL, Isk REAL, Fiyat REAL, Toplam REAL, "
+                           "OzelKod TEXT, KdvTutar REAL, IskTutar REAL)"));
+        run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS Durum (Anahtar TEXT PRIMARY KEY, Deger TEXT)"));
+    } catch (...) {
         db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connection);
-        throw zdb::DbError(QStringLiteral("Fiş günlüğü açılamadı: ") + text);
+        closeJournal(m_connection);
+        throw;
     }
-    // WAL with FULL sync: a committed save is on disk before the cashier's next action,
-    // at the cost of one sync of the log per save.
-    run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-    run(db, QStringLiteral("PRAGMA synchronous=FULL"));
-    run(db,
-        QStringLiteral("CREATE TABLE IF NOT EXISTS Satir (Sira INTEGER PRIMARY KEY, Kod TEXT, Aciklama TEXT, "
-                       "Miktar REAL, Birim TEXT, Kdv REAL, Isk REAL, Fiyat REAL, Toplam REAL, OzelKod TEXT, "
-                       "KdvTutar REAL, IskTutar REAL)"));
-    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS Durum (Anahtar TEXT PRIMARY KEY, Deger TEXT)"));
+    m_writer = std::thread([this] { writerLoop(); });
 }
 
 ReceiptJournal::~ReceiptJournal() {
     {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
+        std::lock_guard lock(m_mutex);
+        m_stop = true; // what was handed over is still written
     }
-    QSqlDatabase::removeDatabase(m_connection);
+    m_wake.notify_all();
+    m_writer.join();
+    closeJournal(m_connection);
 }
 
-void ReceiptJournal::save(const State &s) {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+void ReceiptJournal::saveLater(const State &s) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_failed) {
+            return;
+        }
+        m_next = s;
+    }
+    m_wake.notify_all();
+}
+
+void ReceiptJournal::waitIdle() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return !m_next && !m_busy; });
+}
+
+void ReceiptJournal::writerLoop() {
+    // The writer's own connection: a connection belongs to the thread that opened it.
+    const QString connection = m_connection + QStringLiteral("-w");
+    std::optional<QSqlDatabase> db;
+    for (;;) {
+        State s;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stop || m_next.has_value(); });
+            if (!m_next) {
+                break; // stopping, nothing left to write
+            }
+            s = std::move(*m_next);
+            m_next.reset();
+            m_busy = true;
+        }
+        QString failure;
+        try {
+            if (!db) {
+                db = openJournal(connection, m_file);
+            }
+            write(*db, s);
+        } catch (const zdb::DbError &e) {
+            failure = e.text();
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_busy = false;
+            if (!failure.isEmpty()) {
+                m_failed = true;
+                m_next.reset();
+            }
+        }
+        m_idle.notify_all();
+        if (!failure.isEmpty()) {
+            if (onFailure) {
+                onFailure(failure);
+            }
+            break;
+        }
+    }
+    if (db) {
+        db.reset();
+        closeJournal(connection);
+    }
+    std::lock_guard lock(m_mutex);
+    m_idle.notify_all();
+}
+
+namespace {
+void write(QSqlDatabase &db, const ReceiptJournal::State &s) {
     if (!db.transaction()) {
         throw zdb::DbError(QStringLiteral("Fiş günlüğü: ") + db.lastError().text());
     }
@@ -89,6 +179,12 @@ void ReceiptJournal::save(const State &s) {
     if (!db.commit()) {
         throw zdb::DbError(QStringLiteral("Fiş günlüğü: ") + db.lastError().text());
     }
+}
+} // namespace
+
+void ReceiptJournal::save(const State &s) {
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    write(db, s);
 }
 
 ReceiptJournal::State ReceiptJournal::load() const {

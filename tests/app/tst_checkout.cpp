@@ -451,6 +451,7 @@ private slots:
         QTest::keyClick(ui()->Edit2, Qt::Key_Backspace);
         QTest::keyClick(ui()->Edit2, Qt::Key_3);
         QCoreApplication::processEvents();
+        BarkodForm1->checkout->journal()->waitIdle();
         {
             const ReceiptJournal::State s = ReceiptJournal(ReceiptJournal::defaultFile()).load();
             QCOMPARE(s.lines.size(), 2);
@@ -469,6 +470,7 @@ private slots:
         // A cancelled receipt leaves nothing to bring back.
         BarkodForm1->Vazgec();
         QCoreApplication::processEvents();
+        BarkodForm1->checkout->journal()->waitIdle();
         QVERIFY(ReceiptJournal(ReceiptJournal::defaultFile()).load().empty());
     }
 };
