@@ -67,6 +67,12 @@ Checkout::Checkout(TBarkodForm1 *form) : QObject(form), m_form(form) {
     auto refNoVisibility = [ui] { ui->SetRefNo1->menuAction()->setVisible(ui->Parametreler1->isVisible()); };
     refNoVisibility();
     connect(ui->Ayarlar1, &QMenu::aboutToShow, this, refNoVisibility);
+    // Closing the program cancels the receipt; that must reach the journal before the end.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_journalDue) {
+            saveJournal();
+        }
+    });
     // The note goes into 50-character columns of the invoice and the stock voucher.
     ui->cxMRUEdit1->lineEdit()->setMaxLength(50);
 }
@@ -172,8 +178,19 @@ int Checkout::documentType(Kind kind) const {
     return ParamForm1->perFisTipi();
 }
 
-void Checkout::positionOnDefaultAccount() {
-    CariBul1->positionOn(ParamForm1->cariKod());
+bool Checkout::positionOnDefaultAccount() {
+    const QString kod = ParamForm1->cariKod();
+    CariBul1->positionOn(kod);
+    if (CariBul1->hasCurrent()) {
+        return true;
+    }
+    // A sale without an account would reach the ERP as an invoice of nobody.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    messages().info(QStringLiteral("Perakende cari hesabı bulunamadı: '%1'. Parametrelerdeki Cari Kod'u "
+                                   "kontrol ediniz.")
+                        .arg(kod));
+    QApplication::restoreOverrideCursor();
+    return false;
 }
 
 void Checkout::firstCampaign() {
@@ -235,8 +252,7 @@ void Checkout::ParaUstu() {
     }
     if (ParaUstu1->sonuc == QStringLiteral("Ok")) {
         WaitCursor wait;
-        positionOnDefaultAccount();
-        if (!post(Kind::Cash, CariBul1->current())) {
+        if (!positionOnDefaultAccount() || !post(Kind::Cash, CariBul1->current())) {
             ParaUstu1->sonuc.clear();
             ui->Edit1->setFocus();
             return; // the receipt and the pending number stay for another try
@@ -283,8 +299,7 @@ void Checkout::posKaydet() {
         return;
     }
     WaitCursor wait;
-    positionOnDefaultAccount();
-    if (!post(Kind::Card, CariBul1->current())) {
+    if (!positionOnDefaultAccount() || !post(Kind::Card, CariBul1->current())) {
         return; // stays in the dialog
     }
     if (!handOver(Kind::Card)) {
@@ -353,8 +368,7 @@ void Checkout::IadeIslemi() {
         return;
     }
     WaitCursor wait;
-    positionOnDefaultAccount();
-    if (!post(Kind::Return, CariBul1->current())) {
+    if (!positionOnDefaultAccount() || !post(Kind::Return, CariBul1->current())) {
         ui->Edit1->setFocus();
         return;
     }
@@ -393,7 +407,9 @@ bool Checkout::post(Kind kind, const CariRow &c) {
         setPending(QString::number(p.fatRefNo), p.tipi);
         return true;
     } catch (const zdb::DbError &e) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor); // over the hourglass while the box is up
         messages().error(e.text());
+        QApplication::restoreOverrideCursor();
         return false;
     }
 }

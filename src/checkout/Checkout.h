@@ -62,8 +62,9 @@ public:
 
 private:
     enum class Kind { Cash, Card, Account, Return };
-    // Positions the customer search on the default retail account.
-    void positionOnDefaultAccount();
+    // Positions the customer search on the default retail account; false (reported)
+    // when there is no such account.
+    bool positionOnDefaultAccount();
     // Undo of the pending posting + the new posting, one transaction. False after a
     // failure (already reported).
     bool post(Kind kind, const CariRow &customer);

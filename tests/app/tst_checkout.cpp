@@ -415,6 +415,18 @@ private slots:
         QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1); // the pending one was replaced
     }
 
+    void noRetailAccountNoSale() {
+        ParamForm1->ui->CheckBox3->setChecked(false);
+        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("999 9999"));
+        scanThree();
+        const int headers = count(QStringLiteral("FATFIS"));
+        key(Qt::Key_F2);
+        QCOMPARE(m_till->msgs.infos.size(), 1);
+        QVERIFY(m_till->msgs.infos.first().contains(QStringLiteral("999 9999")));
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers);
+        QCOMPARE(receipt()->rowCount(), 3);
+    }
+
     void setRefNoIsForTheManager() {
         db().exec(QStringLiteral("UPDATE HARREFNO SET HARREFDEGER=1 WHERE HARREFMODUL='3'"));
         QMenu *ayarlar = ui()->Ayarlar1;
