@@ -47,8 +47,6 @@ const QString kCounterFat = QStringLiteral(
     "UPDATE HARREFNO  SET HARREFDEGER=(SELECT MAX(FATFISREFNO)+1 FROM FATFIS) Where HARREFMODUL='3'");
 const QString kCounterCar = QStringLiteral(
     "UPDATE HARREFNO  SET HARREFDEGER=(SELECT MAX(CARFISREFNO)+1 FROM CARFIS) Where HARREFMODUL='2'");
-const QString kCounterStkFromMax = QStringLiteral(
-    "UPDATE HARREFNO  SET HARREFDEGER=(SELECT MAX(STKFISREFNO)+1 FROM STKFIS) Where HARREFMODUL='1'");
 const QString kCounterStk = QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=:pREFNO Where HARREFMODUL='1'");
 const QString kCounterFatBump =
     QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=HARREFDEGER+1 Where HARREFMODUL='3'");
@@ -415,6 +413,11 @@ void undo(const Pending &p) {
         {"DELETE FROM KASAHAR Where KASHARREFNO=:pRefno ", kasRef},
     };
     for (const auto &d : deletes) {
+        // The till writes no cash voucher: its headers carry FATFISKASREFNO 0, which
+        // names no voucher of this receipt and must not take the ERP's voucher 0 along.
+        if (d.ref.toLongLong() == 0) {
+            continue;
+        }
         db().exec(QString::fromLatin1(d.sql), {{QStringLiteral("pRefno"), d.ref}});
     }
 }
@@ -925,14 +928,19 @@ QList<zcore::SaleLine> loadReceiptLines(qint64 refNo) {
     return out;
 }
 
+// The repairs start an empty company at 1, as the postings do, instead of writing
+// NULL into the counter.
 void setStokFisRefNo() {
-    runAlone(kCounterStkFromMax);
+    runAlone(QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=(SELECT ISNULL(MAX(STKFISREFNO),0)+1 FROM "
+                            "STKFIS) Where HARREFMODUL='1'"));
 }
 void setCariFisRefNo() {
-    runAlone(kCounterCar);
+    runAlone(QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=(SELECT ISNULL(MAX(CARFISREFNO),0)+1 FROM "
+                            "CARFIS) Where HARREFMODUL='2'"));
 }
 void setFatFisRefNo() {
-    runAlone(kCounterFat);
+    runAlone(QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=(SELECT ISNULL(MAX(FATFISREFNO),0)+1 FROM "
+                            "FATFIS) Where HARREFMODUL='3'"));
 }
 
 std::optional<Customer> findAccountByCode(const QString &kod) {

@@ -92,6 +92,11 @@ private:
 // posting, then writes the invoice, the account voucher and the stock voucher, all in
 // one transaction under the database's write lock. Returns the numbers allocated;
 // throws PostingError with the database's text and leaves the database as it was.
+//
+// The checkout keeps the Pending of the receipt on screen: posted.pending() after a
+// posting whose sale is not complete yet (a refused fiscal hand-over), {} once the
+// sale is complete, cancelled or returned. After a PostingError it keeps what it had,
+// since the old posting is still in place.
 Posted postReceipt(const Receipt &receipt, const Pending &pending = {});
 
 // Takes a posted receipt back out of the ERP: gives back the stock, month, warehouse

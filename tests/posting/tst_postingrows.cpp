@@ -533,6 +533,16 @@ private slots:
                 "'','1900-01-01','','',0,1,:pIsyeri);"));
     }
 
+    // The reads that allocate numbers lock on SQL Server; SQLite locks with BEGIN
+    // IMMEDIATE and gets them without the hints.
+    void lockHintsAreForTheServerOnly() {
+        const QString sql = QStringLiteral(
+            "SELECT ISNULL(MAX(FATFISREFNO),0)+1 HARREFDEGER From FATFIS WITH (UPDLOCK, HOLDLOCK) ");
+        QCOMPARE(zdb::Dialect(zdb::Engine::MSSQL).render(sql), sql);
+        QCOMPARE(zdb::Dialect(zdb::Engine::SQLite).render(sql),
+                 QStringLiteral("SELECT IFNULL(MAX(FATFISREFNO),0)+1 HARREFDEGER From FATFIS  "));
+    }
+
     // A scripted three-line cash sale, every column of every row it writes.
     void threeLineCashSale_data() {
         QTest::addColumn<bool>("odbc");
@@ -722,6 +732,29 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='B2'")), 2.0);
     }
 
+    // Two lines of one product lower its balances twice; a code without a product card
+    // changes no product balance, gets its month and warehouse rows, and the posting
+    // goes on.
+    void repeatedAndUnknownProducts() {
+        TestDb t;
+        seedShop();
+        zposting::Receipt r = threeLineSale();
+        r.lines[1] = r.lines[0];
+        r.lines[1].miktar = 2;
+        r.lines[2].kod = QStringLiteral("ZZ9");
+        r.totals = zcore::toplamHesapla(r.lines, true, {});
+        zposting::postReceipt(r);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARSTKKOD='A1'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(STKHARSIRANO) FROM STKHAR WHERE STKHARSTKKOD='A1'")), 3);
+        QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), 6.0);
+        QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='A1'")), 6.0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBORC FROM STKMIZDEGER WHERE STKKOD='A1'")), 4.0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKKART WHERE STKKOD='ZZ9'")), 0);
+        QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='ZZ9'")),
+                 -3.0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBORC FROM STKMIZDEGER WHERE STKKOD='ZZ9'")), 3.0);
+    }
+
     // Texts of the header that come from the clock, the note and the card dialog.
     void headerTexts_data() {
         QTest::addColumn<QTime>("time");
@@ -824,20 +857,35 @@ private slots:
         QVERIFY(!zposting::findDefaultAccount(QStringLiteral("120' OR '1'='1")).has_value());
     }
 
-    // "Set RefNo": each counter becomes the highest number of its vouchers + 1.
+    // "Set RefNo": each counter becomes the highest number of its vouchers + 1; 1 on a
+    // company without vouchers.
+    void setRefNoCommands_data() {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QList<int>>("next");
+        QTest::newRow("vouchers 499, 39, 76") << false << QList<int>{500, 40, 77};
+        QTest::newRow("no vouchers") << true << QList<int>{1, 1, 1};
+    }
     void setRefNoCommands() {
+        QFETCH(bool, empty);
+        QFETCH(QList<int>, next);
         TestDb t;
         seedShop();
+        if (empty) {
+            db_exec(QStringLiteral("DELETE FROM STKFIS"));
+            db_exec(QStringLiteral("DELETE FROM CARFIS"));
+            db_exec(QStringLiteral("DELETE FROM FATFIS"));
+        }
         zposting::setStokFisRefNo();
         zposting::setCariFisRefNo();
         zposting::setFatFisRefNo();
-        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='1'")), 500);
-        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='2'")), 40);
-        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")), 77);
+        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='1'")), next[0]);
+        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='2'")), next[1]);
+        QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")), next[2]);
     }
 
 private:
     static QString db_text(const QString &sql) { return zdb::Database::instance().scalar(sql).toString(); }
+    static void db_exec(const QString &sql) { zdb::Database::instance().exec(sql); }
 };
 
 ZTEST(TestPostingRows)
