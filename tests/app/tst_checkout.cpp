@@ -330,6 +330,35 @@ private slots:
         QVERIFY(CariSatis1->ui->cxTextEdit2->text().isEmpty());
     }
 
+    // Several accounts match: the search window opens, the cashier picks one in its grid.
+    void accountSaleChosenInTheSearchWindow() {
+        scanThree();
+        QString chosen;
+        whenModal(CariSatis1, [&] {
+            Ui::TCariSatis1 *d = CariSatis1->ui;
+            click(d->cxTextEdit1);
+            QTest::keyClicks(d->cxTextEdit1, QStringLiteral("120 000"));
+            whenModal(CariBul1, [&] {
+                QVERIFY(CariBul1->count() >= 6);
+                click(CariBul1->ui->DBGrid1->viewport());
+                QTest::keyClick(CariBul1->ui->DBGrid1, Qt::Key_Home);
+                key(Qt::Key_Down);
+                key(Qt::Key_Down);
+                chosen = CariBul1->current().kod;
+                key(Qt::Key_Return);
+            });
+            key(Qt::Key_Return);
+            QCOMPARE(d->cxTextEdit1->text(), chosen);
+            QCOMPARE(d->cxTextEdit2->text(), CariBul1->current().unvan);
+            click(d->RzDialogButtons1->button(QDialogButtonBox::Ok));
+        });
+        key(Qt::Key_F4);
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(m_till->msgs.errors, QStringList());
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(header(lastInvoice(), "FATFISCARKOD").toString(), chosen);
+    }
+
     void accountSaleWithoutAccount() {
         scanThree();
         CariSatis1->clearAccount();
