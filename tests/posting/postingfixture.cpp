@@ -1,8 +1,10 @@
 #include "postingfixture.h"
 #include "Database.h"
+#include "testdb.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -165,6 +167,33 @@ static QString dumpTables(const QStringList &tables) {
                QLatin1Char('\n');
     }
     return out;
+}
+
+bool openThroughOdbc(const TestDb &t) {
+    db().close();
+    {
+        QSqlDatabase odbc =
+            QSqlDatabase::addDatabase(QStringLiteral("QODBC"), zdb::Database::connectionName());
+        odbc.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=%1;LoadExt=%2;Timeout=5000;")
+                                 .arg(t.companyFile(), QStringLiteral(TSQL_FUNCTIONS)));
+        if (!odbc.open()) {
+            qWarning() << odbc.lastError().text();
+            return false;
+        }
+        QSqlQuery attach(odbc);
+        if (!attach.exec(QStringLiteral("ATTACH DATABASE '%1' AS \"VIRIZ_ODOZIZE8\"").arg(t.masterFile()))) {
+            return false;
+        }
+    }
+    db().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+    return db().isOpen();
+}
+
+void reopenEmbedded(const TestDb &t) {
+    db().close();
+    zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
+                         QStringLiteral("VIRIZ_ODOZIZE8"), false);
+    db().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
 }
 
 QString dumpDatabase() {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+class TestDb;
+
 namespace fixture {
 
 using Expected = QList<QPair<QString, QVariant>>;
@@ -39,6 +41,12 @@ QString compareRow(const QString &sql, const Expected &exp);
 
 double number(const QString &sql);
 qint64 count(const QString &sql);
+
+// Opens the test ERP through the SQLite ODBC driver as the program's connection, the
+// way a server is reached, with the server's date functions loaded into it.
+bool openThroughOdbc(const TestDb &t);
+// Back to the embedded connection on the same files.
+void reopenEmbedded(const TestDb &t);
 
 // Every row of every table of the company database, as sorted text.
 QString dumpDatabase();

@@ -455,36 +455,6 @@ Expected carHar(const QVariant &today, double kdv) {
 class TestPostingRows : public QObject {
     Q_OBJECT
 
-    // Opens the test ERP through the SQLite ODBC driver as the program's connection,
-    // the way a server is reached, with the server's date functions loaded into it.
-    static bool openThroughOdbc(const TestDb &t) {
-        zdb::Database::instance().close();
-        {
-            QSqlDatabase odbc =
-                QSqlDatabase::addDatabase(QStringLiteral("QODBC"), zdb::Database::connectionName());
-            odbc.setDatabaseName(QStringLiteral("DRIVER={SQLite3};Database=%1;LoadExt=%2;Timeout=5000;")
-                                     .arg(t.companyFile(), QStringLiteral(TSQL_FUNCTIONS)));
-            if (!odbc.open()) {
-                qWarning() << odbc.lastError().text();
-                return false;
-            }
-            QSqlQuery attach(odbc);
-            if (!attach.exec(
-                    QStringLiteral("ATTACH DATABASE '%1' AS \"VIRIZ_ODOZIZE8\"").arg(t.masterFile()))) {
-                return false;
-            }
-        }
-        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
-        return zdb::Database::instance().isOpen();
-    }
-
-    static void reopenEmbedded(const TestDb &t) {
-        zdb::Database::instance().close();
-        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
-                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
-        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
-    }
-
 private slots:
     // The statements name their columns in the ERP's order, in bracket form, one value
     // each; SQL Server gets them unchanged.
@@ -661,6 +631,27 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KASAFIS")) +
                      count(QStringLiteral("SELECT COUNT(*) FROM KASAHAR")),
                  0);
+    }
+
+    // Repost, reload and undo over ODBC, where named parameters become positional ones
+    // (the undo's month statement names :pTar twice).
+    void undoAndReloadThroughOdbc() {
+        TestDb t;
+        QVERIFY(t.ok());
+        seedShop();
+        QVERIFY(openThroughOdbc(t));
+        const zposting::Posted first = zposting::postReceipt(threeLineSale());
+        const zposting::Posted p = zposting::postReceipt(threeLineSale(), first.pending());
+        QCOMPARE(p.fatRefNo, 77);
+        QCOMPARE(zposting::loadReceiptLines(p.fatRefNo).size(), 3);
+        QCOMPARE(zposting::findDefaultAccount(QStringLiteral("120 0001"))->borc, 1250.0);
+        zposting::undoPostedReceipt(p.pending());
+        reopenEmbedded(t);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR")), 0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBORC FROM STKMIZDEGER WHERE STKKOD='B2'")), 1.0);
+        QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), 10.0);
+        QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='A1'")), 10.0);
+        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), 1000.0);
     }
 
     // 250,00 with VAT 38,14 on an account with Borc 1000 and Bakiye 400; a return of the

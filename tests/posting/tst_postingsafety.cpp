@@ -45,12 +45,22 @@ private slots:
             << QStringLiteral("INSERT ON STKFIS") << QString() << true;
         QTest::newRow("deletes of the undo") << QStringLiteral("DELETE ON CARHAR") << QString() << true;
     }
-    void failureLeavesTheDatabaseAsItWas() {
+    void failureLeavesTheDatabaseAsItWasThroughOdbc_data() { failureLeavesTheDatabaseAsItWas_data(); }
+    // The same on the ODBC connection, where the transaction is the driver's (as with SQL
+    // Server), not BEGIN IMMEDIATE.
+    void failureLeavesTheDatabaseAsItWasThroughOdbc() { checkFailureRollsBack(true); }
+    void failureLeavesTheDatabaseAsItWas() { checkFailureRollsBack(false); }
+
+private:
+    void checkFailureRollsBack(bool odbc) {
         QFETCH(QString, event);
         QFETCH(QString, when);
         QFETCH(bool, withPending);
         TestDb t;
         seedShop();
+        if (odbc) {
+            QVERIFY(openThroughOdbc(t));
+        }
         zposting::Pending pending;
         if (withPending) {
             pending = zposting::postReceipt(threeLineSale()).pending();
@@ -78,6 +88,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS WHERE FATFISTIPI=11")), 1);
     }
 
+private slots:
     // Another writer took the invoice number: the cashier sees the header message, the
     // ERP's invoice counter moves on by one, and nothing of the command stays; any
     // other header failure stops the posting the same way, counter untouched.
