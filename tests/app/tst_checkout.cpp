@@ -292,7 +292,7 @@ private slots:
             key(Qt::Key_Delete);
             key(Qt::Key_F3);
             // A button's shortcut presses it visibly, so the click comes a moment later.
-            QTest::qWaitFor([&] { return !m_till->msgs.infos.isEmpty(); });
+            QVERIFY(QTest::qWaitFor([&] { return !m_till->msgs.infos.isEmpty(); }));
             shown = m_till->msgs.infos;
             stayed = PosSatis1->isVisible();
             d->cxLookupComboBox1->setCurrentIndex(0);
