@@ -178,6 +178,14 @@ int Checkout::documentType(Kind kind) const {
     return ParamForm1->perFisTipi();
 }
 
+void Checkout::keepPendingOnlyWhileOnScreen() {
+    // A dialog left without a sale leaves the receipt on screen with its posting still
+    // in the ERP; forgetting the number would post it a second time at the next close.
+    if (m_form->receipt->rowCount() == 0) {
+        setPending(kZero, zposting::kPerakendeTipi);
+    }
+}
+
 bool Checkout::positionOnDefaultAccount() {
     const QString kod = ParamForm1->cariKod();
     CariBul1->positionOn(kod);
@@ -268,7 +276,7 @@ void Checkout::ParaUstu() {
         printIfWanted();
     }
     ParaUstu1->sonuc.clear();
-    setPending(kZero, zposting::kPerakendeTipi);
+    keepPendingOnlyWhileOnScreen();
     firstCampaign();
     ui->Edit1->setFocus();
 }
@@ -282,7 +290,7 @@ void Checkout::PosSatis() {
     PosSatis1->prepare(m_form->totals.genelToplam);
     PosSatis1->exec();
     ui->Edit1->clear();
-    setPending(kZero, zposting::kPerakendeTipi);
+    keepPendingOnlyWhileOnScreen();
     m_form->ToplamHesapla();
     firstCampaign();
     ui->Edit1->setFocus();
@@ -325,7 +333,7 @@ void Checkout::Caris_Satis() {
     ui->Edit1->clear();
     ui->Edit1->setFocus();
     m_form->ToplamHesapla();
-    setPending(kZero, zposting::kPerakendeTipi);
+    keepPendingOnlyWhileOnScreen();
     firstCampaign();
 }
 

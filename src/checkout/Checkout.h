@@ -73,6 +73,9 @@ private:
     bool handOver(Kind kind);
     void printIfWanted();
     void emptyReceipt();
+    // After a closing dialog: the pending number goes back to "0" once the receipt is
+    // closed, and stays while the receipt is still on screen.
+    void keepPendingOnlyWhileOnScreen();
     // The dialogs are created after the main window: connected at their first use.
     void wireDialogs();
     bool m_wired = false;

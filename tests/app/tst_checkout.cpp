@@ -255,7 +255,9 @@ private slots:
 
     void changeDialogCancelPostsNothing() {
         scanThree();
-        ui()->Label7->setText(QStringLiteral("0"));
+        // A receipt reopened from an earlier posting: leaving the dialog must not forget
+        // that posting, or the next close would post the receipt a second time.
+        BarkodForm1->checkout->setPending(QStringLiteral("777"), 11);
         const int headers = count(QStringLiteral("FATFIS"));
         whenModal(ParaUstu1, [] {
             QTest::keyClick(ParaUstu1->ui->cxCalcEdit1, Qt::Key_A, Qt::ControlModifier);
@@ -266,7 +268,8 @@ private slots:
         key(Qt::Key_F2);
         QCOMPARE(count(QStringLiteral("FATFIS")), headers);
         QCOMPARE(receipt()->rowCount(), 3);
-        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(ui()->Label7->text(), QStringLiteral("777"));
+        QCOMPARE(BarkodForm1->checkout->pendingType(), 11);
     }
 
     void cashWithoutChangeDialogInInvoiceMode() {
