@@ -1,6 +1,7 @@
 #include "TBarkodForm1.h"
 #include "ui_TBarkodForm1.h"
 
+#include "Checkout.h"
 #include "Database.h"
 #include "Forms.h"
 #include "IniFile.h"
@@ -102,6 +103,7 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     applyManagerMode(settings.yonetici, false);
 
     connectActions();
+    checkout = new Checkout(this);
     Timer1->start();
 }
 
@@ -234,8 +236,6 @@ void TBarkodForm1::buildPopupMenu() {
     connect(duz, &QAction::triggered, this, [this] { guarded([this] { Duzenle1(); }); });
     connect(fiy, &QAction::triggered, this, [this] { guarded([this] { FiyatDeitir2Click(); }); });
     connect(sil, &QAction::triggered, this, [this] { SatrSil(false); });
-    connect(deg, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
-    connect(iade, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
     connect(kaydet, &QAction::triggered, this, &TBarkodForm1::AyarlarKaydet);
 }
 
@@ -252,10 +252,10 @@ void TBarkodForm1::connectActions() {
         }
     });
     connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
-    for (QAction *a :
-         {ui->FiDzenle1, ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1, ui->StokFis1,
-          ui->CariFis1, ui->FatFis1, ui->Hareketler1, ui->FaturaOluturma1, ui->TeraziDosyas1, ui->GnlkSatlar1,
-          ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Nakit1, ui->Pos1, ui->Cari1, ui->Yazdr2, ui->ade1}) {
+    // The closing commands (Nakit, Pos, Cari, İade, Değişim, Set RefNo) are wired by Checkout.
+    for (QAction *a : {ui->FiDzenle1, ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1,
+                       ui->Hareketler1, ui->FaturaOluturma1, ui->TeraziDosyas1, ui->GnlkSatlar1,
+                       ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Yazdr2}) {
         connect(a, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
     }
     connect(ui->Vazge1, &QAction::triggered, this, &TBarkodForm1::Vazgec);
@@ -270,7 +270,6 @@ void TBarkodForm1::connectActions() {
     connect(ui->RzBitBtn3, &QPushButton::clicked, ui->Cari1, &QAction::trigger);
     connect(ui->RzBitBtn4, &QPushButton::clicked, ui->Vazge1, &QAction::trigger);
     connect(ui->RzBitBtn6, &QPushButton::clicked, ui->ade1, &QAction::trigger);
-    connect(ui->RzBitBtn5, &QPushButton::clicked, this, &TBarkodForm1::notYetAvailable);
     connect(ui->SpeedButton8, &QToolButton::clicked, ui->Yazdr2, &QAction::trigger);
     connect(ui->SpeedButton4, &QToolButton::clicked, this, [this] {
         ui->SpeedButton4->setText(ui->SpeedButton4->text() == QStringLiteral("FİŞ") ? QStringLiteral("FATURA")
@@ -440,6 +439,7 @@ void TBarkodForm1::FormShow() {
         return;
     }
     m_started = true;
+    checkout->restoreJournal();
     Timer1->start();
     ui->Edit1->setFocus();
 }

@@ -12,6 +12,7 @@ class QMenu;
 class QTimer;
 class ReceiptModel;
 class QuickKeys;
+class Checkout;
 
 // Settings the main window reads once, while it is built.
 struct StartSettings {
@@ -40,6 +41,7 @@ public:
     QTimer *Timer1;
     ReceiptModel *receipt;
     QuickKeys *quickKeys;
+    Checkout *checkout; // the closing commands (F2, F3, F4, F11, F12, Set RefNo)
     QMenu *PopupMenu1;
     StartSettings settings;
     zcore::Totals totals; // AraToplam, IskontoToplam, KdvToplam, NetToplam, GenelToplam

@@ -1,7 +1,35 @@
 #include "TBelgeTipiForm1.h"
+#include "Centre.h"
+#include "ui_TBelgeTipiForm1.h"
 
-TBelgeTipiForm1::TBelgeTipiForm1(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TBelgeTipiForm1"));
-    setWindowTitle(QStringLiteral("Belge Tipi Bilgileri"));
-    resize(480, 320);
+#include <QPushButton>
+
+TBelgeTipiForm1::TBelgeTipiForm1(QWidget *parent) : QDialog(parent), ui(new Ui::TBelgeTipiForm1) {
+    ui->setupUi(this);
+    ui->RzDialogButtons1->button(QDialogButtonBox::Ok)->setText(QStringLiteral("TAMAM"));
+    connect(ui->RzDialogButtons1, &QDialogButtonBox::accepted, this, &QDialog::accept);
+}
+
+TBelgeTipiForm1::~TBelgeTipiForm1() {
+    delete ui;
+}
+
+int TBelgeTipiForm1::faturaTuru() const {
+    return ui->cxComboBox1->currentText() == QStringLiteral("E-Arşiv") ? 2 : 1;
+}
+
+int TBelgeTipiForm1::mukellefTuru() const {
+    switch (ui->cxTextEdit2->text().size()) {
+    case 11:
+        return 0;
+    case 10:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+void TBelgeTipiForm1::showEvent(QShowEvent *e) {
+    QDialog::showEvent(e);
+    centreDialog(this);
 }

@@ -1,9 +1,26 @@
 #pragma once
 #include <QDialog>
 
-// Window of a later stage of the till; for now only its frame exists.
+namespace Ui {
+class TBelgeTipiForm1;
+}
+
+// Invoice details handed to the fiscal device in document mode "FATURA". The values
+// stay from one use to the next.
 class TBelgeTipiForm1 : public QDialog {
     Q_OBJECT
 public:
     explicit TBelgeTipiForm1(QWidget *parent = nullptr);
+    ~TBelgeTipiForm1() override;
+
+    Ui::TBelgeTipiForm1 *ui;
+
+    // 2 for "E-Arşiv", 1 otherwise.
+    int faturaTuru() const;
+    // 0 for an 11-character identity number, 1 for a 10-character tax number, -1 for
+    // any other length.
+    int mukellefTuru() const;
+
+protected:
+    void showEvent(QShowEvent *e) override;
 };

@@ -1,7 +1,211 @@
 #include "TCariBul1.h"
+#include "ui_TCariBul1.h"
 
-TCariBul1::TCariBul1(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TCariBul1"));
-    setWindowTitle(QStringLiteral("Cari Bul"));
-    resize(480, 320);
+#include "Centre.h"
+#include "Database.h"
+#include "Messages.h"
+#include "SqlRowsModel.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+using K = SqlRowsModel::Kind;
+
+// Hourglass for the length of a search; restored however the search ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString asciiUpper(const QString &text) {
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.unicode() >= u'a' && c.unicode() <= u'z') {
+            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
+        }
+    }
+    return out;
+}
+} // namespace
+
+TCariBul1::TCariBul1(QWidget *parent)
+    : QDialog(parent), ui(new Ui::TCariBul1),
+      m_model(new SqlRowsModel({{QStringLiteral("Kod"), QStringLiteral("Kod"), 100, K::Text, true},
+                                {QStringLiteral("Unvan"), QStringLiteral("Ünvan"), 260},
+                                {QStringLiteral("Grup"), QStringLiteral("Grup"), 80},
+                                {QStringLiteral("Telefon"), QStringLiteral("Telefon"), 100},
+                                {QStringLiteral("Gsm"), QStringLiteral("Gsm"), 100},
+                                {QStringLiteral("Sehir"), QStringLiteral("Şehir"), 80},
+                                {QStringLiteral("Bakiye"), QStringLiteral("Bakiye"), 90, K::Money, true}},
+                               this)) {
+    ui->setupUi(this);
+    ui->DBGrid1->setModel(m_model);
+    m_model->setUpView(ui->DBGrid1);
+    connect(ui->Edit1, &QLineEdit::textChanged, this, &TCariBul1::Edit1Change);
+    connect(ui->Edit2, &QLineEdit::textChanged, this, &TCariBul1::Edit2Change);
+    connect(ui->Edit2, &QLineEdit::returnPressed, ui->DBGrid1, [this] { ui->DBGrid1->setFocus(); });
+    connect(ui->ToolButton8, &QToolButton::clicked, this, &QDialog::accept);
+    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
+    ui->DBGrid1->installEventFilter(this);
+}
+
+TCariBul1::~TCariBul1() {
+    delete ui;
+}
+
+QString TCariBul1::fieldList() {
+    // clang-format off
+    return QStringLiteral(
+        " CARKOD Kod,CARUNVAN as Unvan,(SELECT ADRADRES1 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND "
+        "ADRITEMNO=1)as Adres1,(SELECT ADRADRES2 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as "
+        "Adres2,(SELECT ADRADRES3 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Adres3,(SELECT "
+        "ADRTEL1 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Telefon,(SELECT ADRTEL2 FROM "
+        "ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Gsm,(SELECT ADRIL FROM ADRESLER Where "
+        "ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Sehir,CAROZKOD1 as Grup,CARVERDAIRE as Vdairesi,CARVERHESNO "
+        "as Vno ,CARBORCTOP as Borc ,CARALACAKTOP as Alacak,CARBAKIYE AS Bakiye,CARYETKILI3 AS Plasiyer from "
+        "CARKART TEZMA ");
+    // clang-format on
+}
+
+QString TCariBul1::searchSql(By by, bool all) {
+    if (all) {
+        return QStringLiteral("Select ") + fieldList() + QStringLiteral("  ");
+    }
+    // The typed text is bound, never part of the statement: an apostrophe in a name is
+    // just a letter to look for.
+    return QStringLiteral("Select ") + fieldList() +
+           (by == By::Code ? QStringLiteral("   Where TEZMA.CARKOD Like :pAra  ")
+                           : QStringLiteral(" Where TEZMA.CARUNVAN Like :pAra  "));
+}
+
+QString TCariBul1::likePattern(const QString &typed) {
+    QString text = typed;
+    QString prefix;
+    if (text.startsWith(QLatin1Char('*'))) {
+        text.remove(0, 1);
+        prefix = QStringLiteral("%");
+    }
+    // % and _ keep their LIKE meaning, as they always had in these boxes.
+    return prefix + asciiUpper(text) + QLatin1Char('%');
+}
+
+bool TCariBul1::run(const QString &sql, const QVariantMap &params) {
+    const bool overMe = isVisible() && isActiveWindow();
+    const bool ok = guarded([&] {
+        WaitCursor wait;
+        QSqlQuery q = zdb::Database::instance().exec(sql, params);
+        m_model->load(q);
+        if (m_model->rowCount() > 0) {
+            ui->DBGrid1->setCurrentIndex(m_model->index(0, 0));
+        }
+    });
+    if (!ok) {
+        m_model->clear();
+        // The message box hands the activation back when it closes; that activation
+        // must not search again and repeat the message.
+        m_skipActivation = overMe;
+    }
+    return ok;
+}
+
+void TCariBul1::search(By by, const QString &typed) {
+    if (typed.isEmpty()) {
+        run(searchSql(by, true), {});
+    } else {
+        run(searchSql(by, false), {{QStringLiteral("pAra"), likePattern(typed)}});
+    }
+}
+
+void TCariBul1::Edit1Change() {
+    search(By::Code, ui->Edit1->text());
+}
+
+void TCariBul1::Edit2Change() {
+    search(By::Name, ui->Edit2->text());
+}
+
+void TCariBul1::FindAccountByCode(const QString &kod) {
+    run(QStringLiteral("Select TOP 1 ") + fieldList() + QStringLiteral("   Where TEZMA.CARKOD=:pKod  "),
+        {{QStringLiteral("pKod"), kod}});
+}
+
+void TCariBul1::positionOn(const QString &kod) {
+    if (ui->Edit1->text() == kod) {
+        Edit1Change(); // the same text changes nothing, but the list must be fresh
+    } else {
+        ui->Edit1->setText(kod);
+    }
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        if (m_model->value(r, QStringLiteral("Kod")).toString() == kod) {
+            ui->DBGrid1->setCurrentIndex(m_model->index(r, 0));
+            return;
+        }
+    }
+}
+
+int TCariBul1::count() const {
+    return m_model->rowCount();
+}
+
+bool TCariBul1::hasCurrent() const {
+    const int r = ui->DBGrid1->currentIndex().row();
+    return r >= 0 && r < m_model->rowCount();
+}
+
+CariRow TCariBul1::current() const {
+    CariRow c;
+    if (!hasCurrent()) {
+        return c;
+    }
+    const int r = ui->DBGrid1->currentIndex().row();
+    auto s = [&](const char *f) { return m_model->value(r, QString::fromLatin1(f)).toString(); };
+    auto d = [&](const char *f) { return m_model->value(r, QString::fromLatin1(f)).toDouble(); };
+    c.kod = s("Kod");
+    c.unvan = s("Unvan");
+    c.adres1 = s("Adres1");
+    c.adres2 = s("Adres2");
+    c.adres3 = s("Adres3");
+    c.telefon = s("Telefon");
+    c.gsm = s("Gsm");
+    c.sehir = s("Sehir");
+    c.grup = s("Grup");
+    c.vdairesi = s("Vdairesi");
+    c.vno = s("Vno");
+    c.borc = d("Borc");
+    c.alacak = d("Alacak");
+    c.bakiye = d("Bakiye");
+    c.plasiyer = s("Plasiyer");
+    return c;
+}
+
+bool TCariBul1::event(QEvent *e) {
+    if (e->type() == QEvent::Show) {
+        centreDialog(this, true); // on the desktop, not on the window that opened it
+    } else if (e->type() == QEvent::WindowActivate) {
+        if (m_skipActivation) {
+            m_skipActivation = false;
+        } else if (!ui->Edit2->text().isEmpty()) {
+            Edit2Change(); // the last search that runs decides the list
+        } else {
+            Edit1Change();
+        }
+    }
+    return QDialog::event(e);
+}
+
+bool TCariBul1::eventFilter(QObject *o, QEvent *e) {
+    if (o == ui->DBGrid1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TCariBul1::hideEvent(QHideEvent *e) {
+    m_skipActivation = false;
+    QDialog::hideEvent(e);
 }

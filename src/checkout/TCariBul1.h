@@ -1,9 +1,64 @@
 #pragma once
 #include <QDialog>
+#include <QString>
+#include <QVariantMap>
 
-// Window of a later stage of the till; for now only its frame exists.
+namespace Ui {
+class TCariBul1;
+}
+class SqlRowsModel;
+
+// One current account as the customer search lists it (CARKART with address item 1).
+struct CariRow {
+    QString kod, unvan, adres1, adres2, adres3, telefon, gsm, sehir, grup, vdairesi, vno;
+    double borc = 0, alacak = 0, bakiye = 0;
+    QString plasiyer;
+};
+
+// Customer search ("Cari Bul"). One instance for the whole run: its list and current
+// row stay between uses, and the postings take their customer from the current row,
+// also when the window is never shown.
 class TCariBul1 : public QDialog {
     Q_OBJECT
 public:
     explicit TCariBul1(QWidget *parent = nullptr);
+    ~TCariBul1() override;
+
+    Ui::TCariBul1 *ui;
+
+    // Search by the code box's text (runs on every change of the box).
+    void Edit1Change();
+    // Search by the name box's text (runs on every change of the box).
+    void Edit2Change();
+    // Leaves the account with exactly this code current (empty list when none).
+    void FindAccountByCode(const QString &kod);
+    // Positions the search on a default account: the code goes into the code box (a
+    // prefix search); the account with exactly that code is made current when it is in
+    // the list, so "120 0001" is not taken for "120 00010".
+    void positionOn(const QString &kod);
+
+    int count() const;
+    bool hasCurrent() const;
+    // The current row as a plain value; an empty row when the list is empty.
+    CariRow current() const;
+    SqlRowsModel *model() const { return m_model; }
+
+    // The statements, in SQL Server text; :pAra is the LIKE pattern, :pKod the code.
+    static QString fieldList();
+    enum class By { Code, Name };
+    static QString searchSql(By by, bool all);
+    // The LIKE pattern for a typed text: a leading "*" searches inside, a to z are
+    // upper-cased, and "%" is appended. Other characters stay as typed.
+    static QString likePattern(const QString &typed);
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    bool run(const QString &sql, const QVariantMap &params);
+    void search(By by, const QString &typed);
+    SqlRowsModel *m_model;
+    bool m_skipActivation = false;
 };

@@ -1,7 +1,97 @@
 #include "TParaUstu1.h"
+#include "Centre.h"
+#include "ui_TParaUstu1.h"
 
-TParaUstu1::TParaUstu1(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TParaUstu1"));
-    setWindowTitle(QStringLiteral("Para Üstü"));
-    resize(480, 320);
+#include "Messages.h"
+#include "Numbers.h"
+
+#include <QMenu>
+
+TParaUstu1::TParaUstu1(QWidget *parent) : QDialog(parent), ui(new Ui::TParaUstu1) {
+    ui->setupUi(this);
+    // Always on top and without title-bar buttons: the cashier leaves it by F2 or F5.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *tamam = PopupMenu1->addAction(QStringLiteral("Tamam"));
+    tamam->setObjectName(QStringLiteral("Tamam1"));
+    tamam->setShortcut(QKeySequence(Qt::Key_F2));
+    QAction *vazgec = PopupMenu1->addAction(QStringLiteral("Vazgeç"));
+    vazgec->setObjectName(QStringLiteral("Vazgec1"));
+    vazgec->setShortcut(QKeySequence(Qt::Key_F5));
+    addAction(tamam);
+    addAction(vazgec);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenu1->popup(mapToGlobal(p)); });
+    connect(tamam, &QAction::triggered, this, &TParaUstu1::Tamam);
+    connect(vazgec, &QAction::triggered, this, &TParaUstu1::Vazgec);
+    connect(ui->SpeedButton1, &QPushButton::clicked, this, &TParaUstu1::Tamam);
+    connect(ui->SpeedButton2, &QPushButton::clicked, this, &TParaUstu1::Vazgec);
+    const std::pair<QToolButton *, double> quick[] = {{ui->SpeedButton3, 1},  {ui->SpeedButton4, 5},
+                                                      {ui->SpeedButton5, 10}, {ui->SpeedButton6, 20},
+                                                      {ui->SpeedButton7, 50}, {ui->SpeedButton8, 100}};
+    for (const auto &[button, amount] : quick) {
+        const double a = amount;
+        connect(button, &QToolButton::clicked, this, [this, a] { guarded([this, a] { addAmount(a); }); });
+    }
+    connect(ui->cxCalcEdit1, &QLineEdit::textChanged, this, &TParaUstu1::recomputeChange);
+}
+
+TParaUstu1::~TParaUstu1() {
+    delete ui;
+}
+
+void TParaUstu1::prepare(double total) {
+    m_total = total;
+    ui->cxCurrencyEdit1->setValue(total);
+    ui->cxCalcEdit1->setText(QStringLiteral("0,00"));
+    ui->cxCurrencyEdit2->setValue(0);
+}
+
+double TParaUstu1::received() const {
+    double v = 0;
+    return CalcEdit::evaluate(ui->cxCalcEdit1->text(), &v) ? v : 0;
+}
+
+double TParaUstu1::change() const {
+    return received() - m_total;
+}
+
+void TParaUstu1::recomputeChange() {
+    double v = 0;
+    // While a sum is half typed ("100+") the last change stays shown.
+    if (ui->cxCalcEdit1->text().trimmed().isEmpty() || CalcEdit::evaluate(ui->cxCalcEdit1->text(), &v)) {
+        ui->cxCurrencyEdit2->setValue(v - m_total);
+    }
+}
+
+void TParaUstu1::addAmount(double amount) {
+    double v = 0;
+    const QString t = ui->cxCalcEdit1->text();
+    if (!t.trimmed().isEmpty() && !CalcEdit::evaluate(t, &v)) {
+        throw UserError{QStringLiteral("'%1' hesaplanamadı.").arg(t)};
+    }
+    ui->cxCalcEdit1->setText(zcore::formatMoney(v + amount));
+}
+
+void TParaUstu1::Tamam() {
+    sonuc = QStringLiteral("Ok");
+    accept();
+}
+
+void TParaUstu1::Vazgec() {
+    sonuc = QStringLiteral("Vazgeç");
+    QDialog::reject();
+}
+
+void TParaUstu1::reject() {
+    Vazgec();
+}
+
+void TParaUstu1::showEvent(QShowEvent *e) {
+    QDialog::showEvent(e);
+    centreDialog(this);
+    ui->cxCalcEdit1->setFocus();
+    ui->cxCalcEdit1->selectAll();
 }

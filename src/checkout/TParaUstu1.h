@@ -1,9 +1,42 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 
-// Window of a later stage of the till; for now only its frame exists.
+namespace Ui {
+class TParaUstu1;
+}
+class QMenu;
+
+// The change dialog of the cash sale: shows the total, takes the amount received
+// (typed, or added up with the quick-amount buttons) and shows the change. The amounts
+// are only shown; a received amount below the total closes the sale all the same.
 class TParaUstu1 : public QDialog {
     Q_OBJECT
 public:
     explicit TParaUstu1(QWidget *parent = nullptr);
+    ~TParaUstu1() override;
+
+    Ui::TParaUstu1 *ui;
+    QMenu *PopupMenu1;
+
+    // "Ok" after "F2 Tamam", "Vazgeç" after "F5 Vazgeç" (or Esc); emptied by the cash sale.
+    QString sonuc;
+
+    // Total, received 0, change 0.
+    void prepare(double total);
+    double received() const;
+    double change() const;
+
+    void Tamam();
+    void Vazgec();
+    // Adds a quick amount to the amount received.
+    void addAmount(double amount);
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void reject() override;
+
+private:
+    void recomputeChange();
+    double m_total = 0;
 };

@@ -1,9 +1,40 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 
-// Window of a later stage of the till; for now only its frame exists.
+namespace Ui {
+class TPosSatis1;
+}
+
+// The card dialog: the POS bank account and the amount paid by card. The amounts are
+// only shown; the posting takes the receipt totals. "F3 - Kaydet" is handed to the
+// checkout (saveRequested), which closes the dialog when the sale is done.
 class TPosSatis1 : public QDialog {
     Q_OBJECT
 public:
     explicit TPosSatis1(QWidget *parent = nullptr);
+    ~TPosSatis1() override;
+
+    Ui::TPosSatis1 *ui;
+
+    // Loads the POS accounts, sets today's date and the card amount.
+    void prepare(double total);
+    // The POS account box as shown (the account's name); empty when none is chosen.
+    QString posText() const;
+    QString posCode() const;
+    void clearPos();
+
+    // The statement that lists the POS accounts.
+    static QString posAccountsSql();
+
+signals:
+    void saveRequested();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void recomputeCash();
+    double m_total = 0;
 };

@@ -1,0 +1,436 @@
+#include "Checkout.h"
+
+#include "Database.h"
+#include "Forms.h"
+#include "Messages.h"
+#include "Posting.h"
+#include "ReceiptJournal.h"
+#include "ReceiptModel.h"
+#include "TBarkodForm1.h"
+#include "TBelgeTipiForm1.h"
+#include "TCariBul1.h"
+#include "TCariSatis1.h"
+#include "TKamForm1.h"
+#include "TParaUstu1.h"
+#include "TParamForm1.h"
+#include "TPosSatis1.h"
+#include "ui_TBarkodForm1.h"
+#include "ui_TBelgeTipiForm1.h"
+#include "ui_TCariSatis1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+// Hourglass while a command writes; restored however the command ends.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+const QString kZero = QStringLiteral("0");
+} // namespace
+
+std::function<bool(const FiscalSale &)> &Checkout::fiscalHook() {
+    static std::function<bool(const FiscalSale &)> hook = [](const FiscalSale &) { return true; };
+    return hook;
+}
+
+std::function<void()> &Checkout::printHook() {
+    static std::function<void()> hook = [] {};
+    return hook;
+}
+
+Checkout::Checkout(TBarkodForm1 *form) : QObject(form), m_form(form) {
+    setObjectName(QStringLiteral("Checkout"));
+    Ui::TBarkodForm1 *ui = form->ui;
+    auto run = [this](void (Checkout::*f)()) { return [this, f] { guarded([this, f] { (this->*f)(); }); }; };
+    connect(ui->Nakit1, &QAction::triggered, this, run(&Checkout::ParaUstu));
+    connect(ui->Pos1, &QAction::triggered, this, run(&Checkout::PosSatis));
+    connect(ui->Cari1, &QAction::triggered, this, run(&Checkout::Caris_Satis));
+    connect(ui->ade1, &QAction::triggered, this, run(&Checkout::IadeIslemi));
+    if (QAction *iade = form->PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"))) {
+        connect(iade, &QAction::triggered, this, run(&Checkout::IadeIslemi));
+    }
+    if (QAction *deg = form->PopupMenu1->findChild<QAction *>(QStringLiteral("Deiim1"))) {
+        connect(deg, &QAction::triggered, this, run(&Checkout::Degisim));
+    }
+    connect(ui->RzBitBtn5, &QPushButton::clicked, this, run(&Checkout::Degisim));
+    connect(ui->StokFis1, &QAction::triggered, this, [this] { setRefNo(QStringLiteral("1")); });
+    connect(ui->CariFis1, &QAction::triggered, this, [this] { setRefNo(QStringLiteral("2")); });
+    connect(ui->FatFis1, &QAction::triggered, this, [this] { setRefNo(QStringLiteral("3")); });
+    // The counters belong to the ERP: their repair is for the manager, like the
+    // parameters next to it.
+    auto refNoVisibility = [ui] { ui->SetRefNo1->menuAction()->setVisible(ui->Parametreler1->isVisible()); };
+    refNoVisibility();
+    connect(ui->Ayarlar1, &QMenu::aboutToShow, this, refNoVisibility);
+    // Closing the program cancels the receipt; that must reach the journal before the end.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_journalDue) {
+            saveJournal();
+        }
+    });
+    // The note goes into 50-character columns of the invoice and the stock voucher.
+    ui->cxMRUEdit1->lineEdit()->setMaxLength(50);
+}
+
+Checkout::~Checkout() = default;
+
+void Checkout::restoreJournal() {
+    if (m_journal) {
+        return;
+    }
+    ReceiptJournal::State s;
+    const bool ok = guarded([&] {
+        m_journal = std::make_unique<ReceiptJournal>(ReceiptJournal::defaultFile());
+        s = m_journal->load();
+    });
+    if (!ok) {
+        m_journal.reset(); // the till works on; the receipt is just not kept on disk
+        return;
+    }
+    // A failed write is told once; the sale goes on without the journal.
+    m_journal->onFailure = [this](const QString &text) {
+        QMetaObject::invokeMethod(
+            this, [text] { messages().error(text); }, Qt::QueuedConnection);
+    };
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    if (!s.empty()) {
+        m_form->receipt->clear();
+        for (const zcore::SaleLine &l : s.lines) {
+            m_form->receipt->append(l);
+        }
+        guarded([this] { m_form->ToplamHesapla(); });
+        ui->Edit2->setText(s.miktar);
+        ui->SpeedButton4->setText(s.belge);
+        setPending(s.bekleyenNo, s.bekleyenTip);
+        messages().info(QStringLiteral("Yarım kalan fiş geri yüklendi (%1 satır).").arg(s.lines.size()));
+    }
+    ReceiptModel *r = m_form->receipt;
+    connect(r, &QAbstractItemModel::rowsInserted, this, &Checkout::journalChanged);
+    connect(r, &QAbstractItemModel::rowsRemoved, this, &Checkout::journalChanged);
+    connect(r, &QAbstractItemModel::dataChanged, this, &Checkout::journalChanged);
+    connect(r, &QAbstractItemModel::modelReset, this, &Checkout::journalChanged);
+    connect(ui->Edit2, &QLineEdit::textChanged, this, &Checkout::journalChanged);
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, &Checkout::journalChanged);
+    saveJournal();
+}
+
+void Checkout::journalChanged() {
+    // One write per user action: the changes of one event are written together as soon
+    // as it has been handled.
+    if (!m_journal || m_journalDue) {
+        return;
+    }
+    m_journalDue = true;
+    QTimer::singleShot(0, this, &Checkout::saveJournal);
+}
+
+void Checkout::saveJournal() {
+    m_journalDue = false;
+    if (!m_journal) {
+        return;
+    }
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    ReceiptJournal::State s;
+    s.lines = m_form->receipt->lines();
+    s.miktar = ui->Edit2->text();
+    s.belge = ui->SpeedButton4->text();
+    s.bekleyenNo = pendingNo();
+    s.bekleyenTip = m_pendingType;
+    m_journal->saveLater(s);
+}
+
+void Checkout::wireDialogs() {
+    if (m_wired) {
+        return;
+    }
+    m_wired = true;
+    connect(PosSatis1, &TPosSatis1::saveRequested, this, [this] { guarded([this] { posKaydet(); }); });
+    connect(CariSatis1, &TCariSatis1::saveRequested, this, [this] { guarded([this] { cariKaydet(); }); });
+}
+
+QString Checkout::pendingNo() const {
+    return m_form->ui->Label7->text();
+}
+
+void Checkout::setPending(const QString &no, int tip) {
+    m_form->ui->Label7->setText(no);
+    // Others that set Label7 (the movements browser) reopen retail receipts.
+    m_pendingType = no == kZero ? zposting::kPerakendeTipi : tip;
+    journalChanged();
+}
+
+int Checkout::documentType(Kind kind) const {
+    switch (kind) {
+    case Kind::Cash:
+    case Kind::Card:
+        return m_form->ui->SpeedButton4->text() == QStringLiteral("FATURA") ? ParamForm1->satFisTipi()
+                                                                            : ParamForm1->perFisTipi();
+    case Kind::Account:
+        return ParamForm1->perFisTipi();
+    case Kind::Return:
+        return ParamForm1->iadeFisTipi();
+    }
+    return ParamForm1->perFisTipi();
+}
+
+void Checkout::keepPendingOnlyWhileOnScreen() {
+    // A dialog left without a sale leaves the receipt on screen with its posting still
+    // in the ERP; forgetting the number would post it a second time at the next close.
+    if (m_form->receipt->rowCount() == 0) {
+        setPending(kZero, zposting::kPerakendeTipi);
+    }
+}
+
+bool Checkout::positionOnDefaultAccount() {
+    const QString kod = ParamForm1->cariKod();
+    CariBul1->positionOn(kod);
+    if (CariBul1->hasCurrent()) {
+        return true;
+    }
+    // A sale without an account would reach the ERP as an invoice of nobody.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    messages().info(QStringLiteral("Perakende cari hesabı bulunamadı: '%1'. Parametrelerdeki Cari Kod'u "
+                                   "kontrol ediniz.")
+                        .arg(kod));
+    QApplication::restoreOverrideCursor();
+    return false;
+}
+
+void Checkout::firstCampaign() {
+    if (KamForm1) {
+        KamForm1->first();
+        m_form->ui->DBLookupComboBox2->setCurrentIndex(KamForm1->currentRow());
+    }
+}
+
+void Checkout::emptyReceipt() {
+    m_form->receipt->clear();
+    m_form->totals = {};
+    m_form->ToplamHesapla();
+}
+
+void Checkout::printIfWanted() {
+    if (ParamForm1->yaz() == QStringLiteral("Evet")) {
+        // A print failure must not undo a completed sale: it is reported on its own.
+        guarded([] { printHook()(); });
+    }
+}
+
+bool Checkout::handOver(Kind kind) {
+    if (!m_form->settings.bagli) {
+        return true; // no fiscal device: the sale is accepted
+    }
+    FiscalSale s;
+    s.fisNo = pendingNo().toInt();
+    s.odeme = kind == Kind::Cash ? QStringLiteral("1") : kZero;
+    s.faturaFlag = s.faturaTuru = s.mukellefTuru = s.belgeNo = s.vergiNo = kZero;
+    if (m_form->ui->SpeedButton4->text() == QStringLiteral("FATURA")) {
+        BelgeTipiForm1->exec();
+        const int mukellef = BelgeTipiForm1->mukellefTuru();
+        if (mukellef < 0) {
+            // Without a valid number the device would issue a wrong invoice: the sale
+            // stays pending, and the next closing command replaces its posting.
+            messages().info(QStringLiteral("Vergi/Kimlik No Hatalı!"));
+            return false;
+        }
+        s.faturaFlag = QStringLiteral("1");
+        s.faturaTuru = QString::number(BelgeTipiForm1->faturaTuru());
+        s.mukellefTuru = QString::number(mukellef);
+        s.belgeNo = BelgeTipiForm1->ui->cxTextEdit1->text();
+        s.vergiNo = BelgeTipiForm1->ui->cxTextEdit2->text();
+    }
+    return fiscalHook()(s);
+}
+
+void Checkout::ParaUstu() {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    if (m_form->receipt->rowCount() == 0) {
+        return;
+    }
+    if (ParamForm1->paraUstu()) {
+        ParaUstu1->prepare(m_form->totals.genelToplam);
+        ParaUstu1->exec();
+    } else {
+        ParaUstu1->sonuc = QStringLiteral("Ok");
+    }
+    if (ParaUstu1->sonuc == QStringLiteral("Ok")) {
+        WaitCursor wait;
+        if (!positionOnDefaultAccount() || !post(Kind::Cash, CariBul1->current())) {
+            ParaUstu1->sonuc.clear();
+            ui->Edit1->setFocus();
+            return; // the receipt and the pending number stay for another try
+        }
+        if (!handOver(Kind::Cash)) {
+            ui->Label12->setText(pendingNo());
+            ParaUstu1->sonuc.clear();
+            ui->Edit1->setFocus();
+            return;
+        }
+        ui->Label12->setText(kZero);
+        emptyReceipt();
+        printIfWanted();
+    }
+    ParaUstu1->sonuc.clear();
+    keepPendingOnlyWhileOnScreen();
+    firstCampaign();
+    ui->Edit1->setFocus();
+}
+
+void Checkout::PosSatis() {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    if (m_form->receipt->rowCount() == 0) {
+        return;
+    }
+    wireDialogs();
+    PosSatis1->prepare(m_form->totals.genelToplam);
+    PosSatis1->exec();
+    ui->Edit1->clear();
+    keepPendingOnlyWhileOnScreen();
+    m_form->ToplamHesapla();
+    firstCampaign();
+    ui->Edit1->setFocus();
+}
+
+void Checkout::posKaydet() {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    if (PosSatis1->posText().isEmpty()) {
+        messages().info(QStringLiteral("Pos Hesabı Seçilmedi"));
+        return;
+    }
+    if (m_form->receipt->rowCount() == 0) {
+        PosSatis1->accept();
+        return;
+    }
+    WaitCursor wait;
+    if (!positionOnDefaultAccount() || !post(Kind::Card, CariBul1->current())) {
+        return; // stays in the dialog
+    }
+    if (!handOver(Kind::Card)) {
+        ui->Label12->setText(pendingNo());
+        return;
+    }
+    ui->Label12->setText(kZero);
+    printIfWanted();
+    emptyReceipt();
+    PosSatis1->clearPos();
+    PosSatis1->accept();
+}
+
+void Checkout::Caris_Satis() {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    if (m_form->receipt->rowCount() == 0) {
+        return;
+    }
+    wireDialogs();
+    m_form->Timer1->stop();
+    CariSatis1->prepare(m_form->totals.genelToplam);
+    CariSatis1->exec();
+    ui->Edit1->clear();
+    ui->Edit1->setFocus();
+    m_form->ToplamHesapla();
+    keepPendingOnlyWhileOnScreen();
+    firstCampaign();
+}
+
+void Checkout::cariKaydet() {
+    Ui::TCariSatis1 *d = CariSatis1->ui;
+    if (d->cxTextEdit2->text().isEmpty()) {
+        messages().info(QStringLiteral("Cari Ünvan Seçilmedi"));
+        return;
+    }
+    if (m_form->receipt->rowCount() == 0) {
+        CariSatis1->accept();
+        return;
+    }
+    WaitCursor wait;
+    // The debt goes to the account the dialog shows. When the search has moved on since
+    // (a cash sale positions it on the retail account), it is put back on that account.
+    const QString kod = d->cxTextEdit1->text();
+    if (!CariBul1->hasCurrent() || CariBul1->current().kod != kod) {
+        CariBul1->FindAccountByCode(kod);
+    }
+    if (!CariBul1->hasCurrent() || CariBul1->current().kod != kod) {
+        messages().info(QStringLiteral("Cari hesap bulunamadı: %1").arg(kod));
+        return;
+    }
+    if (!post(Kind::Account, CariBul1->current())) {
+        return;
+    }
+    printIfWanted();
+    emptyReceipt();
+    CariSatis1->clearAccount();
+    CariSatis1->accept();
+}
+
+void Checkout::IadeIslemi() {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    if (m_form->receipt->rowCount() == 0) {
+        return;
+    }
+    if (!messages().question(QStringLiteral("İade işlemini onaylıyor musunuz?"), QStringLiteral("Dikkat"))) {
+        return;
+    }
+    WaitCursor wait;
+    if (!positionOnDefaultAccount() || !post(Kind::Return, CariBul1->current())) {
+        ui->Edit1->setFocus();
+        return;
+    }
+    m_form->receipt->clear();
+    setPending(kZero, zposting::kPerakendeTipi);
+    firstCampaign();
+    ui->Edit1->setFocus();
+    m_form->totals = {};
+    m_form->ToplamHesapla();
+}
+
+void Checkout::Degisim() {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    m_form->receipt->clear();
+    ui->Edit1->clear();
+    m_form->ToplamHesapla();
+    ui->Edit1->setFocus();
+    firstCampaign();
+}
+
+bool Checkout::post(Kind kind, const CariRow &c) {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    zposting::Receipt r = kind == Kind::Return ? zposting::Receipt::salesReturn(documentType(kind))
+                                               : zposting::Receipt::sale(documentType(kind));
+    r.lines = m_form->receipt->lines();
+    r.totals = m_form->totals;
+    r.customer = {c.kod,  c.unvan,    c.adres1, c.adres2, c.adres3, c.telefon, c.gsm,     c.sehir,
+                  c.grup, c.vdairesi, c.vno,    c.borc,   c.alacak, c.bakiye,  c.plasiyer};
+    r.depo = ParamForm1->depo();
+    r.kasiyer = ui->Edit6->text();
+    r.aciklama = ui->cxMRUEdit1->currentText();
+    r.posHesap = PosSatis1->posText();
+    const zposting::Pending before{pendingNo().toLongLong(), m_pendingType};
+    try {
+        const zposting::Posted p = zposting::postReceipt(r, before);
+        setPending(QString::number(p.fatRefNo), p.tipi);
+        return true;
+    } catch (const zdb::DbError &e) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor); // over the hourglass while the box is up
+        messages().error(e.text());
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
+}
+
+void Checkout::setRefNo(const QString &modul) {
+    guarded([&] {
+        WaitCursor wait;
+        if (modul == QLatin1String("1")) {
+            zposting::setStokFisRefNo();
+        } else if (modul == QLatin1String("2")) {
+            zposting::setCariFisRefNo();
+        } else {
+            zposting::setFatFisRefNo();
+        }
+    });
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TBarkodForm1;
+struct CariRow;
+class ReceiptJournal;
+
+// What the fiscal device is handed for a cash or card sale.
+struct FiscalSale {
+    int fisNo = 0;        // the pending receipt number
+    QString odeme;        // "1" cash, "0" card
+    QString faturaFlag;   // "1" in document mode "FATURA", else "0"
+    QString faturaTuru;   // "1" e-invoice, "2" e-archive, "0" for a receipt
+    QString mukellefTuru; // "0" identity number, "1" tax number
+    QString belgeNo;
+    QString vergiNo;
+};
+
+// The closing commands of the sale screen: cash (F2), card (F3), account (F4), return
+// (F12), exchange (F11) and the three "Set RefNo" repairs. Each closing command writes
+// its posting as one transaction: on failure nothing of it stays, one message shows the
+// database's text, the receipt stays on screen and the pending receipt number is what
+// it was before the command.
+class Checkout : public QObject {
+    Q_OBJECT
+public:
+    explicit Checkout(TBarkodForm1 *form);
+    ~Checkout() override;
+
+    void ParaUstu();
+    void PosSatis();
+    void Caris_Satis();
+    void IadeIslemi();
+    void Degisim();
+    // "F3 - Kaydet" of the card dialog, "F4 - Kaydet" of the account dialog.
+    void posKaydet();
+    void cariKaydet();
+    // "Ayarlar ▸ Set RefNo": the counters of stock vouchers ('1'), account vouchers ('2')
+    // and invoices ('3') set to the highest number + 1.
+    void setRefNo(const QString &modul);
+
+    // The pending receipt: the number in Label7 and the document type it was posted
+    // with, so that the next closing command undoes that posting whatever its type.
+    QString pendingNo() const;
+    int pendingType() const { return m_pendingType; }
+    void setPending(const QString &no, int tip);
+
+    // After the login: brings back a receipt that a crash left in the journal, then
+    // keeps the journal up to date with every change of the receipt.
+    void restoreJournal();
+    ReceiptJournal *journal() const { return m_journal.get(); }
+
+    // Hand-over to the fiscal device (BAGLI on); true when the device accepted the sale.
+    // Until a device bridge is installed every sale is accepted.
+    static std::function<bool(const FiscalSale &)> &fiscalHook();
+    // Printing of the newest receipt after a sale ("Yaz" is "Evet"). Until a printer
+    // part is installed nothing is printed.
+    static std::function<void()> &printHook();
+
+private:
+    enum class Kind { Cash, Card, Account, Return };
+    // Positions the customer search on the default retail account; false (reported)
+    // when there is no such account.
+    bool positionOnDefaultAccount();
+    // Undo of the pending posting + the new posting, one transaction. False after a
+    // failure (already reported).
+    bool post(Kind kind, const CariRow &customer);
+    int documentType(Kind kind) const;
+    // Fiscal hand-over for a cash or card sale; false when refused.
+    bool handOver(Kind kind);
+    void printIfWanted();
+    void emptyReceipt();
+    // After a closing dialog: the pending number goes back to "0" once the receipt is
+    // closed, and stays while the receipt is still on screen.
+    void keepPendingOnlyWhileOnScreen();
+    // The dialogs are created after the main window: connected at their first use.
+    void wireDialogs();
+    bool m_wired = false;
+    void firstCampaign();
+    void journalChanged();
+    void saveJournal();
+    std::unique_ptr<ReceiptJournal> m_journal;
+    bool m_journalDue = false;
+    TBarkodForm1 *m_form;
+    int m_pendingType = 11; // a retail receipt
+};

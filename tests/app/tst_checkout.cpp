@@ -1,0 +1,523 @@
+#include "Checkout.h"
+#include "Database.h"
+#include "Forms.h"
+#include "ReceiptJournal.h"
+#include "ReceiptModel.h"
+#include "SqlRowsModel.h"
+#include "TBarkodForm1.h"
+#include "TCariBul1.h"
+#include "TCariSatis1.h"
+#include "TParaUstu1.h"
+#include "TParamForm1.h"
+#include "TPosSatis1.h"
+#include "tillfixture.h"
+#include "ui_TBarkodForm1.h"
+#include "ui_TCariBul1.h"
+#include "ui_TCariSatis1.h"
+#include "ui_TParaUstu1.h"
+#include "ui_TParamForm1.h"
+#include "ui_TPosSatis1.h"
+#include "ztest.h"
+
+#include <QMenuBar>
+#include <QTimer>
+
+namespace {
+zdb::Database &db() {
+    return zdb::Database::instance();
+}
+Ui::TBarkodForm1 *ui() {
+    return BarkodForm1->ui;
+}
+QVariant scalar(const QString &sql, const QVariantMap &p = {}) {
+    return db().scalar(sql, p);
+}
+int count(const QString &table) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+qint64 lastInvoice() {
+    return scalar(QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS")).toLongLong();
+}
+QVariant header(qint64 no, const char *column) {
+    return scalar(QStringLiteral("SELECT %1 FROM FATFIS WHERE FATFISREFNO=:pNo").arg(QLatin1String(column)),
+                  {{QStringLiteral("pNo"), no}});
+}
+
+void addProduct(const QString &kod, double price) {
+    db().exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
+                             "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
+              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), QStringLiteral("ÜRÜN ") + kod}});
+    db().exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
+                             "VALUES (:pKod, 2, 2, :pTutar)"),
+              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pTutar"), price}});
+    db().exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
+                             "VALUES (:pBar, :pKod, 2, 1)"),
+              {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
+}
+
+void addAccount(const QString &kod, const QString &unvan, bool withAddress) {
+    db().exec(QStringLiteral("INSERT INTO CARKART (CARKOD, CARUNVAN) VALUES (:pKod, :pUnvan)"),
+              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pUnvan"), unvan}});
+    if (withAddress) {
+        db().exec(QStringLiteral("INSERT INTO ADRESLER (ADRKOD1, ADRITEMNO, ADRIL, ADRTEL1) "
+                                 "VALUES (:pKod, 1, 'İZMİR', '0232')"),
+                  {{QStringLiteral("pKod"), kod}});
+    }
+}
+
+// A click where the widget is on screen, delivered to the widget really under that point.
+void click(QWidget *w) {
+    const QPoint g = w->mapToGlobal(w->rect().center());
+    QWidget *target = QApplication::widgetAt(g);
+    QVERIFY2(
+        target && (target == w || w->isAncestorOf(target)),
+        qPrintable(QStringLiteral("%1 is covered by %2")
+                       .arg(w->objectName(), target ? target->objectName() : QStringLiteral("nothing"))));
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
+}
+
+// Keys go to whatever has the keyboard focus, as a cashier's keys do.
+void key(int k) {
+    QWidget *f = QApplication::focusWidget();
+    QVERIFY(f);
+    QTest::keyClick(f, Qt::Key(k));
+}
+
+void typeText(QWidget *w, const QString &text) {
+    for (const QChar ch : text) {
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// Runs f once the dialog is up as the active modal window; a dialog that f leaves open
+// is closed after a while so that a failing test cannot hang.
+void whenModal(QDialog *d, std::function<void()> f) {
+    auto *poll = new QTimer;
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, [poll, d, f, done] {
+        if (*done) {
+            return;
+        }
+        if (d->isVisible() && QApplication::activeModalWidget() == d && QApplication::activeWindow() == d &&
+            d->windowHandle() && d->windowHandle()->isExposed()) {
+            *done = true;
+            poll->deleteLater();
+            f();
+            QTimer::singleShot(5000, d, [d] {
+                if (d->isVisible()) {
+                    d->reject();
+                }
+            });
+        }
+    });
+    poll->start(10);
+}
+
+void scan(const QString &barcode) {
+    QTest::keyClicks(ui()->Edit1, barcode);
+    QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+}
+} // namespace
+
+class TestCheckout : public QObject {
+    Q_OBJECT
+    TillFixture *m_till = nullptr;
+    ReceiptModel *receipt() const { return BarkodForm1->receipt; }
+
+    void scanThree() {
+        scan(QStringLiteral("BK001"));
+        scan(QStringLiteral("BK002"));
+        scan(QStringLiteral("BK003"));
+        QCOMPARE(receipt()->rowCount(), 3);
+    }
+
+private slots:
+    void initTestCase() {
+        m_till = new TillFixture;
+        m_till->start();
+        QVERIFY(BarkodForm1->started());
+        addProduct(QStringLiteral("K001"), 10);
+        addProduct(QStringLiteral("K002"), 20);
+        addProduct(QStringLiteral("K003"), 57.5);
+        // A code that begins with the retail account's code.
+        addAccount(QStringLiteral("120 00010"), QStringLiteral("YANLIŞ CARİ"), false);
+        addAccount(QStringLiteral("330 0001"), QStringLiteral("O'NEIL TİCARET"), true);
+        BarkodForm1->show();
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
+    }
+    void cleanupTestCase() { delete m_till; }
+    void init() {
+        BarkodForm1->Vazgec();
+        m_till->msgs.clear();
+        m_till->msgs.answer = true;
+        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+        ParamForm1->ui->CheckBox3->setChecked(true);
+        BarkodForm1->settings.bagli = false;
+        Checkout::fiscalHook() = [](const FiscalSale &) { return true; };
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+        ui()->Edit1->setFocus();
+    }
+
+    void customerSearch_data() {
+        QTest::addColumn<bool>("byName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("kods");
+        QTest::newRow("code prefix") << false << "120 000" << QStringList{};
+        QTest::newRow("code inside") << false << "*0001" << QStringList{};
+        QTest::newRow("name, a to z upper-cased") << true << "ahmet" << QStringList{"120 0002"};
+        QTest::newRow("apostrophe is a letter") << true << "o'neil" << QStringList{"330 0001"};
+        QTest::newRow("nothing found") << true << "zzz" << QStringList{};
+    }
+    void customerSearch() {
+        QFETCH(bool, byName);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, kods);
+        QLineEdit *box = byName ? CariBul1->ui->Edit2 : CariBul1->ui->Edit1;
+        CariBul1->ui->Edit1->clear();
+        CariBul1->ui->Edit2->clear();
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+        QStringList got;
+        for (int r = 0; r < CariBul1->count(); ++r) {
+            got << CariBul1->model()->value(r, QStringLiteral("Kod")).toString();
+        }
+        QVERIFY(m_till->msgs.errors.isEmpty());
+        if (typed == QLatin1String("120 000")) {
+            QVERIFY(got.size() >= 6);
+            for (const QString &k : got) {
+                QVERIFY(k.startsWith(QLatin1String("120 000")));
+            }
+        } else if (typed == QLatin1String("*0001")) {
+            QVERIFY(got.contains(QStringLiteral("120 0001")));
+            QVERIFY(got.contains(QStringLiteral("330 0001")));
+            QVERIFY(!got.contains(QStringLiteral("120 0002")));
+        } else {
+            QCOMPARE(got, kods);
+        }
+        QCOMPARE(CariBul1->hasCurrent(), !got.isEmpty());
+    }
+
+    void customerRowAndEmptyAddress() {
+        CariBul1->FindAccountByCode(QStringLiteral("120 00010"));
+        QCOMPARE(CariBul1->count(), 1);
+        CariRow c = CariBul1->current();
+        QCOMPARE(c.unvan, QStringLiteral("YANLIŞ CARİ"));
+        QVERIFY(c.adres1.isEmpty() && c.telefon.isEmpty() && c.sehir.isEmpty());
+        CariBul1->FindAccountByCode(QStringLiteral("330 0001"));
+        c = CariBul1->current();
+        QCOMPARE(c.sehir, QStringLiteral("İZMİR"));
+        QCOMPARE(c.telefon, QStringLiteral("0232"));
+    }
+
+    void defaultAccountIsTheExactCode() {
+        // Both begin with the code; whichever the server lists first, the exact one is taken.
+        CariBul1->ui->DBGrid1->setCurrentIndex({});
+        CariBul1->positionOn(QStringLiteral("120 0001"));
+        QCOMPARE(CariBul1->count(), 2);
+        QCOMPARE(CariBul1->current().kod, QStringLiteral("120 0001"));
+        CariBul1->positionOn(QStringLiteral("120 00010"));
+        QCOMPARE(CariBul1->current().kod, QStringLiteral("120 00010"));
+    }
+
+    void cashSaleWithChange() {
+        scanThree();
+        const int headers = count(QStringLiteral("FATFIS"));
+        QString change;
+        whenModal(ParaUstu1, [&] {
+            Ui::TParaUstu1 *d = ParaUstu1->ui;
+            QCOMPARE(d->cxCurrencyEdit1->text(), QStringLiteral("87,50"));
+            click(d->SpeedButton8);
+            click(d->SpeedButton6);
+            click(d->SpeedButton4);
+            QCOMPARE(d->cxCalcEdit1->text(), QStringLiteral("125,00"));
+            change = d->cxCurrencyEdit2->text();
+            click(d->SpeedButton1);
+        });
+        key(Qt::Key_F2);
+        QCOMPARE(change, QStringLiteral("37,50"));
+        QCOMPARE(m_till->msgs.errors, QStringList());
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(ui()->Label12->text(), QStringLiteral("0"));
+        QCOMPARE(ParaUstu1->sonuc, QString());
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
+        const qint64 no = lastInvoice();
+        QCOMPARE(header(no, "FATFISCARKOD").toString(), QStringLiteral("120 0001"));
+        QCOMPARE(header(no, "FATFISTIPI").toInt(), 11);
+        QCOMPARE(header(no, "FATFISGENTOPLAM").toDouble(), 87.5);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=:pNo"),
+                        {{QStringLiteral("pNo"), no}})
+                     .toInt(),
+                 3);
+    }
+
+    void changeDialogCancelPostsNothing() {
+        scanThree();
+        // A receipt reopened from an earlier posting: leaving the dialog must not forget
+        // that posting, or the next close would post the receipt a second time.
+        BarkodForm1->checkout->setPending(QStringLiteral("777"), 11);
+        const int headers = count(QStringLiteral("FATFIS"));
+        whenModal(ParaUstu1, [] {
+            QTest::keyClick(ParaUstu1->ui->cxCalcEdit1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(ParaUstu1->ui->cxCalcEdit1, QStringLiteral("50"));
+            QCOMPARE(ParaUstu1->ui->cxCurrencyEdit2->text(), QStringLiteral("-37,50"));
+            click(ParaUstu1->ui->SpeedButton2);
+        });
+        key(Qt::Key_F2);
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers);
+        QCOMPARE(receipt()->rowCount(), 3);
+        QCOMPARE(ui()->Label7->text(), QStringLiteral("777"));
+        QCOMPARE(BarkodForm1->checkout->pendingType(), 11);
+    }
+
+    void cashWithoutChangeDialogInInvoiceMode() {
+        ParamForm1->ui->CheckBox3->setChecked(false);
+        scanThree();
+        click(ui()->SpeedButton4);
+        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA"));
+        click(ui()->RzBitBtn1);
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(header(lastInvoice(), "FATFISTIPI").toInt(), ParamForm1->satFisTipi());
+    }
+
+    void cardWithoutPosAccountThenWithOne() {
+        scanThree();
+        const int headers = count(QStringLiteral("FATFIS"));
+        QStringList shown;
+        bool stayed = false;
+        whenModal(PosSatis1, [&] {
+            Ui::TPosSatis1 *d = PosSatis1->ui;
+            QCOMPARE(d->cxCurrencyEdit1->text(), QStringLiteral("87,50"));
+            QVERIFY(d->cxLookupComboBox1->count() >= 2);
+            d->cxLookupComboBox1->setFocus();
+            key(Qt::Key_Delete);
+            key(Qt::Key_F3);
+            // A button's shortcut presses it visibly, so the click comes a moment later.
+            QVERIFY(QTest::qWaitFor([&] { return !m_till->msgs.infos.isEmpty(); }));
+            shown = m_till->msgs.infos;
+            stayed = PosSatis1->isVisible();
+            d->cxLookupComboBox1->setCurrentIndex(0);
+            click(d->RzBitBtn1);
+        });
+        key(Qt::Key_F3);
+        QCOMPARE(shown, QStringList{QStringLiteral("Pos Hesabı Seçilmedi")});
+        QVERIFY(stayed);
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(header(lastInvoice(), "FATFISOZKOD2").toString(), QStringLiteral("POS ANA BA"));
+        QCOMPARE(PosSatis1->posText(), QString());
+    }
+
+    void accountSaleFoundByName() {
+        scanThree();
+        click(ui()->SpeedButton4); // "FATURA": an account sale still posts a retail receipt
+        bool filled = false;
+        whenModal(CariSatis1, [&] {
+            Ui::TCariSatis1 *d = CariSatis1->ui;
+            QCOMPARE(QApplication::focusWidget(), d->cxTextEdit1);
+            click(d->cxTextEdit2);
+            typeText(d->cxTextEdit2, QStringLiteral("AYŞE K"));
+            key(Qt::Key_Return);
+            filled = d->cxTextEdit1->text() == QStringLiteral("120 0003");
+            key(Qt::Key_F4);
+        });
+        key(Qt::Key_F4);
+        QVERIFY(filled);
+        QCOMPARE(m_till->msgs.errors, QStringList());
+        QCOMPARE(receipt()->rowCount(), 0);
+        const qint64 no = lastInvoice();
+        QCOMPARE(header(no, "FATFISCARKOD").toString(), QStringLiteral("120 0003"));
+        QCOMPARE(header(no, "FATFISTIPI").toInt(), ParamForm1->perFisTipi());
+        QVERIFY(CariSatis1->ui->cxTextEdit2->text().isEmpty());
+    }
+
+    // Several accounts match: the search window opens, the cashier picks one in its grid.
+    void accountSaleChosenInTheSearchWindow() {
+        scanThree();
+        QString chosen;
+        whenModal(CariSatis1, [&] {
+            Ui::TCariSatis1 *d = CariSatis1->ui;
+            click(d->cxTextEdit1);
+            QTest::keyClicks(d->cxTextEdit1, QStringLiteral("120 000"));
+            whenModal(CariBul1, [&] {
+                QVERIFY(CariBul1->count() >= 6);
+                click(CariBul1->ui->DBGrid1->viewport());
+                QTest::keyClick(CariBul1->ui->DBGrid1, Qt::Key_Home);
+                key(Qt::Key_Down);
+                key(Qt::Key_Down);
+                chosen = CariBul1->current().kod;
+                key(Qt::Key_Return);
+            });
+            key(Qt::Key_Return);
+            QCOMPARE(d->cxTextEdit1->text(), chosen);
+            QCOMPARE(d->cxTextEdit2->text(), CariBul1->current().unvan);
+            click(d->RzDialogButtons1->button(QDialogButtonBox::Ok));
+        });
+        key(Qt::Key_F4);
+        QVERIFY(!chosen.isEmpty());
+        QCOMPARE(m_till->msgs.errors, QStringList());
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(header(lastInvoice(), "FATFISCARKOD").toString(), chosen);
+    }
+
+    void accountSaleWithoutAccount() {
+        scanThree();
+        CariSatis1->clearAccount();
+        const int headers = count(QStringLiteral("FATFIS"));
+        whenModal(CariSatis1, [] {
+            click(CariSatis1->ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+            QVERIFY(CariSatis1->isVisible());
+            key(Qt::Key_Escape);
+        });
+        key(Qt::Key_F4);
+        QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Cari Ünvan Seçilmedi")});
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers);
+        QCOMPARE(receipt()->rowCount(), 3);
+    }
+
+    void returnAfterConfirmation() {
+        scan(QStringLiteral("BK001"));
+        scan(QStringLiteral("BK001"));
+        const double stock =
+            scalar(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='K001'")).toDouble();
+        m_till->msgs.answer = false;
+        key(Qt::Key_F12);
+        QCOMPARE(receipt()->rowCount(), 2);
+        m_till->msgs.answer = true;
+        key(Qt::Key_F12);
+        QCOMPARE(m_till->msgs.questions.last(), QStringLiteral("İade işlemini onaylıyor musunuz?"));
+        QCOMPARE(receipt()->rowCount(), 0);
+        const qint64 no = lastInvoice();
+        QCOMPARE(header(no, "FATFISIADEFLAG").toInt(), 1);
+        QCOMPARE(header(no, "FATFISGCFLAG").toInt(), 1);
+        QCOMPARE(header(no, "FATFISTIPI").toInt(), ParamForm1->iadeFisTipi());
+        QCOMPARE(scalar(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='K001'")).toDouble(),
+                 stock + 2);
+    }
+
+    void cancelAndExchangeWriteNothing() {
+        const int headers = count(QStringLiteral("FATFIS"));
+        scanThree();
+        click(ui()->SpeedButton4);
+        key(Qt::Key_F5);
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FİŞ"));
+        scanThree();
+        click(ui()->SpeedButton4);
+        ui()->cxGrid1TableView1->setFocus();
+        key(Qt::Key_F11);
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA")); // the exchange keeps the mode
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers);
+    }
+
+    // A sale the fiscal device refused stays pending; a failing posting after that
+    // keeps both the receipt and that pending posting, and the next good posting
+    // replaces it.
+    void failedPostingKeepsReceiptAndPendingNumber() {
+        ParamForm1->ui->CheckBox3->setChecked(false);
+        BarkodForm1->settings.bagli = true;
+        Checkout::fiscalHook() = [](const FiscalSale &) { return false; };
+        scanThree();
+        const int headers = count(QStringLiteral("FATFIS"));
+        key(Qt::Key_F2);
+        const QString pending = ui()->Label7->text();
+        QVERIFY(pending != QStringLiteral("0"));
+        QCOMPARE(ui()->Label12->text(), pending);
+        QCOMPARE(receipt()->rowCount(), 3);
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
+
+        db().exec(QStringLiteral("CREATE TEMP TRIGGER failStk BEFORE INSERT ON STKFIS "
+                                 "BEGIN SELECT RAISE(ABORT, 'stok fişi yazılamadı'); END"));
+        Checkout::fiscalHook() = [](const FiscalSale &) { return true; };
+        key(Qt::Key_F2);
+        db().exec(QStringLiteral("DROP TRIGGER temp.failStk"));
+        QCOMPARE(m_till->msgs.errors.size(), 1);
+        QVERIFY(m_till->msgs.errors.first().contains(QStringLiteral("stok fişi yazılamadı")));
+        QCOMPARE(receipt()->rowCount(), 3);
+        QCOMPARE(ui()->Label7->text(), pending);
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
+        QCOMPARE(header(pending.toLongLong(), "FATFISGENTOPLAM").toDouble(), 87.5);
+
+        key(Qt::Key_F2);
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1); // the pending one was replaced
+    }
+
+    void noRetailAccountNoSale() {
+        ParamForm1->ui->CheckBox3->setChecked(false);
+        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("999 9999"));
+        scanThree();
+        const int headers = count(QStringLiteral("FATFIS"));
+        key(Qt::Key_F2);
+        QCOMPARE(m_till->msgs.infos.size(), 1);
+        QVERIFY(m_till->msgs.infos.first().contains(QStringLiteral("999 9999")));
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers);
+        QCOMPARE(receipt()->rowCount(), 3);
+    }
+
+    void setRefNoIsForTheManager() {
+        db().exec(QStringLiteral("UPDATE HARREFNO SET HARREFDEGER=1 WHERE HARREFMODUL='3'"));
+        QMenu *ayarlar = ui()->Ayarlar1;
+        ayarlar->popup(BarkodForm1->mapToGlobal(QPoint(10, 30)));
+        QVERIFY(QTest::qWaitForWindowExposed(ayarlar));
+        QVERIFY(ui()->SetRefNo1->menuAction()->isVisible());
+        ayarlar->hide();
+        ui()->FatFis1->trigger();
+        QCOMPARE(
+            scalar(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")).toLongLong(),
+            lastInvoice() + 1);
+
+        BarkodForm1->applyManagerMode(false, true);
+        ayarlar->popup(BarkodForm1->mapToGlobal(QPoint(10, 30)));
+        QVERIFY(QTest::qWaitForWindowExposed(ayarlar));
+        QVERIFY(!ui()->SetRefNo1->menuAction()->isVisible());
+        ayarlar->hide();
+        BarkodForm1->applyManagerMode(true, true);
+    }
+
+    void noteIsLimitedTo50() {
+        ui()->cxMRUEdit1->setFocus();
+        QTest::keyClicks(ui()->cxMRUEdit1, QString(60, QLatin1Char('x')));
+        QCOMPARE(ui()->cxMRUEdit1->currentText().size(), 50);
+        ui()->cxMRUEdit1->setCurrentText(QString());
+    }
+
+    // Runs last: it starts the till again in the same folder, as after a crash.
+    void zJournalBringsTheReceiptBack() {
+        scan(QStringLiteral("BK001"));
+        scan(QStringLiteral("BK003"));
+        click(ui()->SpeedButton4);
+        click(ui()->Edit2);
+        QTest::keyClick(ui()->Edit2, Qt::Key_Backspace);
+        QTest::keyClick(ui()->Edit2, Qt::Key_3);
+        QCoreApplication::processEvents();
+        BarkodForm1->checkout->journal()->waitIdle();
+        {
+            const ReceiptJournal::State s = ReceiptJournal(ReceiptJournal::defaultFile()).load();
+            QCOMPARE(s.lines.size(), 2);
+            QCOMPARE(s.belge, QStringLiteral("FATURA"));
+            QCOMPARE(s.miktar, QStringLiteral("3"));
+        }
+        m_till->destroy(); // no close, no cancel: the process just ends
+        m_till->msgs.clear();
+        m_till->start();
+        QCOMPARE(receipt()->rowCount(), 2);
+        QCOMPARE(receipt()->line(1).kod, QStringLiteral("K003"));
+        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA"));
+        QCOMPARE(ui()->Edit2->text(), QStringLiteral("3"));
+        QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Yarım kalan fiş geri yüklendi (2 satır).")});
+
+        // A cancelled receipt leaves nothing to bring back.
+        BarkodForm1->Vazgec();
+        QCoreApplication::processEvents();
+        BarkodForm1->checkout->journal()->waitIdle();
+        QVERIFY(ReceiptJournal(ReceiptJournal::defaultFile()).load().empty());
+    }
+};
+
+ZTEST(TestCheckout)
+#include "tst_checkout.moc"
