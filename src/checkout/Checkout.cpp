@@ -62,11 +62,6 @@ Checkout::Checkout(TBarkodForm1 *form) : QObject(form), m_form(form) {
     connect(ui->StokFis1, &QAction::triggered, this, [this] { setRefNo(QStringLiteral("1")); });
     connect(ui->CariFis1, &QAction::triggered, this, [this] { setRefNo(QStringLiteral("2")); });
     connect(ui->FatFis1, &QAction::triggered, this, [this] { setRefNo(QStringLiteral("3")); });
-    // The counters belong to the ERP: their repair is for the manager, like the
-    // parameters next to it.
-    auto refNoVisibility = [ui] { ui->SetRefNo1->menuAction()->setVisible(ui->Parametreler1->isVisible()); };
-    refNoVisibility();
-    connect(ui->Ayarlar1, &QMenu::aboutToShow, this, refNoVisibility);
     // Closing the program cancels the receipt; that must reach the journal before the end.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (m_journalDue) {
