@@ -18,6 +18,9 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
+    // The caption wraps onto the lines the key has room for: a narrow side panel keeps
+    // every key readable instead of cutting its caption at both ends.
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     int m_color = 0;

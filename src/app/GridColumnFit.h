@@ -1,0 +1,43 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+class QTableView;
+
+// Keeps the columns of a grid inside the grid's width, so that no column is cut at the
+// right edge. The columns that must be read whole (codes, barcodes, quantities, prices,
+// amounts) are never narrower than their header and their widest cell; the one stretching
+// column (the description) takes the room that is left. The widths from the settings file
+// or from dragging a column are kept as long as they leave the description enough room.
+class GridColumnFit : public QObject {
+    Q_OBJECT
+public:
+    GridColumnFit(QTableView *view, int stretchColumn, QList<int> wholeColumns);
+
+    // The width the user wants for a column (from the settings file or a drag).
+    void setPreferredWidth(int column, int width);
+    int preferredWidth(int column) const;
+    // A text the column keeps room for even while no cell holds one as wide, so that the
+    // column does not widen line by line as amounts grow.
+    void setReserve(int column, const QString &text);
+    // The narrowest the stretching column becomes before the others give up their
+    // preferred widths.
+    void setStretchMinimum(int width) { m_stretchMin = width; }
+    // Width the whole text of the column needs: header, widest cell, reserve.
+    int neededWidth(int column) const;
+
+    void fit();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QTableView *m_view;
+    int m_stretch;
+    QList<int> m_whole;
+    QHash<int, int> m_preferred;
+    QHash<int, QString> m_reserve;
+    int m_stretchMin = 120;
+    bool m_fitting = false;
+};
