@@ -167,21 +167,76 @@ namespace {
 constexpr int kPanelPadding = 3;
 } // namespace
 
-int StatusPanel::neededWidth() const {
+void StatusPanel::setYieldsRoom(bool on) {
+    m_yields = on;
+    if (on && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+    }
+    updateGeometry();
+}
+
+void StatusPanel::setFloorPixelSize(int px) {
+    m_floorPx = px;
+    updateGeometry();
+}
+
+int StatusPanel::neededWidth(const QFont &f) const {
     const QMargins m = contentsMargins();
-    return fontMetrics().horizontalAdvance(text()) + m.left() + m.right() + 2 * kPanelPadding;
+    return QFontMetrics(f).horizontalAdvance(text()) + m.left() + m.right() + 2 * kPanelPadding;
+}
+
+QFont StatusPanel::shownFont() const {
+    QFont f = font();
+    if (m_floorPx <= 0 || f.pixelSize() <= 0) {
+        return f;
+    }
+    for (int px = font().pixelSize(); px >= m_floorPx; --px) {
+        f.setPixelSize(px);
+        if (neededWidth(f) <= width()) {
+            return f;
+        }
+    }
+    f.setPixelSize(m_floorPx);
+    return f;
 }
 
 QSize StatusPanel::sizeHint() const {
-    return {neededWidth(), QLabel::sizeHint().height()};
+    int w = neededWidth();
+    if (m_yields && parentWidget()) {
+        // What the other panels leave of the bar (QStatusBar keeps 6 pixels between
+        // panels and 2 at each end).
+        int others = 4;
+        for (const QWidget *p : parentWidget()->findChildren<StatusPanel *>(Qt::FindDirectChildrenOnly)) {
+            if (p != this && !p->isHidden()) {
+                others += p->sizeHint().width() + 6;
+            }
+        }
+        w = qMin(w, qMax(minimumSizeHint().width(), parentWidget()->width() - others));
+    }
+    return {w, QLabel::sizeHint().height()};
 }
 
 QSize StatusPanel::minimumSizeHint() const {
-    return {mayElide() ? qMin(neededWidth(), m_guaranteed) : neededWidth(),
-            QLabel::minimumSizeHint().height()};
+    int w = neededWidth();
+    if (mayGiveWay()) {
+        QFont floor = font();
+        if (m_floorPx > 0) {
+            floor.setPixelSize(m_floorPx);
+        }
+        w = qMin(neededWidth(floor), m_guaranteed);
+    }
+    return {w, QLabel::minimumSizeHint().height()};
+}
+
+bool StatusPanel::eventFilter(QObject *o, QEvent *e) {
+    if (o == parentWidget() && e->type() == QEvent::Resize) {
+        updateGeometry(); // the room left by the others changed
+    }
+    return QLabel::eventFilter(o, e);
 }
 
 void StatusPanel::paintEvent(QPaintEvent *e) {
+    const QFont f = shownFont();
     const bool elided = isElided();
     // The whole text stays one hover away while it does not fit.
     if (toolTip() != (elided ? text() : QString())) {
@@ -189,7 +244,8 @@ void StatusPanel::paintEvent(QPaintEvent *e) {
     }
     QFrame::paintEvent(e);
     QPainter p(this);
+    p.setFont(f);
     const QRect r = contentsRect().adjusted(kPanelPadding, 0, -kPanelPadding, 0);
     p.drawText(r, int(alignment()),
-               elided ? fontMetrics().elidedText(text(), Qt::ElideRight, r.width()) : text());
+               elided ? QFontMetrics(f).elidedText(text(), Qt::ElideRight, r.width()) : text());
 }

@@ -81,25 +81,39 @@ private:
 
 // One panel of the main window's status bar, as wide as its text. A panel that may give
 // way keeps its whole text up to a guaranteed width; beyond that it can be narrowed when the
-// bar is short of room, and then shows the start of its text with "…" and the whole text as
-// its tooltip. The other panels (captions, date, clock) are never narrowed.
+// bar is short of room. It then first draws its text smaller (down to a floor, when it has
+// one), and only when that is not enough shows the start of its text with "…" and the whole
+// text as its tooltip. The other panels (captions, date, clock) are never narrowed.
 class StatusPanel : public QLabel {
     Q_OBJECT
 public:
     // guaranteedWidth < 0: the panel never gives way.
     StatusPanel(const QString &text, int guaranteedWidth, QWidget *parent = nullptr);
 
-    bool mayElide() const { return m_guaranteed >= 0; }
-    // Width the whole text needs, frame included.
-    int neededWidth() const;
-    bool isElided() const { return width() < neededWidth(); }
+    bool mayGiveWay() const { return m_guaranteed >= 0; }
+    // The panel asks only for the room the other panels leave, so that it gives way before
+    // any of them does.
+    void setYieldsRoom(bool on);
+    // The smallest pixel size the text may be drawn in before it is cut.
+    void setFloorPixelSize(int px);
+
+    // Width the whole text needs at the panel's own font, frame included.
+    int neededWidth() const { return neededWidth(font()); }
+    // The font the text is drawn in at the current width.
+    QFont shownFont() const;
+    // The text does not fit even in the smallest font: it ends in "…".
+    bool isElided() const { return width() < neededWidth(shownFont()); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    int neededWidth(const QFont &f) const;
     int m_guaranteed;
+    bool m_yields = false;
+    int m_floorPx = 0;
 };

@@ -7,6 +7,7 @@ SideSplitter::SideSplitter(QWidget *parent) : QSplitter(parent) {
     connect(this, &QSplitter::splitterMoved, this, [this] {
         if (!m_fitting && panel()) {
             m_preferred = panel()->width(); // the user dragged the bar
+            fit();                          // not below the panel's own minimum
         }
     });
 }
@@ -25,6 +26,16 @@ void SideSplitter::resizeEvent(QResizeEvent *e) {
     fit();
 }
 
+bool SideSplitter::event(QEvent *e) {
+    const bool done = QSplitter::event(e);
+    // The sale screen's minimum changed (a grid column widened for a large amount): the
+    // panel makes room for it, or folds.
+    if (e->type() == QEvent::LayoutRequest) {
+        fit();
+    }
+    return done;
+}
+
 void SideSplitter::fit() {
     QWidget *side = panel();
     if (!side || m_fitting) {
@@ -34,8 +45,13 @@ void SideSplitter::fit() {
     QWidget *sale = widget(0);
     const int total = orientation() == Qt::Horizontal ? width() : height();
     const int saleMin = qMax(sale->minimumSizeHint().width(), sale->minimumWidth());
-    const int sideMin = qMax(side->minimumSizeHint().width(), side->minimumWidth());
+    // The panel's own minimum. The splitter is told one pixel instead, so that the window
+    // may become narrower than sale screen and panel together: then the panel folds.
+    const int sideMin = side->minimumSizeHint().width();
     const int room = total - handleWidth() - saleMin;
+    if (side->minimumWidth() != 1) {
+        side->setMinimumWidth(1);
+    }
     if (room < sideMin) {
         side->hide();
     } else {

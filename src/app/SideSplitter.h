@@ -21,6 +21,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     QWidget *panel() const { return count() > 1 ? widget(1) : nullptr; }

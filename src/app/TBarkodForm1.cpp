@@ -166,9 +166,9 @@ void TBarkodForm1::buildStatusBar() {
         "Firma:", "[]->[]", "Depo:", "D-01", "Tarih:", ":::::", "Saat:", "00:00:00", "Yazı:", ""};
     // Every panel is as wide as its text. On a narrow screen the server and company name
     // gives way first ("…" and a tooltip); the captions, the warehouse, the date and the
-    // clock never do, nor the total in words up to a width that holds the words of every
-    // ordinary amount.
-    QHash<int, int> guaranteed = {{1, 100}, {3, 110}, {9, 300}};
+    // clock never do. The total in words gets the room it needs; only on a narrow screen
+    // with a long amount does it shrink its font, and below that it is cut (with a tooltip).
+    const QHash<int, int> guaranteed = {{1, 60}, {3, 110}, {9, 240}};
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(13);
@@ -176,6 +176,8 @@ void TBarkodForm1::buildStatusBar() {
         auto *l = new StatusPanel(QString::fromUtf8(texts[i]), guaranteed.value(i, -1), ui->StatusBar1);
         l->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         l->setFont(f);
+        l->setYieldsRoom(i == 1);
+        l->setFloorPixelSize(i == 9 ? 10 : 0);
         ui->StatusBar1->addWidget(l, i == 9 ? 1 : 0);
         m_panels[i] = l;
     }
