@@ -11,6 +11,9 @@ class QuickKeyButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
     int colorValue() const { return m_color; }
+    // Every key asks for the same room whatever its caption, so that the columns of keys
+    // are equally wide.
+    QSize sizeHint() const override { return {65, 49}; }
     void setColorValue(int winColor);
 
 signals:
