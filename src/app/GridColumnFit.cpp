@@ -17,13 +17,51 @@ GridColumnFit::GridColumnFit(QTableView *view, int stretchColumn, QList<int> who
             fit();
         }
     });
-    auto refit = [this] { fit(); };
+    m_later.setSingleShot(true);
+    m_later.setInterval(0);
+    connect(&m_later, &QTimer::timeout, this, &GridColumnFit::fit);
+    auto all = [this] {
+        m_measureAll = true;
+        m_later.start();
+    };
     if (QAbstractItemModel *m = view->model()) {
-        connect(m, &QAbstractItemModel::modelReset, this, refit);
-        connect(m, &QAbstractItemModel::rowsInserted, this, refit);
-        connect(m, &QAbstractItemModel::rowsRemoved, this, refit);
-        connect(m, &QAbstractItemModel::dataChanged, this, refit);
-        connect(m, &QAbstractItemModel::layoutChanged, this, refit);
+        connect(m, &QAbstractItemModel::modelReset, this, all);
+        connect(m, &QAbstractItemModel::rowsRemoved, this, all);
+        connect(m, &QAbstractItemModel::layoutChanged, this, all);
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+            measureRows(first, last);
+            m_later.start();
+        });
+        connect(m, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                    measureRows(topLeft.row(), bottomRight.row());
+                    m_later.start();
+                });
+    }
+}
+
+int GridColumnFit::cellWidth(int row, int column) const {
+    const QModelIndex i = m_view->model()->index(row, column);
+    const QVariant font = i.data(Qt::FontRole);
+    QFont f = m_view->font();
+    if (font.isValid()) {
+        f = font.value<QFont>().resolve(f);
+    }
+    // Cell margins as the grid's delegate adds them: 2 × (focus frame + 1), and the grid line.
+    const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+    return QFontMetrics(f).horizontalAdvance(i.data().toString()) + margin;
+}
+
+void GridColumnFit::measureRows(int first, int last) {
+    if (m_measureAll) {
+        return; // all rows are measured at the next fit anyway
+    }
+    for (int c : std::as_const(m_whole)) {
+        int widest = m_widestCell.value(c);
+        for (int r = first; r <= last; ++r) {
+            widest = qMax(widest, cellWidth(r, c));
+        }
+        m_widestCell.insert(c, widest);
     }
 }
 
@@ -43,13 +81,8 @@ int GridColumnFit::neededWidth(int column) const {
     QHeaderView *h = m_view->horizontalHeader();
     int need = h->sectionSizeHint(column);
     if (m_whole.contains(column)) {
-        // The widest cell, measured as the grid draws it (the font of its style sheet, the
-        // cell margins), over the rows the grid holds.
-        // (QTableView hides it; the item view's public one measures the same.)
-        const QAbstractItemView *view = m_view;
-        need = qMax(need, view->sizeHintForColumn(column));
+        need = qMax(need, m_widestCell.value(column));
         if (m_reserve.contains(column)) {
-            // Cell margins as the grid's delegate adds them: 2 × (focus frame + 1).
             const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
             need = qMax(need, m_view->fontMetrics().horizontalAdvance(m_reserve.value(column)) + margin);
         }
@@ -62,6 +95,12 @@ void GridColumnFit::fit() {
         return;
     }
     m_fitting = true;
+    m_later.stop();
+    if (m_measureAll) {
+        m_measureAll = false;
+        m_widestCell.clear();
+        measureRows(0, m_view->model()->rowCount() - 1);
+    }
     const int columns = m_view->model()->columnCount();
     QHash<int, int> need;
     int needed = qMax(m_stretchMin, m_view->horizontalHeader()->sectionSizeHint(m_stretch));
@@ -132,6 +171,9 @@ bool GridColumnFit::eventFilter(QObject *o, QEvent *e) {
     if ((o == m_view->viewport() && e->type() == QEvent::Resize) ||
         (o == m_view && (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange ||
                          e->type() == QEvent::Polish || e->type() == QEvent::Show))) {
+        if (o == m_view && e->type() != QEvent::Show) {
+            m_measureAll = true; // another font
+        }
         fit();
     }
     return QObject::eventFilter(o, e);

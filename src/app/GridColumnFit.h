@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 class QTableView;
 
@@ -33,6 +34,10 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // Widest cell text of the whole columns, kept up to date row by row as lines come and
+    // change, so that a scan on a long receipt does not measure every line again.
+    void measureRows(int first, int last);
+    int cellWidth(int row, int column) const;
     QTableView *m_view;
     int m_stretch;
     QList<int> m_whole;
@@ -40,4 +45,8 @@ private:
     QHash<int, QString> m_reserve;
     int m_stretchMin = 120;
     bool m_fitting = false;
+    QHash<int, int> m_widestCell;
+    bool m_measureAll = true;
+    // Changes of the rows are fitted once, after the command that made them.
+    QTimer m_later;
 };

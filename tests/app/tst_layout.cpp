@@ -45,6 +45,8 @@ class TestLayout : public QObject {
             BarkodForm1->receipt->append(l);
         }
         BarkodForm1->ToplamHesapla();
+        // The columns are fitted after the command, then the window lays itself out.
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
 
