@@ -28,38 +28,45 @@ GridColumnFit::GridColumnFit(QTableView *view, int stretchColumn, QList<int> who
         connect(m, &QAbstractItemModel::modelReset, this, all);
         connect(m, &QAbstractItemModel::rowsRemoved, this, all);
         connect(m, &QAbstractItemModel::layoutChanged, this, all);
-        connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-            measureRows(first, last);
-            m_later.start();
-        });
+        connect(m, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { rowsChanged(first, last); });
         connect(m, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                    measureRows(topLeft.row(), bottomRight.row());
-                    m_later.start();
+                    rowsChanged(topLeft.row(), bottomRight.row());
                 });
     }
 }
 
-int GridColumnFit::cellWidth(int row, int column) const {
-    const QModelIndex i = m_view->model()->index(row, column);
-    const QVariant font = i.data(Qt::FontRole);
-    QFont f = m_view->font();
-    if (font.isValid()) {
-        f = font.value<QFont>().resolve(f);
-    }
-    // Cell margins as the grid's delegate adds them: 2 × (focus frame + 1), and the grid line.
-    const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
-    return QFontMetrics(f).horizontalAdvance(i.data().toString()) + margin;
+int GridColumnFit::cellMargin() const {
+    // As the grid's delegate adds them: 2 × (focus frame + 1), and the grid line.
+    return 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
+}
+
+void GridColumnFit::rowsChanged(int first, int last) {
+    // Measured when the command is done, not while it runs.
+    m_dirtyFirst = m_dirtyFirst < 0 ? first : qMin(m_dirtyFirst, first);
+    m_dirtyLast = qMax(m_dirtyLast, last);
+    m_later.start();
 }
 
 void GridColumnFit::measureRows(int first, int last) {
     if (m_measureAll) {
         return; // all rows are measured at the next fit anyway
     }
+    const QAbstractItemModel *model = m_view->model();
+    const QFont viewFont = m_view->font();
+    const QFontMetrics viewMetrics(viewFont);
+    const int margin = cellMargin();
     for (int c : std::as_const(m_whole)) {
         int widest = m_widestCell.value(c);
         for (int r = first; r <= last; ++r) {
-            widest = qMax(widest, cellWidth(r, c));
+            const QModelIndex i = model->index(r, c);
+            const QString text = i.data().toString();
+            const QVariant font = i.data(Qt::FontRole);
+            const int w = font.isValid()
+                              ? QFontMetrics(font.value<QFont>().resolve(viewFont)).horizontalAdvance(text)
+                              : viewMetrics.horizontalAdvance(text);
+            widest = qMax(widest, w + margin);
         }
         m_widestCell.insert(c, widest);
     }
@@ -83,8 +90,8 @@ int GridColumnFit::neededWidth(int column) const {
     if (m_whole.contains(column)) {
         need = qMax(need, m_widestCell.value(column));
         if (m_reserve.contains(column)) {
-            const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 1;
-            need = qMax(need, m_view->fontMetrics().horizontalAdvance(m_reserve.value(column)) + margin);
+            need =
+                qMax(need, m_view->fontMetrics().horizontalAdvance(m_reserve.value(column)) + cellMargin());
         }
     }
     return need;
@@ -100,7 +107,10 @@ void GridColumnFit::fit() {
         m_measureAll = false;
         m_widestCell.clear();
         measureRows(0, m_view->model()->rowCount() - 1);
+    } else if (m_dirtyFirst >= 0) {
+        measureRows(m_dirtyFirst, qMin(m_dirtyLast, m_view->model()->rowCount() - 1));
     }
+    m_dirtyFirst = m_dirtyLast = -1;
     const int columns = m_view->model()->columnCount();
     QHash<int, int> need;
     int needed = qMax(m_stretchMin, m_view->horizontalHeader()->sectionSizeHint(m_stretch));

@@ -36,8 +36,9 @@ protected:
 private:
     // Widest cell text of the whole columns, kept up to date row by row as lines come and
     // change, so that a scan on a long receipt does not measure every line again.
+    void rowsChanged(int first, int last);
     void measureRows(int first, int last);
-    int cellWidth(int row, int column) const;
+    int cellMargin() const;
     QTableView *m_view;
     int m_stretch;
     QList<int> m_whole;
@@ -47,6 +48,8 @@ private:
     bool m_fitting = false;
     QHash<int, int> m_widestCell;
     bool m_measureAll = true;
+    int m_dirtyFirst = -1;
+    int m_dirtyLast = -1;
     // Changes of the rows are fitted once, after the command that made them.
     QTimer m_later;
 };
