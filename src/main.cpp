@@ -27,8 +27,7 @@ int main(int argc, char **argv) {
 
     const bool ok = guarded([] {
         createForms();
-        BarkodForm1->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, BarkodForm1->size(),
-                                                     QApplication::primaryScreen()->availableGeometry()));
+        BarkodForm1->placeOnScreen(QApplication::primaryScreen()->availableGeometry());
         // The window's last placement, when one was kept.
         const QString geometry = zcore::settingsFile().readString(QStringLiteral("AnaForm1"),
                                                                   QStringLiteral("Geometry"), QString());

@@ -1,6 +1,7 @@
 // screenshots <folder>: starts the till on a fresh demo database in a temporary working
 // folder, logs in, builds a receipt the way a cashier would (scans, a quantity prefix, a
-// weighed barcode, a keypad quantity, a campaign) and saves login.png and till.png.
+// weighed barcode, a keypad quantity, a campaign) and saves login.png, till.png, the till at
+// the common till screen sizes (till-1024x768.png, …), parameters.png and search.png.
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
@@ -48,12 +49,25 @@ int main(int argc, char **argv) {
     zcore::setSettingsFilePath(work.filePath(QStringLiteral("zadoruvo.INI")));
     PrintedMessages msgs;
     setMessages(&msgs);
+    // A few quick keys, so that the pictures show how captions sit on the keys.
+    QList<QPair<QString, QString>> keys;
+    const char *captions[][2] = {{"8690334347555", "EKMEK 350 GR"}, {"8697384339592", "SİMİT"},
+                                 {"1007", "POĞAÇA PEYNİRLİ"},       {"2710001", "DANA KIYMA"},
+                                 {"1011", "GALETA UNU 200 GR"},     {"1012", "SÜT TAM YAĞLI 1 LT"}};
+    for (int i = 0; i < 6; ++i) {
+        keys.append({QStringLiteral("RzButton%1H").arg(i + 1), QString::fromUtf8(captions[i][0])});
+        keys.append({QStringLiteral("RzButton%1C").arg(i + 1), QString::fromUtf8(captions[i][1])});
+    }
+    keys.append({QStringLiteral("RzButton4R"), QStringLiteral("65535")}); // yellow
+    zcore::IniFile(work.filePath(QStringLiteral("zadoruvo.INI")))
+        .writeStrings(QStringLiteral("Tuslar"), keys);
 
     createForms();
     BarkodForm1->resize(1296, 852);
     BarkodForm1->show();
     QTimer::singleShot(300, Kasiyer1, [&] {
         Kasiyer1->ui->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
+        settle(); // the login empties its password box when it becomes active
         Kasiyer1->ui->cxTextEdit1->setText(QStringLiteral("1234"));
         settle();
         Kasiyer1->grab().save(out + QStringLiteral("/login.png"));
@@ -78,6 +92,19 @@ int main(int argc, char **argv) {
         BarkodForm1->campaignListClosed();
         settle();
         BarkodForm1->grab().save(out + QStringLiteral("/till.png"));
+        // The same receipt on the screens tills really have, the window filling each.
+        const QSize screens[] = {{1024, 768}, {1280, 800}, {1366, 768}, {1920, 1080}};
+        for (const QSize &s : screens) {
+            BarkodForm1->resize(s);
+            settle();
+            const QSize got = BarkodForm1->size();
+            if (got != s) {
+                std::printf("%dx%d: the window is %dx%d\n", s.width(), s.height(), got.width(), got.height());
+            }
+            BarkodForm1->grab().save(out + QStringLiteral("/till-%1x%2.png").arg(s.width()).arg(s.height()));
+        }
+        BarkodForm1->resize(1296, 852);
+        settle();
         ParamForm1->show();
         settle();
         ParamForm1->grab().save(out + QStringLiteral("/parameters.png"));

@@ -3,7 +3,9 @@
 
 #include "Checkout.h"
 #include "Database.h"
+#include "FitWidgets.h"
 #include "Forms.h"
+#include "GridColumnFit.h"
 #include "IniFile.h"
 #include "Messages.h"
 #include "Numbers.h"
@@ -29,6 +31,7 @@
 #include <QSplitter>
 #include <QSqlTableModel>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTime>
 #include <QTimer>
 
@@ -62,8 +65,16 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked |
                                            QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed);
-    ui->cxMRUEdit1->setMinimumWidth(220);
-    ui->DBLookupComboBox2->setMinimumWidth(220);
+    ui->cxMRUEdit1->setMinimumWidth(160);
+    ui->DBLookupComboBox2->setMinimumWidth(160);
+    // Codes, quantities, prices and amounts are read whole; the description takes the rest.
+    m_columnFit = new GridColumnFit(ui->cxGrid1TableView1, F_Aciklama,
+                                    {F_Kod, F_Miktar, F_Birim, F_Kdv, F_Isk, F_Fiyat, F_Toplam});
+    // Room for the amounts of a shop's ordinary receipt from the first line on, so that the
+    // columns do not widen line by line.
+    m_columnFit->setReserve(F_Miktar, QStringLiteral("-99,999"));
+    m_columnFit->setReserve(F_Fiyat, QStringLiteral("10.000,00 "));
+    m_columnFit->setReserve(F_Toplam, QStringLiteral("100.000,00 "));
     applyColumnWidths();
     buildStatusBar();
     buildPopupMenu();
@@ -90,9 +101,7 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     ui->Edit6->setText(settings.satici);
 
     // 3. Side panel width.
-    ui->MainSplitter->setStretchFactor(0, 1);
-    ui->MainSplitter->setStretchFactor(1, 0);
-    ui->MainSplitter->setSizes({width() - settings.sideBarWidth, settings.sideBarWidth});
+    ui->MainSplitter->setPreferredPanelWidth(settings.sideBarWidth);
     QCoreApplication::processEvents();
 
     // 4. Quick keys.
@@ -170,28 +179,23 @@ void TBarkodForm1::readStartSettings() {
 }
 
 void TBarkodForm1::buildStatusBar() {
-    struct P {
-        const char *text;
-        int width;
-    };
-    const P panels[10] = {{"Firma:", 50}, {"[]->[]", 400}, {"Depo:", 50},    {"D-01", 110}, {"Tarih:", 50},
-                          {":::::", 200}, {"Saat:", 50},   {"00:00:00", 70}, {"Yazı:", 50}, {"", 50}};
+    const char *texts[10] = {
+        "Firma:", "[]->[]", "Depo:", "D-01", "Tarih:", ":::::", "Saat:", "00:00:00", "Yazı:", ""};
+    // Every panel is as wide as its text. On a narrow screen the server and company name
+    // gives way first ("…" and a tooltip); the captions, the warehouse, the date and the
+    // clock never do. The total in words gets the room it needs; only on a narrow screen
+    // with a long amount does it shrink its font, and below that it is cut (with a tooltip).
+    const QHash<int, int> guaranteed = {{1, 60}, {3, 110}, {9, 240}};
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(13);
     for (int i = 0; i < 10; ++i) {
-        auto *l = new QLabel(QString::fromUtf8(panels[i].text), ui->StatusBar1);
+        auto *l = new StatusPanel(QString::fromUtf8(texts[i]), guaranteed.value(i, -1), ui->StatusBar1);
         l->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         l->setFont(f);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        if (i == 9) {
-            l->setMinimumWidth(panels[i].width);
-            ui->StatusBar1->addWidget(l, 1);
-        } else {
-            l->setFixedWidth(panels[i].width);
-            ui->StatusBar1->addWidget(l);
-        }
+        l->setYieldsRoom(i == 1);
+        l->setFloorPixelSize(i == 9 ? 10 : 0);
+        ui->StatusBar1->addWidget(l, i == 9 ? 1 : 0);
         m_panels[i] = l;
     }
 }
@@ -361,10 +365,22 @@ void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {
 void TBarkodForm1::applyColumnWidths() {
     const int cols[7] = {F_Kod, F_Aciklama, F_Miktar, F_Birim, F_Kdv, F_Fiyat, F_Toplam};
     for (int i = 0; i < 7; ++i) {
-        ui->cxGrid1TableView1->setColumnWidth(cols[i], settings.alan[i]);
+        m_columnFit->setPreferredWidth(cols[i], settings.alan[i]);
     }
     // "İsk" keeps a narrow designed width unless a width was saved for it.
-    ui->cxGrid1TableView1->setColumnWidth(F_Isk, settings.alan[7] >= 0 ? settings.alan[7] : 40);
+    m_columnFit->setPreferredWidth(F_Isk, settings.alan[7] >= 0 ? settings.alan[7] : 40);
+    m_columnFit->fit();
+}
+
+void TBarkodForm1::placeOnScreen(const QRect &available) {
+    if (width() <= available.width() && height() <= available.height()) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available));
+        return;
+    }
+    // The designed size does not fit every till's screen (1024 × 768 touch screens are
+    // common): there the window fills the screen instead of running off it.
+    setGeometry(available);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TBarkodForm1::showEvent(QShowEvent *e) {
@@ -521,7 +537,11 @@ bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
 }
 
 void TBarkodForm1::saveSideBarWidth() {
-    settingsFile().writeInteger(kSideBar, QStringLiteral("Width"), ui->RzSizePanel1->width());
+    // The width the panel has at the end of a drag is the one wanted from now on, also
+    // when the window is resized later.
+    const int w = ui->RzSizePanel1->width();
+    ui->MainSplitter->setPreferredPanelWidth(w);
+    settingsFile().writeInteger(kSideBar, QStringLiteral("Width"), w);
 }
 
 void TBarkodForm1::AyarlarKaydet() {
@@ -533,8 +553,9 @@ void TBarkodForm1::AyarlarKaydet() {
     for (int k = 1; k <= 8; ++k) {
         for (int i = 0; i < 8; ++i) {
             if (keyOf[i] == k) {
-                grid.append({QStringLiteral("Alan%1").arg(k),
-                             QString::number(ui->cxGrid1TableView1->columnWidth(cols[i]))});
+                // The widths the cashier chose, not those a narrow window forces on the grid.
+                grid.append(
+                    {QStringLiteral("Alan%1").arg(k), QString::number(m_columnFit->preferredWidth(cols[i]))});
             }
         }
     }

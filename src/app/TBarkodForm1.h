@@ -7,6 +7,7 @@
 namespace Ui {
 class TBarkodForm1;
 }
+class GridColumnFit;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -51,6 +52,10 @@ public:
     // Status bar panels 0..9.
     QString panelText(int i) const;
     void setPanelText(int i, const QString &text);
+
+    // Centres the window on the screen's free area, or maximises it there when the
+    // screen is smaller than the window.
+    void placeOnScreen(const QRect &available);
 
     // Start-up: runs once, after the window is first shown.
     void FormShow();
@@ -107,5 +112,6 @@ private:
     bool m_parametersFilled = false;
     QString m_settingsProblem; // the settings file could not be read; shown once at start
     QLabel *m_panels[10] = {};
+    GridColumnFit *m_columnFit = nullptr;
     QObject *m_campaignPopup = nullptr; // the campaign drop-down's list window
 };

@@ -13,11 +13,15 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabWidget>
 
 namespace {
 const QString kTuslar = QStringLiteral("Tuslar");
 const QString kGruplar = QStringLiteral("Gruplar");
+// Still a comfortable touch target; six of them fit the side panel of a 1024-pixel screen.
+constexpr int kKeyMinWidth = 36;
 } // namespace
 
 void QuickKeyButton::setColorValue(int winColor) {
@@ -39,6 +43,36 @@ void QuickKeyButton::mouseReleaseEvent(QMouseEvent *e) {
     if (inside) {
         emit released(e->button());
     }
+}
+
+void QuickKeyButton::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    if (caption.isEmpty()) {
+        return;
+    }
+    const QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(1, 0, -1, 0);
+    const QFontMetrics fm(font());
+    // Words first; a word longer than the key breaks where it must. Lines beyond the key's
+    // height are left out, the last one shown ends in "…".
+    int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    if (fm.boundingRect(r, flags, caption).width() > r.width()) {
+        flags = Qt::AlignCenter | Qt::TextWrapAnywhere;
+    }
+    QString shown = caption;
+    const int lines = qMax(1, r.height() / fm.lineSpacing());
+    while (shown.size() > 1 && fm.boundingRect(r, flags, shown).height() > lines * fm.lineSpacing()) {
+        shown.chop(1);
+        shown = shown.trimmed();
+        shown.chop(1);
+        shown += QChar(0x2026);
+    }
+    p.setPen(opt.palette.color(QPalette::ButtonText));
+    p.drawText(r, flags, shown);
 }
 
 QColor QuickKeys::toQColor(int winColor) {
@@ -93,7 +127,8 @@ QuickKeys::QuickKeys(TBarkodForm1 *form) : QObject(form), m_form(form) {
             // its context menu event must not reach the page control's menu, which would
             // open on the press and swallow the release that assigns the key.
             b->setContextMenuPolicy(Qt::PreventContextMenu);
-            b->setMinimumHeight(heights[p] / 2);
+            // Explicit minimum: a long caption must not widen the panel (it wraps instead).
+            b->setMinimumSize(kKeyMinWidth, heights[p] / 2);
             b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             grid->addWidget(b, i / 6, i % 6);
             connect(b, &QuickKeyButton::released, this, [this, b](Qt::MouseButton mb) { TusBas(b, mb); });

@@ -11,6 +11,9 @@ class QuickKeyButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
     int colorValue() const { return m_color; }
+    // Every key asks for the same room whatever its caption, so that the columns of keys
+    // are equally wide.
+    QSize sizeHint() const override { return {65, 49}; }
     void setColorValue(int winColor);
 
 signals:
@@ -18,6 +21,9 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
+    // The caption wraps onto the lines the key has room for: a narrow side panel keeps
+    // every key readable instead of cutting its caption at both ends.
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     int m_color = 0;

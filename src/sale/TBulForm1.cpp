@@ -2,6 +2,7 @@
 #include "ui_TBulForm1.h"
 
 #include "Forms.h"
+#include "GridColumnFit.h"
 #include "Messages.h"
 #include "SqlRowsModel.h"
 #include "TBarkodForm1.h"
@@ -36,6 +37,18 @@ TBulForm1::TBulForm1(QWidget *parent)
     resize(856, 458);
     ui->DBGrid1->setModel(m_model);
     m_model->setUpView(ui->DBGrid1);
+    // Barcodes, codes, prices, stock and every header are read whole; the description
+    // takes what is left of the window's width.
+    auto *fit = new GridColumnFit(ui->DBGrid1, 1, {0, 2, 3, 4, 5, 6, 7, 8, 9});
+    for (int c = 0; c < m_model->columns().size(); ++c) {
+        if (m_model->columns().at(c).width > 0) {
+            fit->setPreferredWidth(c, m_model->columns().at(c).width);
+        }
+    }
+    fit->setReserve(3, QStringLiteral("0000000000000")); // an EAN-13 barcode
+    fit->setReserve(5, QStringLiteral("10.000,00"));
+    fit->setReserve(6, QStringLiteral("10.000,00"));
+    fit->setStretchMinimum(200);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));

@@ -1,0 +1,251 @@
+#include "FitWidgets.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
+
+namespace zfit {
+qreal fittingPointSize(const QFont &font, const QString &text, int width, qreal floorPt) {
+    const qreal designed = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    QFont f = font;
+    // Half points are enough: the eye does not see a finer step on an amount.
+    for (qreal pt = designed; pt > floorPt; pt -= 0.5) {
+        f.setPointSizeF(pt);
+        if (QFontMetrics(f).horizontalAdvance(text) <= width) {
+            return pt;
+        }
+    }
+    return qMin(designed, floorPt);
+}
+} // namespace zfit
+
+// --- FitLabel ---
+
+FitLabel::FitLabel(QWidget *parent) : QLabel(parent), m_designed(font()) {}
+
+void FitLabel::setText(const QString &text) {
+    QLabel::setText(text);
+    fit();
+}
+
+void FitLabel::setWidestText(const QString &text) {
+    m_widest = text;
+    updateGeometry();
+    fit();
+}
+
+void FitLabel::setFloorPointSize(qreal pt) {
+    m_floorPt = pt;
+    updateGeometry();
+    fit();
+}
+
+int FitLabel::chromeWidth() const {
+    const QMargins m = contentsMargins();
+    return m.left() + m.right() + 2 * margin() + 2 * frameWidth();
+}
+
+QSize FitLabel::sizeHint() const {
+    // Room for the widest text halfway between the floor and the designed size: a wide
+    // window shows big amounts large, a narrow one still shows them whole. The height is
+    // the designed font's whatever size the text is drawn in, so that a shrinking amount
+    // does not make the rows below move either.
+    QFont half = m_designed;
+    half.setPointSizeF((m_designed.pointSizeF() + m_floorPt) / 2);
+    const QFontMetrics fm(m_designed);
+    const QMargins m = contentsMargins();
+    return {QFontMetrics(half).horizontalAdvance(m_widest) + chromeWidth(),
+            fm.height() + m.top() + m.bottom() + 2 * margin() + 2 * frameWidth()};
+}
+
+QSize FitLabel::minimumSizeHint() const {
+    QFont f = m_designed;
+    f.setPointSizeF(m_floorPt);
+    return {QFontMetrics(f).horizontalAdvance(m_widest) + chromeWidth(), sizeHint().height()};
+}
+
+void FitLabel::changeEvent(QEvent *e) {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange && !m_fitting) {
+        m_designed = font(); // set by the form's design
+        updateGeometry();
+        fit();
+    }
+}
+
+void FitLabel::resizeEvent(QResizeEvent *e) {
+    QLabel::resizeEvent(e);
+    fit();
+}
+
+void FitLabel::fit() {
+    const qreal pt = zfit::fittingPointSize(m_designed, text(), width() - chromeWidth(), m_floorPt);
+    if (qFuzzyCompare(font().pointSizeF(), pt)) {
+        return;
+    }
+    QFont f = m_designed;
+    f.setPointSizeF(pt);
+    m_fitting = true;
+    setFont(f);
+    m_fitting = false;
+}
+
+// --- FitLineEdit ---
+
+FitLineEdit::FitLineEdit(QWidget *parent) : QLineEdit(parent), m_designed(font()) {
+    // Also when the text is set through a plain QLineEdit pointer.
+    connect(this, &QLineEdit::textChanged, this, &FitLineEdit::fit);
+}
+
+void FitLineEdit::setWidestText(const QString &text) {
+    m_widest = text;
+    updateGeometry();
+    fit();
+}
+
+void FitLineEdit::setFloorPointSize(qreal pt) {
+    m_floorPt = pt;
+    updateGeometry();
+    fit();
+}
+
+int FitLineEdit::textRoom() const {
+    QStyleOptionFrame opt;
+    initStyleOption(&opt);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &opt, this);
+    const QMargins m = textMargins();
+    // QLineEdit keeps two pixels on each side of the text and one for the cursor.
+    return r.width() - m.left() - m.right() - 5;
+}
+
+QSize FitLineEdit::minimumSizeHint() const {
+    QFont f = m_designed;
+    f.setPointSizeF(m_floorPt);
+    const int chrome = width() - textRoom();
+    return {QFontMetrics(f).horizontalAdvance(m_widest) + chrome, QLineEdit::minimumSizeHint().height()};
+}
+
+void FitLineEdit::changeEvent(QEvent *e) {
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange && !m_fitting) {
+        m_designed = font();
+        updateGeometry();
+        fit();
+    }
+}
+
+void FitLineEdit::resizeEvent(QResizeEvent *e) {
+    QLineEdit::resizeEvent(e);
+    fit();
+}
+
+void FitLineEdit::fit() {
+    const qreal pt = zfit::fittingPointSize(m_designed, text(), textRoom(), m_floorPt);
+    if (!qFuzzyCompare(font().pointSizeF(), pt)) {
+        QFont f = m_designed;
+        f.setPointSizeF(pt);
+        m_fitting = true;
+        setFont(f);
+        m_fitting = false;
+    }
+    // A read-only amount is read from its first digit.
+    setCursorPosition(0);
+}
+
+// --- StatusPanel ---
+
+StatusPanel::StatusPanel(const QString &text, int guaranteedWidth, QWidget *parent)
+    : QLabel(text, parent), m_guaranteed(guaranteedWidth) {
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+}
+
+namespace {
+// Room on each side of a panel's text, inside its frame.
+constexpr int kPanelPadding = 3;
+} // namespace
+
+void StatusPanel::setYieldsRoom(bool on) {
+    m_yields = on;
+    if (on && parentWidget()) {
+        parentWidget()->installEventFilter(this);
+    }
+    updateGeometry();
+}
+
+void StatusPanel::setFloorPixelSize(int px) {
+    m_floorPx = px;
+    updateGeometry();
+}
+
+int StatusPanel::neededWidth(const QFont &f) const {
+    const QMargins m = contentsMargins();
+    return QFontMetrics(f).horizontalAdvance(text()) + m.left() + m.right() + 2 * kPanelPadding;
+}
+
+QFont StatusPanel::shownFont() const {
+    QFont f = font();
+    if (m_floorPx <= 0 || f.pixelSize() <= 0) {
+        return f;
+    }
+    for (int px = font().pixelSize(); px >= m_floorPx; --px) {
+        f.setPixelSize(px);
+        if (neededWidth(f) <= width()) {
+            return f;
+        }
+    }
+    f.setPixelSize(m_floorPx);
+    return f;
+}
+
+QSize StatusPanel::sizeHint() const {
+    int w = neededWidth();
+    if (m_yields && parentWidget()) {
+        // What the other panels leave of the bar (QStatusBar keeps 6 pixels between
+        // panels and 2 at each end).
+        int others = 4;
+        for (const QWidget *p : parentWidget()->findChildren<StatusPanel *>(Qt::FindDirectChildrenOnly)) {
+            if (p != this && !p->isHidden()) {
+                others += p->sizeHint().width() + 6;
+            }
+        }
+        w = qMin(w, qMax(minimumSizeHint().width(), parentWidget()->width() - others));
+    }
+    return {w, QLabel::sizeHint().height()};
+}
+
+QSize StatusPanel::minimumSizeHint() const {
+    int w = neededWidth();
+    if (mayGiveWay()) {
+        QFont floor = font();
+        if (m_floorPx > 0) {
+            floor.setPixelSize(m_floorPx);
+        }
+        w = qMin(neededWidth(floor), m_guaranteed);
+    }
+    return {w, QLabel::minimumSizeHint().height()};
+}
+
+bool StatusPanel::eventFilter(QObject *o, QEvent *e) {
+    if (o == parentWidget() && e->type() == QEvent::Resize) {
+        updateGeometry(); // the room left by the others changed
+    }
+    return QLabel::eventFilter(o, e);
+}
+
+void StatusPanel::paintEvent(QPaintEvent *e) {
+    const QFont f = shownFont();
+    const bool elided = isElided();
+    // The whole text stays one hover away while it does not fit.
+    if (toolTip() != (elided ? text() : QString())) {
+        setToolTip(elided ? text() : QString());
+    }
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    p.setFont(f);
+    const QRect r = contentsRect().adjusted(kPanelPadding, 0, -kPanelPadding, 0);
+    p.drawText(r, int(alignment()),
+               elided ? QFontMetrics(f).elidedText(text(), Qt::ElideRight, r.width()) : text());
+}

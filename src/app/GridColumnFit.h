@@ -1,0 +1,55 @@
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+class QTableView;
+
+// Keeps the columns of a grid inside the grid's width, so that no column is cut at the
+// right edge. The columns that must be read whole (codes, barcodes, quantities, prices,
+// amounts) are never narrower than their header and their widest cell; the one stretching
+// column (the description) takes the room that is left. The widths from the settings file
+// or from dragging a column are kept as long as they leave the description enough room.
+class GridColumnFit : public QObject {
+    Q_OBJECT
+public:
+    GridColumnFit(QTableView *view, int stretchColumn, QList<int> wholeColumns);
+
+    // The width the user wants for a column (from the settings file or a drag).
+    void setPreferredWidth(int column, int width);
+    int preferredWidth(int column) const;
+    // A text the column keeps room for even while no cell holds one as wide, so that the
+    // column does not widen line by line as amounts grow.
+    void setReserve(int column, const QString &text);
+    // The narrowest the stretching column becomes before the others give up their
+    // preferred widths.
+    void setStretchMinimum(int width) { m_stretchMin = width; }
+    // Width the whole text of the column needs: header, widest cell, reserve.
+    int neededWidth(int column) const;
+
+    void fit();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    // Widest cell text of the whole columns, kept up to date row by row as lines come and
+    // change, so that a scan on a long receipt does not measure every line again.
+    void rowsChanged(int first, int last);
+    void measureRows(int first, int last);
+    int cellMargin() const;
+    QTableView *m_view;
+    int m_stretch;
+    QList<int> m_whole;
+    QHash<int, int> m_preferred;
+    QHash<int, QString> m_reserve;
+    int m_stretchMin = 120;
+    bool m_fitting = false;
+    QHash<int, int> m_widestCell;
+    bool m_measureAll = true;
+    int m_dirtyFirst = -1;
+    int m_dirtyLast = -1;
+    // Changes of the rows are fitted once, after the command that made them.
+    QTimer m_later;
+};

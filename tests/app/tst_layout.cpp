@@ -1,0 +1,345 @@
+#include "FitWidgets.h"
+#include "Forms.h"
+#include "IniFile.h"
+#include "ReceiptModel.h"
+#include "SideSplitter.h"
+#include "SqlRowsModel.h"
+#include "TBarkodForm1.h"
+#include "TBulForm1.h"
+#include "tillfixture.h"
+#include "ui_TBarkodForm1.h"
+#include "ui_TBulForm1.h"
+#include "ztest.h"
+
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStatusBar>
+
+using zcore::SaleLine;
+
+// The sale screen on the screens tills really have: everything the cashier needs stays
+// inside the window and readable, amounts are never cut, and the screen stays still while
+// the total grows.
+class TestLayout : public QObject {
+    Q_OBJECT
+    TillFixture *m_till = nullptr;
+    QFont m_oldFont;
+
+    static Ui::TBarkodForm1 *ui() { return BarkodForm1->ui; }
+
+    static QRect inWindow(const QWidget *w) { return QRect(w->mapTo(BarkodForm1, QPoint(0, 0)), w->size()); }
+
+    // The window at the given size, shown and laid out.
+    static void showAt(const QSize &size) {
+        BarkodForm1->setWindowState(Qt::WindowNoState);
+        BarkodForm1->show();
+        BarkodForm1->resize(size);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    static void setReceipt(const QList<SaleLine> &lines) {
+        BarkodForm1->receipt->clear();
+        for (const SaleLine &l : lines) {
+            BarkodForm1->receipt->append(l);
+        }
+        BarkodForm1->ToplamHesapla();
+        // The columns are fitted after the command, then the window lays itself out.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    static SaleLine line(const QString &kod, const QString &name, double miktar, const QString &birim,
+                         double fiyat) {
+        SaleLine l;
+        l.kod = kod;
+        l.aciklama = name;
+        l.miktar = miktar;
+        l.birim = birim;
+        l.kdv = 1;
+        l.fiyat = fiyat;
+        return l;
+    }
+
+    // An ordinary receipt with a weighed return line (negative quantity) and one large line.
+    static QList<SaleLine> bigReceipt() {
+        return {line(QStringLiteral("1001"), QStringLiteral("EKMEK 350 GR"), 1, QStringLiteral("ADET"), 15),
+                line(QStringLiteral("2710001"), QStringLiteral("DANA KIYMA"), -23.41, QStringLiteral("KG"),
+                     189.9),
+                line(QStringLiteral("1011"), QStringLiteral("GALETA UNU 200 GR"), 2, QStringLiteral("PAKET"),
+                     24.9),
+                line(QStringLiteral("9000001"), QStringLiteral("ALTIN KÜLÇE 1 KG"), 12,
+                     QStringLiteral("ADET"), 1234567.89)};
+    }
+
+    static void verifyInside(const QWidget *w, const char *what) {
+        QVERIFY2(w->isVisible(), what);
+        QVERIFY2(BarkodForm1->rect().contains(inWindow(w)),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 is outside the window")
+                                .arg(QLatin1String(what))
+                                .arg(inWindow(w).x())
+                                .arg(inWindow(w).y())
+                                .arg(w->width())
+                                .arg(w->height())));
+    }
+
+    static void verifyTextFits(const QAbstractButton *b) {
+        verifyInside(b, qPrintable(b->objectName()));
+        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), qPrintable(b->objectName()));
+    }
+
+    static void verifyTextFits(const FitLineEdit *e) {
+        verifyInside(e, qPrintable(e->objectName()));
+        QVERIFY2(e->fontMetrics().horizontalAdvance(e->text()) <= e->textRoom(),
+                 qPrintable(e->objectName() + QStringLiteral(": ") + e->text()));
+    }
+
+    static void verifyTextFits(const FitLabel *l) {
+        verifyInside(l, qPrintable(l->objectName()));
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width() - 2 * l->margin(),
+                 qPrintable(l->objectName() + QStringLiteral(": ") + l->text()));
+        QVERIFY(l->font().pointSizeF() >= l->floorPointSize());
+    }
+
+    // Every cell of the columns that must be whole fits its column, and the last column
+    // ends inside the grid.
+    static void verifyColumnsWhole(QTableView *v, const QList<int> &columns, const char *what) {
+        const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        int right = 0;
+        for (int c = 0; c < v->model()->columnCount(); ++c) {
+            if (!v->isColumnHidden(c)) {
+                right = qMax(right, v->columnViewportPosition(c) + v->columnWidth(c));
+            }
+        }
+        QVERIFY2(right <= v->viewport()->width(), what);
+        QVERIFY2(v->horizontalScrollBar()->maximum() == 0, what);
+        for (int c : columns) {
+            const QString title = v->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(v->horizontalHeader()->sectionSizeHint(c) <= v->columnWidth(c), qPrintable(title));
+            for (int r = 0; r < v->model()->rowCount(); ++r) {
+                const QModelIndex i = v->model()->index(r, c);
+                QFont f = v->font();
+                if (const QVariant fr = i.data(Qt::FontRole); fr.isValid()) {
+                    f = fr.value<QFont>();
+                    f.setBold(f.bold() || v->font().bold());
+                }
+                const QString text = i.data().toString();
+                QVERIFY2(
+                    QFontMetrics(f).horizontalAdvance(text) + margin <= v->columnWidth(c),
+                    qPrintable(QStringLiteral("%1 %2 in %3 px").arg(title, text).arg(v->columnWidth(c))));
+            }
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        // The program's own font, which the layout is made for.
+        m_oldFont = QApplication::font();
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSize(10);
+        QApplication::setFont(f);
+        m_till = new TillFixture;
+        // Quick keys with long captions must not widen the side panel.
+        zcore::IniFile(m_till->settingsPath())
+            .writeStrings(QStringLiteral("Tuslar"),
+                          {{QStringLiteral("RzButton1H"), QStringLiteral("1001")},
+                           {QStringLiteral("RzButton1C"), QStringLiteral("EKMEK 350 GR")},
+                           {QStringLiteral("RzButton2H"), QStringLiteral("1007")},
+                           {QStringLiteral("RzButton2C"), QStringLiteral("POĞAÇA PEYNİRLİ BÜYÜK BOY")},
+                           {QStringLiteral("RzButton3H"), QStringLiteral("1013")},
+                           {QStringLiteral("RzButton3C"), QStringLiteral("SÜTTAMYAĞLI500MLŞİŞEAMBALAJ")}});
+        m_till->start();
+        QVERIFY(BarkodForm1->started());
+    }
+    void cleanupTestCase() {
+        delete m_till;
+        QApplication::setFont(m_oldFont);
+    }
+
+    void placedOnTheScreen_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("1024x768") << QRect(0, 0, 1024, 728) << true;
+        QTest::newRow("1366x768") << QRect(0, 0, 1366, 728) << true;
+        QTest::newRow("1920x1080 right of another") << QRect(1920, 0, 1920, 1040) << false;
+    }
+    void placedOnTheScreen() {
+        QFETCH(QRect, screen);
+        QFETCH(bool, maximised);
+        BarkodForm1->hide();
+        BarkodForm1->setWindowState(Qt::WindowNoState);
+        BarkodForm1->resize(1296, 852);
+        BarkodForm1->placeOnScreen(screen);
+        QCOMPARE(BarkodForm1->isMaximized(), maximised);
+        QVERIFY(screen.contains(BarkodForm1->geometry()));
+        if (!maximised) {
+            QCOMPARE(BarkodForm1->geometry().center(), screen.center());
+        }
+    }
+
+    // Window sizes: maximised on the screen (a 40-pixel task bar below), and as a normal
+    // window (title bar and frame) on the same screen.
+    void fitsTheScreen_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("keysShown");
+        for (const QSize s : {QSize(1024, 768), QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080)}) {
+            const QString name = QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+            QTest::newRow(qPrintable(name + QStringLiteral(" maximised")))
+                << QSize(s.width(), s.height() - 40) << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(" window")))
+                << QSize(s.width() - 16, s.height() - 40 - 38) << true;
+        }
+        // Narrower than any till screen: the quick keys fold away, nothing else gives way.
+        QTest::newRow("800 wide") << QSize(800, 700) << false;
+    }
+    void fitsTheScreen() {
+        QFETCH(QSize, size);
+        QFETCH(bool, keysShown);
+        setReceipt(bigReceipt());
+        showAt(size);
+        if (keysShown) {
+            QCOMPARE(BarkodForm1->size(), size);
+        }
+        QCOMPARE(!ui()->MainSplitter->panelFolded(), keysShown);
+
+        // The menu bar shows every menu: none is pushed into an overflow button.
+        verifyInside(ui()->MainMenu1, "MainMenu1");
+        for (QAction *a : ui()->MainMenu1->actions()) {
+            if (a->isVisible()) {
+                QVERIFY2(ui()->MainMenu1->rect().contains(ui()->MainMenu1->actionGeometry(a)),
+                         qPrintable(a->text()));
+            }
+        }
+        verifyInside(ui()->Edit1, "Edit1");
+        QVERIFY(ui()->Edit1->width() >= 200);
+        verifyInside(ui()->Edit2, "Edit2");
+        verifyInside(ui()->SpeedButton3, "SpeedButton3");
+        const QList<QAbstractButton *> buttons = {
+            ui()->RzBitBtn1,   ui()->RzBitBtn2,    ui()->RzBitBtn3,    ui()->RzBitBtn4,   ui()->RzBitBtn6,
+            ui()->RzBitBtn11,  ui()->RzBitBtn9,    ui()->suiButton1,   ui()->suiButton10, ui()->suiButton11,
+            ui()->suiButton12, ui()->SpeedButton4, ui()->SpeedButton8, ui()->SpeedButton7};
+        for (const QAbstractButton *b : buttons) {
+            verifyTextFits(b);
+        }
+        for (const FitLineEdit *e :
+             {ui()->cxCurrencyEdit1, ui()->cxCurrencyEdit2, ui()->cxCurrencyEdit3, ui()->cxCurrencyEdit5}) {
+            verifyTextFits(e);
+        }
+        verifyTextFits(ui()->StaticText1);
+        verifyTextFits(ui()->DBText1);
+        verifyInside(ui()->cxMRUEdit1, "cxMRUEdit1");
+        verifyInside(ui()->DBLookupComboBox2, "DBLookupComboBox2");
+
+        // "Tutar", "Miktar" and the other figures are whole, also a negative weighed
+        // quantity and a line of millions; the grid has no column past its right edge.
+        verifyColumnsWhole(ui()->cxGrid1TableView1,
+                           {zcore::F_Kod, zcore::F_Miktar, zcore::F_Birim, zcore::F_Kdv, zcore::F_Isk,
+                            zcore::F_Fiyat, zcore::F_Toplam},
+                           "receipt grid");
+
+        // The status bar: every caption, the warehouse, the date and the clock whole; the
+        // server and company name may give way, but keeps its whole text as a tooltip.
+        verifyInside(ui()->StatusBar1, "StatusBar1");
+        for (int i = 0; i < 10; ++i) {
+            auto *p = ui()->StatusBar1->findChild<StatusPanel *>(QStringLiteral("StatusBar1Panel%1").arg(i));
+            QVERIFY(p);
+            verifyInside(p, qPrintable(p->text()));
+            if (i == 1 || i == 9) {
+                QVERIFY(p->width() >= 60);
+                if (p->isElided()) {
+                    p->repaint();
+                    QCOMPARE(p->toolTip(), p->text());
+                }
+            } else {
+                QVERIFY2(!p->isElided(), qPrintable(p->text()));
+            }
+        }
+        // The words of an ordinary total are whole.
+        setReceipt({line(QStringLiteral("1"), QStringLiteral("X"), 1, QStringLiteral("ADET"), 4847.06)});
+        QCOMPARE(BarkodForm1->panelText(9), QStringLiteral("DörtBinSekizYüzKırkYedi TL Altı Krş."));
+        auto *words = ui()->StatusBar1->findChild<StatusPanel *>(QStringLiteral("StatusBar1Panel9"));
+        QVERIFY(!words->isElided());
+
+        if (keysShown) {
+            verifyInside(ui()->RzSizePanel1, "RzSizePanel1");
+            for (const char *key : {"RzButton1", "RzButton6", "RzButton73", "RzButton78"}) {
+                verifyInside(BarkodForm1->findChild<QWidget *>(QLatin1String(key)), key);
+            }
+            // Edit mode's extra controls do not push the window wider.
+            ui()->cxCheckBox1->setChecked(true);
+            QCoreApplication::processEvents();
+            QVERIFY(BarkodForm1->minimumSizeHint().width() <= size.width());
+            verifyInside(ui()->RzColorComboBox1, "RzColorComboBox1");
+            ui()->cxCheckBox1->setChecked(false);
+        }
+    }
+
+    // The screen stays still while selling: the big total does not widen and push the entry
+    // box aside, it shrinks its font to show every digit.
+    void totalDoesNotMoveTheEntryBox_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768") << QSize(1024, 728);
+        QTest::newRow("1280x800") << QSize(1280, 760);
+        QTest::newRow("1366x768") << QSize(1366, 728);
+        QTest::newRow("1920x1080") << QSize(1920, 1040);
+    }
+    void totalDoesNotMoveTheEntryBox() {
+        QFETCH(QSize, size);
+        setReceipt({});
+        showAt(size);
+        QCOMPARE(ui()->StaticText1->text(), QStringLiteral("0,00 "));
+        const QRect entry = inWindow(ui()->Edit1);
+        const QRect total = inWindow(ui()->StaticText1);
+        for (double price : {4505.56, 15000000015.0}) {
+            setReceipt({line(QStringLiteral("1"), QStringLiteral("X"), 1, QStringLiteral("ADET"), price)});
+            // Neither moved nor narrowed (a grid column may widen for a line of billions).
+            QCOMPARE(inWindow(ui()->Edit1).topLeft(), entry.topLeft());
+            QVERIFY(ui()->Edit1->width() >= entry.width());
+            QCOMPARE(inWindow(ui()->StaticText1).topLeft().y(), total.topLeft().y());
+            QVERIFY(ui()->StaticText1->width() >= total.width());
+            verifyTextFits(ui()->StaticText1);
+            verifyTextFits(ui()->cxCurrencyEdit5);
+        }
+        QCOMPARE(ui()->StaticText1->text(), QStringLiteral("15.000.000.015,00 "));
+        // Back to an ordinary amount, the designed size again.
+        setReceipt({line(QStringLiteral("1"), QStringLiteral("X"), 1, QStringLiteral("ADET"), 12.5)});
+        QCOMPARE(ui()->StaticText1->font().pointSizeF(), ui()->StaticText1->designedPointSize());
+    }
+
+    // After a drag the panel keeps the chosen width when the window grows again; a narrower
+    // window narrows it without forgetting that width.
+    void sidePanelGivesWayAndComesBack() {
+        setReceipt({});
+        showAt(QSize(1920, 1040));
+        ui()->MainSplitter->setPreferredPanelWidth(520);
+        QCoreApplication::processEvents();
+        QCOMPARE(ui()->RzSizePanel1->width(), 520);
+        showAt(QSize(1024, 728));
+        QVERIFY(ui()->RzSizePanel1->width() < 520);
+        QVERIFY(inWindow(ui()->RzSizePanel1).right() < BarkodForm1->width());
+        showAt(QSize(1920, 1040));
+        QCOMPARE(ui()->RzSizePanel1->width(), 520);
+        ui()->MainSplitter->setPreferredPanelWidth(400);
+    }
+
+    // "Stok Bul": headers and 13-digit barcodes whole, prices and stock whole, nothing past
+    // the grid's right edge.
+    void searchColumnsAreWhole() {
+        BulForm1->show();
+        BulForm1->ui->Edit1->setText(QStringLiteral("SÜT"));
+        QCoreApplication::processEvents();
+        QVERIFY(BulForm1->model()->rowCount() > 0);
+        bool thirteen = false;
+        for (int r = 0; r < BulForm1->model()->rowCount(); ++r) {
+            thirteen =
+                thirteen || BulForm1->model()->value(r, QStringLiteral("Barkod")).toString().size() == 13;
+        }
+        QVERIFY(thirteen);
+        verifyColumnsWhole(BulForm1->ui->DBGrid1, {0, 2, 3, 4, 5, 6, 7, 8, 9}, "Stok Bul");
+        BulForm1->hide();
+    }
+};
+
+ZTEST(TestLayout)
+#include "tst_layout.moc"
