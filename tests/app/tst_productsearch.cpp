@@ -109,7 +109,8 @@ private slots:
         QVERIFY(nonEmpty > 100); // the sweep is not trivially empty
     }
 
-    // The entry box: the first two rows of the product statement, as it stands.
+    // The entry box: the first two rows of the product statement, as it stands; what the
+    // cashier types is a name start, so %, _ and [ in it are letters.
     void entryBoxGivesTheFirstTwoRows() {
         TestDb db;
         QVERIFY(db.ok());
@@ -117,7 +118,7 @@ private slots:
         const QString plain = QStringLiteral("select TOP 2 STKBARKOD AS Barkod,STKKOD as Kod FROM STKBARKOD "
                                              "AS TEZMA RIGHT JOIN STKKART as STOK ON "
                                              "STKKOD=STKBARSTKKOD  Where STKKOD=:pX1 OR TEZMA.STKBARKOD=:pX2 "
-                                             "OR STKCINSI LIKE :pLike  ORDER BY "
+                                             "OR STKCINSI LIKE :pLike ESCAPE '!' ORDER BY "
                                              "STKKOD");
         QStringList entries = starts();
         entries << QStringLiteral("1100005") << QStringLiteral("2710003") << QStringLiteral("8681000007")
@@ -127,10 +128,15 @@ private slots:
             for (const zdb::ProductRow &row : zdb::lookupProducts(QStringLiteral("Merkez Depo"), x)) {
                 got << row.kod;
             }
+            QString like = x;
+            like.replace(QLatin1Char('!'), QStringLiteral("!!"))
+                .replace(QLatin1Char('%'), QStringLiteral("!%"))
+                .replace(QLatin1Char('_'), QStringLiteral("!_"))
+                .replace(QLatin1Char('['), QStringLiteral("!["));
             const QStringList want = codesOf(
                 zdb::Database::instance().exec(plain, {{QStringLiteral("pX1"), x},
                                                        {QStringLiteral("pX2"), x},
-                                                       {QStringLiteral("pLike"), x + QLatin1Char('%')}}));
+                                                       {QStringLiteral("pLike"), like + QLatin1Char('%')}}));
             QVERIFY2(got == want, qPrintable(x + QStringLiteral(": ") + got.join(QLatin1Char(',')) +
                                              QStringLiteral(" / ") + want.join(QLatin1Char(','))));
         }
