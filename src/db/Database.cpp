@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -146,10 +149,22 @@ constexpr int kErpSchemaVersion = 1;
 constexpr int kStartLockWaitMs = 60000;
 constexpr int kBusyWaitMs = 5000;
 
-[[noreturn]] void fileFailure(const QString &file, const QString &cause) {
-    throw DbError(QStringLiteral("Veritabanı dosyası kullanılamıyor: %1\n%2")
-                      .arg(QDir::toNativeSeparators(file), cause));
+QString fileFailureText(const QString &file, const QString &cause) {
+    return QStringLiteral("Veritabanı dosyası kullanılamıyor: %1\n%2")
+        .arg(QDir::toNativeSeparators(file), cause);
 }
+
+[[noreturn]] void fileFailure(const QString &file, const QString &cause) {
+    throw DbError(fileFailureText(file, cause));
+}
+
+// Another till's start held a lock at a moment SQLite does not wait for (each
+// connection holding what the other needs: it answers "busy" at once). The start is
+// begun again from the top; everything it does before its commit is a read.
+class StartCollision : public DbError {
+public:
+    using DbError::DbError;
+};
 
 } // namespace
 
@@ -220,8 +235,9 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db) {
 }
 } // namespace
 
-QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFile, const QString &masterFile,
-                             const QString &masterSchema, bool fillDemo) {
+namespace {
+QSqlDatabase openEmbeddedErpOnce(const QString &connection, const QString &companyFile,
+                                 const QString &masterFile, const QString &masterSchema, bool fillDemo) {
     if (masterSchema.trimmed().isEmpty()) {
         throw DbError(QStringLiteral("Ana veritabanı adı (MASTER) boş."));
     }
@@ -248,7 +264,12 @@ QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFi
     QSqlQuery q(db);
     auto run = [&](const QString &s, const QString &file) {
         if (!q.exec(s)) {
-            fileFailure(file, sqliteCause(q.lastError()));
+            const int code = q.lastError().nativeErrorCode().toInt() & 0xFF;
+            const QString text = fileFailureText(file, sqliteCause(q.lastError()));
+            if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+                throw StartCollision(text);
+            }
+            throw DbError(text);
         }
     };
     auto count = [&](const QString &s, const QString &file) {
@@ -345,6 +366,27 @@ QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFi
         throw DbError(err);
     }
     return db;
+}
+} // namespace
+
+QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFile, const QString &masterFile,
+                             const QString &masterSchema, bool fillDemo) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            return openEmbeddedErpOnce(connection, companyFile, masterFile, masterSchema, fillDemo);
+        } catch (const StartCollision &e) {
+            if (QSqlDatabase::contains(connection)) {
+                QSqlDatabase::database(connection, false).close();
+                QSqlDatabase::removeDatabase(connection);
+            }
+            if (waited.elapsed() > kStartLockWaitMs) {
+                throw DbError(e.text());
+            }
+            QThread::msleep(20 + QRandomGenerator::global()->bounded(80));
+        }
+    }
 }
 
 Database &Database::instance() {
