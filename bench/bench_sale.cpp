@@ -15,10 +15,12 @@
 #include "ReceiptTotals.h"
 #include "TBarkodForm1.h"
 #include "TKamForm1.h"
+#include "TParamForm1.h"
 #include "ui_TBarkodForm1.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -121,6 +123,47 @@ void BM_ScanWeighed(benchmark::State &state) {
     scan(state, till().weighed);
 }
 
+// A product sold all day for years: 100 000 movements of it in the till's warehouse
+// (half in, half out), scanned by its code. Its stock balance must not cost more than
+// any other product's. The movements are removed again afterwards.
+void BM_ScanBusyProduct(benchmark::State &state) {
+    Till &t = till();
+    if (t.codes.isEmpty()) {
+        state.SkipWithError("no product found by its code alone");
+        return;
+    }
+    const QString kod = t.codes.first();
+    QSqlDatabase db = zdb::Database::instance().db();
+    auto movements = [&](bool add) {
+        db.transaction();
+        QSqlQuery q(db);
+        if (add) {
+            q.prepare(QStringLiteral("INSERT INTO STKHAR (STKHARTAR,STKHARSTKKOD,STKHARANADEPO,STKHARGCFLAG,"
+                                     "STKHARMIKTAR,STKHARACIKLAMA) VALUES ('2026-01-01',?,?,?,?,'BENCH')"));
+            QVariantList kods, depos, flags, qty;
+            for (int i = 0; i < 100000; ++i) {
+                kods << kod;
+                depos << ParamForm1->depo();
+                flags << (i % 2 ? 2 : 1);
+                qty << (i % 2 ? 1.0 : 1.25);
+            }
+            q.addBindValue(kods);
+            q.addBindValue(depos);
+            q.addBindValue(flags);
+            q.addBindValue(qty);
+            if (!q.execBatch()) {
+                fprintf(stderr, "error: %s\n", qPrintable(q.lastError().text()));
+            }
+        } else {
+            q.exec(QStringLiteral("DELETE FROM STKHAR WHERE STKHARACIKLAMA='BENCH'"));
+        }
+        db.commit();
+    };
+    movements(true);
+    scan(state, {kod});
+    movements(false);
+}
+
 // One keystroke in the general search box: the TOP 25 list for a growing prefix.
 void BM_SearchKeystroke(benchmark::State &state) {
     Till &t = till();
@@ -193,6 +236,7 @@ void BM_ToplamHesapla1000Screen(benchmark::State &state) {
 BENCHMARK(BM_ScanBarcode)->Unit(benchmark::kMillisecond)->Iterations(2000);
 BENCHMARK(BM_ScanCode)->Unit(benchmark::kMillisecond)->Iterations(2000);
 BENCHMARK(BM_ScanWeighed)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_ScanBusyProduct)->Unit(benchmark::kMillisecond)->Iterations(1000);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(1100);
 BENCHMARK(BM_ToplamHesapla1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToplamHesapla1000Screen)->Unit(benchmark::kMicrosecond)->Iterations(500);

@@ -10,7 +10,8 @@
 // balances (STKKART, DEPSTKKART, STKMIZDEGER) that those movements add up to.
 //
 // The bulk tables are loaded without their indexes, which the schema script then builds
-// in one pass each; journal and sync are off while loading. Deterministic.
+// in one pass each, and the stock balance table (STKHARBAKIYE) is summed from the
+// movements once at the end; journal and sync are off while loading. Deterministic.
 #include "DemoData.h"
 #include "ErpSchema.h"
 
@@ -384,6 +385,12 @@ int main(int argc, char **argv) {
         for (const std::string &name : drop) {
             exec(db, ("DROP INDEX main." + name).c_str());
         }
+        // Likewise the stock balance: no trigger per movement; the schema script sums
+        // the movements into it once at the end.
+        exec(db, "DROP TRIGGER main.TR_STKHAR_BAKIYE_INSERT");
+        exec(db, "DROP TRIGGER main.TR_STKHAR_BAKIYE_DELETE");
+        exec(db, "DROP TRIGGER main.TR_STKHAR_BAKIYE_UPDATE");
+        exec(db, "DROP TABLE main.STKHARBAKIYE");
     }
 
     // Day strings of 2026 up to the demo's cut-off.
@@ -546,7 +553,7 @@ int main(int argc, char **argv) {
     if (!zdb::createErpSchema(qdb, QLatin1String(kMaster), &err)) {
         die(err);
     }
-    step("indexes");
+    step("indexes and stock balance");
     exec(db, "ANALYZE");
     step("ANALYZE");
 

@@ -7,17 +7,47 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace zdb {
 
+namespace {
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+} // namespace
+
 QStringList splitSqlScript(const QString &script) {
+    static const QRegularExpression triggerStart(
+        QStringLiteral("^CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TRIGGER\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     QString cur;
+    // A trigger's body holds statements of its own: the ';' inside BEGIN ... END (and
+    // inside a CASE ... END there) does not end the script's statement.
+    int depth = 0;
     const qsizetype n = script.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = script.at(i);
         const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
+        if (isWordChar(c) && (i == 0 || !isWordChar(script.at(i - 1)))) {
+            qsizetype j = i;
+            while (j < n && isWordChar(script.at(j))) {
+                ++j;
+            }
+            const QString word = script.mid(i, j - i);
+            if (word.compare(QLatin1String("CASE"), Qt::CaseInsensitive) == 0 ||
+                (word.compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0 &&
+                 triggerStart.match(cur.trimmed()).hasMatch())) {
+                ++depth;
+            } else if (word.compare(QLatin1String("END"), Qt::CaseInsensitive) == 0 && depth > 0) {
+                --depth;
+            }
+            cur += word;
+            i = j - 1;
+            continue;
+        }
         if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
             while (i < n && script.at(i) != QLatin1Char('\n')) {
                 ++i;
@@ -49,7 +79,12 @@ QStringList splitSqlScript(const QString &script) {
             i = j;
             continue;
         }
+        if (c == QLatin1Char(';') && depth > 0) {
+            cur += c;
+            continue;
+        }
         if (c == QLatin1Char(';')) {
+            depth = 0;
             const QString s = cur.trimmed();
             if (!s.isEmpty()) {
                 out << s;
@@ -89,6 +124,53 @@ bool runStatements(QSqlDatabase &db, const QStringList &statements, QString *err
     return true;
 }
 
+// The balance table's and its triggers' statements in the company script.
+bool stockBalanceStatements(QStringList *statements, QStringList *triggers, QString *error) {
+    QString company;
+    if (!readScript(QStringLiteral(":/sql/erp_sqlite.sql"), &company, error)) {
+        return false;
+    }
+    static const QRegularExpression create(
+        QStringLiteral("^CREATE\\s+(TABLE|TRIGGER)\\s+IF\\s+NOT\\s+EXISTS\\s+(\\w+)\\s"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression onBalance(QStringLiteral("\\bSTKHARBAKIYE\\b"));
+    for (const QString &s : splitSqlScript(company)) {
+        const auto m = create.match(s);
+        if (m.hasMatch() && onBalance.match(s).hasMatch()) {
+            *statements << s;
+            if (m.captured(1).compare(QLatin1String("TRIGGER"), Qt::CaseInsensitive) == 0) {
+                *triggers << m.captured(2);
+            }
+        }
+    }
+    return true;
+}
+
+QStringList objectNames(QSqlDatabase db, QString *error) {
+    QSqlQuery q(db);
+    QStringList names;
+    if (!q.exec(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table','trigger')"))) {
+        *error = q.lastError().text();
+        return names;
+    }
+    while (q.next()) {
+        names << q.value(0).toString();
+    }
+    return names;
+}
+
+const QString kFillBalance = QStringLiteral(
+    "INSERT INTO STKHARBAKIYE (STKHARSTKKOD,STKHARANADEPO,STKHARGCFLAG,STKHARMIKTAR,STKHARADET) "
+    "SELECT STKHARSTKKOD,STKHARANADEPO,STKHARGCFLAG,SUM(STKHARMIKTAR),COUNT(*) FROM STKHAR "
+    "GROUP BY STKHARSTKKOD,STKHARANADEPO,STKHARGCFLAG");
+
+// Whether the balance table and all of its triggers are there. A table without all of
+// its triggers may have missed movements and is no balance.
+bool balanceComplete(const QStringList &names, const QStringList &triggers) {
+    return names.contains(QStringLiteral("STKHARBAKIYE")) &&
+           std::all_of(triggers.cbegin(), triggers.cend(),
+                       [&](const QString &t) { return names.contains(t); });
+}
 } // namespace
 
 namespace {
@@ -129,11 +211,23 @@ bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *erro
         !readScript(QStringLiteral(":/sql/erp_sqlite.sql"), &company, &err)) {
         return false;
     }
+
+    // Movements already there (the script run again, or after a bulk load) are summed
+    // into a balance table that was missing or incomplete.
+    QStringList balanceCreates;
+    QStringList balanceTriggers;
+    const QStringList names = objectNames(db, &err);
+    if (!err.isEmpty() || !stockBalanceStatements(&balanceCreates, &balanceTriggers, &err)) {
+        return false;
+    }
+    const bool fill = !balanceComplete(names, balanceTriggers);
     return inTransaction(
         db,
         [&](QString *e) {
             return runStatements(db, splitSqlScript(company), e) &&
-                   runStatements(db, splitSqlScript(master), e);
+                   runStatements(db, splitSqlScript(master), e) &&
+                   (!fill ||
+                    runStatements(db, {QStringLiteral("DELETE FROM main.STKHARBAKIYE"), kFillBalance}, e));
         },
         &err);
 }
@@ -149,7 +243,8 @@ bool createMasterSchema(QSqlDatabase db, const QString &masterSchema, QString *e
         db, [&](QString *e) { return runStatements(db, splitSqlScript(master), e); }, &err);
 }
 
-bool upgradeErpIndexes(QSqlDatabase db, QString *error) {
+namespace {
+bool upgradeSearchIndexes(QSqlDatabase db, QString *error) {
     QString dummy;
     QString &err = error ? *error : dummy;
     static const QStringList obsolete = {QStringLiteral("IX_STKKART_KOD_NOCASE"),
@@ -191,6 +286,47 @@ bool upgradeErpIndexes(QSqlDatabase db, QString *error) {
     registerSqliteFunctions(db);
     return inTransaction(
         db, [&](QString *e) { return runStatements(db, statements, e); }, &err);
+}
+
+} // namespace
+
+bool upgradeErpIndexes(QSqlDatabase db, QString *error) {
+    return upgradeSearchIndexes(db, error) && upgradeStockBalance(db, error);
+}
+
+bool rebuildStockBalance(QSqlDatabase db, QString *error) {
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    QStringList creates;
+    QStringList triggers;
+    if (!stockBalanceStatements(&creates, &triggers, &err)) {
+        return false;
+    }
+    QStringList statements;
+    for (const QString &t : triggers) {
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS main.%1").arg(t);
+    }
+    statements << QStringLiteral("DROP TABLE IF EXISTS main.STKHARBAKIYE") << creates << kFillBalance;
+    return inTransaction(
+        db, [&](QString *e) { return runStatements(db, statements, e); }, &err);
+}
+
+bool upgradeStockBalance(QSqlDatabase db, QString *error) {
+    QString dummy;
+    QString &err = error ? *error : dummy;
+    QStringList creates;
+    QStringList triggers;
+    const QStringList names = objectNames(db, &err);
+    if (!err.isEmpty()) {
+        return false;
+    }
+    if (!names.contains(QStringLiteral("STKHAR"))) {
+        return true;
+    }
+    if (!stockBalanceStatements(&creates, &triggers, &err)) {
+        return false;
+    }
+    return balanceComplete(names, triggers) || rebuildStockBalance(db, &err);
 }
 
 bool inTransaction(QSqlDatabase db, const std::function<bool(QString *)> &work, QString *error) {

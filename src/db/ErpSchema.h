@@ -18,15 +18,26 @@ bool createErpSchema(QSqlDatabase db, const QString &masterSchema, QString *erro
 
 // A database made before the Turkish search indexes gets them (and loses the NOCASE
 // ones they replace) in one transaction; a database that has them, or has no product
-// table at all, is left as it is. Needs registerSqliteFunctions on db.
+// table at all, is left as it is. Then upgradeStockBalance. Needs
+// registerSqliteFunctions on db.
 bool upgradeErpIndexes(QSqlDatabase db, QString *error);
 
 // The master tables alone, in the attached schema masterSchema (a master file that is
 // missing or lacks them beside an existing company database). Same rules as above.
 bool createMasterSchema(QSqlDatabase db, const QString &masterSchema, QString *error);
 
-// Splits an SQL script into its statements: at each ';' outside quotes, brackets and
-// comments; comments are dropped, empty statements skipped.
+// A database whose stock movements have no balance table (STKHARBAKIYE), or not all of
+// its triggers, gets them, filled from STKHAR, in one transaction; one that has them,
+// or has no STKHAR, is left as it is.
+bool upgradeStockBalance(QSqlDatabase db, QString *error);
+
+// Drops the balance table and its triggers and makes them again from STKHAR, in one
+// transaction: for a bulk load that filled STKHAR without them.
+bool rebuildStockBalance(QSqlDatabase db, QString *error);
+
+// Splits an SQL script into its statements: at each ';' outside quotes, brackets,
+// comments and a trigger's BEGIN ... END; comments are dropped, empty statements
+// skipped.
 QStringList splitSqlScript(const QString &script);
 
 // Runs work in one transaction on db: committed when it returns true, rolled back when

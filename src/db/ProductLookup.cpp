@@ -8,6 +8,11 @@
 #include <algorithm>
 
 namespace zdb {
+QString withStockBalanceTable(const QString &sql) {
+    QString out = sql;
+    return out.replace(QLatin1String("from STKHAR WHERE"), QLatin1String("from STKHARBAKIYE WHERE"));
+}
+
 namespace {
 // The product query. The screen needs to know whether no, one or several rows match,
 // and the first row: two rows are enough.
@@ -30,11 +35,12 @@ const QString kProductCondition = QStringLiteral(
 // SQL Server plans the condition itself.
 const QString kProductSql = QStringLiteral("select TOP 2 ") + kProductFields + QStringLiteral(" Where ") +
                             kProductCondition + QStringLiteral(" ORDER BY STKKOD");
-// SQLite: limited to the candidates (see below), four slots.
-const QString kProductSqlCandidates = QStringLiteral("select TOP 2 ") + kProductFields +
-    QStringLiteral(" Where STOK.STKKOD IN (:pK0,:pK1,:pK2,:pK3) AND ") + kProductCondition +
-    QStringLiteral(" ORDER BY STKKOD");
 // clang-format on
+// SQLite: limited to the candidates (see below), four slots; balances from their table.
+const QString kProductSqlCandidates =
+    withStockBalanceTable(QStringLiteral("select TOP 2 ") + kProductFields +
+                          QStringLiteral(" Where STOK.STKKOD IN (:pK0,:pK1,:pK2,:pK3) AND ") +
+                          kProductCondition + QStringLiteral(" ORDER BY STKKOD"));
 
 // The codes of the first two products by code of each condition: the code, a barcode,
 // a name start (the OR across the joined tables would make SQLite read the whole

@@ -21,6 +21,12 @@ struct ProductRow {
     double katSayi = 0; // pieces per scanned unit
 };
 
+// The product statements' stock balance subqueries, "(select ISNULL(SUM(STKHARMIKTAR),0)
+// from STKHAR WHERE ...)", read for the embedded database from STKHARBAKIYE, the sums per
+// product, warehouse and direction that its triggers keep: the same value, one row
+// read instead of the product's whole history. SQL Server gets the statement as it is.
+QString withStockBalanceTable(const QString &sql);
+
 // Products whose code or one of whose barcodes equals x, or whose name begins with x;
 // one row per product and barcode, ordered by code, at most the first two rows (the
 // entry needs to tell none, one and several apart). Both texts are bound parameters.

@@ -1,6 +1,7 @@
 #include "ProductSearch.h"
 #include "Database.h"
 #include "ProductCandidates.h"
+#include "ProductLookup.h"
 
 #include <algorithm>
 
@@ -104,7 +105,8 @@ QString listSql(Box box, bool emptyBox, int codeCount) {
         }
         limit = QStringLiteral(" AND STOK.STKKOD IN (") + names.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    const QString head = QStringLiteral("select TOP 25 ") + kFieldsHead;
+    const QString head = QStringLiteral("select TOP 25 ") +
+                         (embedded() ? zdb::withStockBalanceTable(kFieldsHead) : kFieldsHead);
     if (box == Box::Genel) {
         if (emptyBox) {
             return head + kFieldsTailA + QStringLiteral("  WHERE STKOZKOD2=:pDepart") + limit +
