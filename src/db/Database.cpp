@@ -537,6 +537,7 @@ Transaction::Transaction(Mode mode) {
     // at the first write and then fails at once when another connection holds it;
     // BEGIN IMMEDIATE waits for the lock under the busy timeout instead.
     m_sqliteImmediate = mode == Write && db.driverName() == QLatin1String("QSQLITE");
+    Database::instance().resetStatements();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
@@ -556,6 +557,7 @@ Transaction::~Transaction() {
         return;
     }
     QSqlDatabase db = Database::instance().db();
+    Database::instance().resetStatements();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
@@ -569,6 +571,7 @@ void Transaction::commit() {
         return;
     }
     QSqlDatabase db = Database::instance().db();
+    Database::instance().resetStatements();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("COMMIT"))) {

@@ -47,6 +47,11 @@ public:
 
     static QString connectionName() { return QStringLiteral("erp"); }
 
+    // Ends the reads of every cached statement: a half-read query holds a read snapshot,
+    // and a write transaction begun on an old snapshot is refused at once ("database is
+    // locked") when another till has written since.
+    void resetStatements() const;
+
 private:
     struct Statement {
         QString rendered;
@@ -54,7 +59,6 @@ private:
         bool prepared = false;
     };
     void dropStatements() const;
-    void resetStatements() const;
 
     Dialect m_dialect;
     bool m_open = false;
