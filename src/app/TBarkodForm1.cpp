@@ -457,6 +457,9 @@ void TBarkodForm1::FormShow() {
     m_started = true;
     checkout->restoreJournal();
     Timer1->start();
+    // A till without a window manager gives the window back to nobody when the login
+    // closes: without this the F-keys (window shortcuts) stay dead until the first click.
+    activateWindow();
     ui->Edit1->setFocus();
 }
 
