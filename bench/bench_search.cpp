@@ -26,6 +26,7 @@
 #include "TBarkodForm1.h"
 #include "TKamForm1.h"
 #include "TParamForm1.h"
+#include "silentmessages.h"
 #include "ui_TBarkodForm1.h"
 
 #include <QApplication>
@@ -44,13 +45,6 @@
 #include <vector>
 
 namespace {
-class SilentMessages : public Messages {
-public:
-    void info(const QString &, const QString &) override {}
-    void error(const QString &t) override { fprintf(stderr, "error: %s\n", qPrintable(t)); }
-    bool question(const QString &, const QString &) override { return false; }
-    QString input(const QString &, const QString &, const QString &def) override { return def; }
-};
 
 using Clock = std::chrono::steady_clock;
 

@@ -4,6 +4,7 @@
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
 #include "TBarkodForm1.h"
+#include "filebytes.h"
 #include "otheruser.h"
 #include "tillfixture.h"
 #include "ui_TBarkodForm1.h"
@@ -16,15 +17,6 @@
 #include <QSqlQuery>
 
 namespace {
-QByteArray bytesOf(const QString &p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeBytes(const QString &p, const QByteArray &b) {
-    QFile f(p);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
 QByteArray utf16(const QByteArray &text) {
     QByteArray out("\xFF\xFE");
     for (char c : text) {

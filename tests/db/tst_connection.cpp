@@ -3,6 +3,7 @@
 #include "Dialect.h"
 #include "ErpSchema.h"
 #include "IniFile.h"
+#include "filebytes.h"
 #include "otheruser.h"
 #include "testdb.h"
 #include "ztest.h"
@@ -16,15 +17,6 @@
 #include <QThread>
 
 namespace {
-QByteArray bytesOf(const QString &p) {
-    QFile f(p);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeBytes(const QString &p, const QByteArray &b) {
-    QFile f(p);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
 // Opens the embedded ERP on its own connection (any thread); returns the error, if any.
 QString openOn(const QString &connection, const QString &company, const QString &master, bool demo = true) {
     QString error;
