@@ -512,7 +512,10 @@ private slots:
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Yarım kalan fiş geri yüklendi (2 satır).")});
 
         // A cancelled receipt leaves nothing to bring back.
-        BarkodForm1->Vazgec();
+        BarkodForm1->show();
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
+        click(ui()->RzBitBtn4); // "F5 Vazgeç"
         QCoreApplication::processEvents();
         BarkodForm1->checkout->journal()->waitIdle();
         QVERIFY(ReceiptJournal(ReceiptJournal::defaultFile()).load().empty());
