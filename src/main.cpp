@@ -1,6 +1,7 @@
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "QtTranslations.h"
 #include "TBarkodForm1.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName(QStringLiteral("ZADORUVO"));
     QApplication::setOrganizationName(QStringLiteral("ZADORUVO"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    installQtTranslations();
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSize(10);
     QApplication::setFont(f);

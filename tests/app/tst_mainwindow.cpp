@@ -2,6 +2,7 @@
 #include "Forms.h"
 #include "IniFile.h"
 #include "Numbers.h"
+#include "QtTranslations.h"
 #include "TBarkodForm1.h"
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
@@ -13,6 +14,8 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
 
@@ -22,6 +25,15 @@ class TestMainWindow : public QObject {
     static bool menuShown(QMenu *m) { return m->menuAction()->isVisible(); }
 
 private slots:
+    // The questions of the till ("Perakende Fiş Silinecek?") answer with Turkish buttons.
+    void messageBoxButtonsAreTurkish() {
+        QVERIFY(installQtTranslations());
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Uyarı"), QStringLiteral("?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Evet"));
+        QCOMPARE(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Hayır"));
+        QCOMPARE(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("Tamam"));
+    }
     void fiscalSectionIsWrittenBackAtFirstStart() {
         TillFixture t;
         t.create();
