@@ -52,7 +52,12 @@ TFaturaForm1::TFaturaForm1(QWidget *parent)
     connect(ui->ToolButton8, &QToolButton::clicked, this, [this] { releasePicked(); });
     connect(ui->cxGrid1DBTableView1, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &i) { pickRow(i.row()); });
-    connect(ui->cxGrid1FilterRow, &QLineEdit::textChanged, this, &TFaturaForm1::loadSourceList);
+    // A text that few lines hold is looked for through the whole table (half a second on
+    // 300 000 lines): the search waits until the typing pauses.
+    m_filterTimer.setSingleShot(true);
+    m_filterTimer.setInterval(250);
+    connect(&m_filterTimer, &QTimer::timeout, this, &TFaturaForm1::loadSourceList);
+    connect(ui->cxGrid1FilterRow, &QLineEdit::textChanged, &m_filterTimer, qOverload<>(&QTimer::start));
 }
 
 TFaturaForm1::~TFaturaForm1() {
@@ -90,6 +95,7 @@ void TFaturaForm1::showEvent(QShowEvent *e) {
 }
 
 void TFaturaForm1::loadSourceList() {
+    m_filterTimer.stop();
     const QString typed = ui->cxGrid1FilterRow->text().trimmed();
     const int current = ui->cxGrid1DBTableView1->currentIndex().row();
     const bool ok = guarded([&] {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QTimer>
 
 namespace Ui {
 class TFaturaForm1;
@@ -47,4 +48,5 @@ private:
     void showPickedTotal();
     RetailLinesModel *m_source;
     RetailLinesModel *m_picked;
+    QTimer m_filterTimer;
 };

@@ -224,6 +224,29 @@ private slots:
         QCOMPARE(mark({a, 1}), QString());
     }
 
+    // The filter row finds lines by code or name, Turkish letters in either case, and
+    // takes LIKE's wildcards as letters.
+    void filterRow() {
+        postSale({line("K7", "ŞEKER %5 İNDİRİMLİ", 1, 40, 8), line("K8", "ŞEKER 25 KG", 1, 10, 8)});
+        TFaturaForm1 *f = FaturaForm1;
+        QStringList listed;
+        whenModal(f, [&] {
+            click(f->ui->cxGrid1FilterRow);
+            QWidget *box = QApplication::focusWidget();
+            QCOMPARE(box, f->ui->cxGrid1FilterRow);
+            for (const QChar ch : QStringLiteral("şeker %")) {
+                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+            }
+            QVERIFY(QTest::qWaitFor([f] { return f->sourceModel()->rowCount() == 1; }));
+            listed << f->sourceModel()->row(0).line.kod;
+            click(f->ui->ToolButton2);
+        });
+        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
+        QCOMPARE(listed, QStringList{QStringLiteral("K7")});
+        QCOMPARE(m_till->msgs.errors, QStringList());
+    }
+
     // The scale file, byte for byte: Turkish names in code page 1254, a name longer than
     // 55 characters, a 13-digit and a 3-digit barcode, prices 189,90 / 12,50 / 0,50 /
     // 999,99, a product with two barcodes; a price of 1000,00 or more is left out and
