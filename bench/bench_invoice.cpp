@@ -14,7 +14,9 @@
 //   - a keystroke in the filter row, a text many lines hold and one that none holds
 //     (the whole table is looked through);
 //   - a pick (double click) and its release;
-//   - a conversion of three picked lines (header, lines, account voucher, marks).
+//   - a conversion of three picked lines (header, lines, account voucher, marks);
+//   - opening the window once every line is converted (nothing to list: the bounded
+//     list reads the whole table). This marks the company's lines; use a copy.
 #include "Conversion.h"
 #include "Database.h"
 #include "DbConfig.h"
@@ -162,8 +164,6 @@ int main(int argc, char **argv) {
                 db.scalar(QStringLiteral("SELECT COUNT(*) FROM FATHAR")).toLongLong());
     std::printf("source list:\n");
     plan(TFaturaForm1::sourceSql(false));
-    std::printf("filtered:\n");
-    plan(TFaturaForm1::sourceSql(true));
     std::printf("\n| operation | n | wall p50 / p99 / max ms |\n|---|---|---|\n");
 
     TFaturaForm1 *f = FaturaForm1;
@@ -212,6 +212,27 @@ int main(int argc, char **argv) {
                                                        f->loadSourceList();
                                                    }));
     f->done(QDialog::Rejected);
+    // What an older database pays once, at the first start with this index.
+    {
+        QSqlQuery q(db.db());
+        q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='IX_FATHAR_PERAKENDE_ACIK'"));
+        const QByteArray create = q.next() ? q.value(0).toString().toUtf8() : QByteArray();
+        q.finish();
+        if (!create.isEmpty()) {
+            rawExec("DROP INDEX IX_FATHAR_PERAKENDE_ACIK");
+            report("building the pickable-lines index once",
+                   timed(1, [&create] { rawExec(create.constData()); }));
+        }
+    }
+    // Worst case of the bounded list: no line left to pick, every line is looked at.
+    rawExec("UPDATE FATHAR SET FATHAROZKOD='FAT' WHERE FATHARTIPI=11");
+    report("open the window, every line already converted", timed(
+                                                                20,
+                                                                [f] {
+                                                                    f->show();
+                                                                    QCoreApplication::processEvents();
+                                                                },
+                                                                [f] { f->done(QDialog::Rejected); }));
     destroyForms();
     zdb::Database::instance().close();
     return 0;
