@@ -17,21 +17,21 @@ FieldInfo info(RetailLinesModel::Field f) {
     using F = RetailLinesModel::Field;
     switch (f) {
     case F::Kod:
-        return {"Kod", 110, false};
+        return {"Kod", 80, false};
     case F::Cinsi:
-        return {"Cinsi", 220, false};
+        return {"Cinsi", 200, false};
     case F::Miktar:
-        return {"Miktar", 70, true};
+        return {"Miktar", 60, true};
     case F::Birim:
-        return {"Birim", 60, false};
+        return {"Birim", 55, false};
     case F::Kdv:
-        return {"Kdv", 50, true};
+        return {"Kdv", 40, true};
     case F::Fiyat:
-        return {"Fiyat", 95, true};
+        return {"Fiyat", 90, true};
     case F::Tutar:
-        return {"Tutar", 105, true};
+        return {"Tutar", 95, true};
     case F::Sec:
-        return {"Seç", 50, false};
+        return {"Seç", 45, false};
     }
     return {"", 80, false};
 }
@@ -110,10 +110,15 @@ double RetailLinesModel::sumTutar() const {
 void RetailLinesModel::setUpView(QTableView *view) const {
     view->setModel(const_cast<RetailLinesModel *>(this));
     view->verticalHeader()->setDefaultSectionSize(24);
+    view->verticalHeader()->hide();
     for (int i = 0; i < m_fields.size(); ++i) {
         view->setColumnWidth(i, info(m_fields.at(i)).width);
     }
-    view->horizontalHeader()->setStretchLastSection(true);
+    // The name takes what the window's width leaves, so the amounts stay in sight.
+    const int cinsi = int(m_fields.indexOf(Field::Cinsi));
+    if (cinsi >= 0) {
+        view->horizontalHeader()->setSectionResizeMode(cinsi, QHeaderView::Stretch);
+    }
 }
 
 int RetailLinesModel::rowCount(const QModelIndex &parent) const {

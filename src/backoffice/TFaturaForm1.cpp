@@ -46,6 +46,7 @@ TFaturaForm1::TFaturaForm1(QWidget *parent)
     m_picked->setUpView(ui->cxGrid2TableView1);
     ui->Splitter1->setStretchFactor(0, 3);
     ui->Splitter1->setStretchFactor(1, 2);
+    ui->Splitter1->setSizes({640, 470});
     connect(ui->ToolButton2, &QToolButton::clicked, this, &QDialog::reject);
     connect(ui->ToolButton4, &QToolButton::clicked, this, &TFaturaForm1::convertPicked);
     connect(ui->ToolButton6, &QToolButton::clicked, this, &TFaturaForm1::loadSourceList);
