@@ -224,6 +224,36 @@ private slots:
         QCOMPARE(mark({a, 1}), QString());
     }
 
+    // A conversion the database refuses: one message with the database's text, nothing
+    // written, and the picks stay in the list and in the database for another try.
+    void refusedConversionKeepsThePicks() {
+        const qint64 a = postSale({line("K6", "TUZ", 2, 7.5, 8)});
+        const qint64 invoices = db().scalar(QStringLiteral("SELECT COUNT(*) FROM FATFIS")).toLongLong();
+        db().exec(
+            QStringLiteral("CREATE TEMP TRIGGER inject BEFORE INSERT ON CARHAR BEGIN SELECT RAISE(ABORT, "
+                           "'disk dolu'); END"));
+        TFaturaForm1 *f = FaturaForm1;
+        int picked = -1;
+        QString whileOpen;
+        whenModal(f, [&] {
+            doubleClickLine({a, 1});
+            click(f->ui->ToolButton4);
+            picked = f->pickedModel()->rowCount();
+            whileOpen = mark({a, 1});
+            click(f->ui->ToolButton2);
+        });
+        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
+        db().exec(QStringLiteral("DROP TRIGGER temp.inject"));
+        QCOMPARE(m_till->msgs.errors.size(), 1);
+        QVERIFY2(m_till->msgs.errors.first().contains(QStringLiteral("disk dolu")),
+                 qPrintable(m_till->msgs.errors.first()));
+        QCOMPARE(picked, 1);
+        QCOMPARE(whileOpen, QStringLiteral("->0"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM FATFIS")).toLongLong(), invoices);
+        QCOMPARE(mark({a, 1}), QString()); // freed when the window closed
+    }
+
     // The filter row finds lines by code or name, Turkish letters in either case, and
     // takes LIKE's wildcards as letters.
     void filterRow() {
