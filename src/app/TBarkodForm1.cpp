@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "GridColumnFit.h"
 #include "IniFile.h"
+#include "InvoiceActions.h"
 #include "Messages.h"
 #include "Numbers.h"
 #include "QuickKeys.h"
@@ -258,8 +259,7 @@ void TBarkodForm1::connectActions() {
     connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
     // The closing commands (Nakit, Pos, Cari, İade, Değişim, Set RefNo) are wired by Checkout.
     for (QAction *a : {ui->FiDzenle1, ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1,
-                       ui->Hareketler1, ui->FaturaOluturma1, ui->TeraziDosyas1, ui->GnlkSatlar1,
-                       ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Yazdr2}) {
+                       ui->Hareketler1, ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Yazdr2}) {
         connect(a, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
     }
     connect(ui->Vazge1, &QAction::triggered, this, &TBarkodForm1::Vazgec);
@@ -344,6 +344,9 @@ void TBarkodForm1::connectActions() {
     connect(ui->DBLookupComboBox2, qOverload<int>(&QComboBox::activated), this,
             &TBarkodForm1::campaignChosen);
     connect(ui->cxCheckBox1, &QCheckBox::toggled, quickKeys, &QuickKeys::editModeChanged);
+
+    // Back office: invoice conversion and the label scale's file.
+    connectInvoiceActions(ui->FaturaOluturma1, ui->TeraziDosyas1);
 }
 
 void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {

@@ -1,8 +1,10 @@
 #include "Posting.h"
 #include "ErpColumns.h"
+#include "PostingDetail.h"
 
 #include <QSqlRecord>
 #include <initializer_list>
+#include <vector>
 
 namespace zposting {
 namespace {
@@ -19,7 +21,7 @@ QVariant text(const QString &s) {
 // "INSERT INTO T ([A],[B],...) VALUES (v1,v2,...);" with the values given in column
 // order. The counts are checked once, by the golden tests and by every posting.
 QString insertStatement(const char *table, std::span<const char *const> columns,
-                        std::initializer_list<const char *> values) {
+                        std::span<const char *const> values) {
     Q_ASSERT(values.size() == columns.size());
     QString v;
     for (const char *x : values) {
@@ -30,6 +32,11 @@ QString insertStatement(const char *table, std::span<const char *const> columns,
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
         .arg(QLatin1String(table), zdb::columns::bracketList(columns), v);
+}
+
+QString insertStatement(const char *table, std::span<const char *const> columns,
+                        std::initializer_list<const char *> values) {
+    return insertStatement(table, columns, std::span<const char *const>(values.begin(), values.size()));
 }
 
 // Reads of the highest number. UPDLOCK, HOLDLOCK keep the range up to the end of the
@@ -505,24 +512,42 @@ QString cariHareketAciklama(qint64 fatRefNo) {
 }
 
 namespace sql {
+// The invoice header's values in column order, as the checkout writes them.
+static std::vector<const char *> fatFisValues() {
+    return {
+        ":pTar",      ":pRefNo",    ":pTip",      ":pGC",       "1",          "0",           "3",
+        ":pStkRefNo", ":pCarRefNo", "0",          "0",          "0",          "0",           "0",
+        "0",          "0",          ":pIade",     "1",          "0",          ":pDepo",      "''",
+        "''",         ":pSatKod",   "''",         ":pCarKod",   ":pCarUnv",   "1",           ":pAdr1",
+        ":pAdr2",     ":pAdr3",     ":pPostaKod", ":pUlke",     ":pSehir",    ":pIlce",      ":pVD",
+        ":pVN",       ":pSaat",     ":pEvrakNo1", ":pEvrakNo2", ":pEvrakNo3", ":pFisOzKod1", ":pFisOzKod2",
+        "'POS'",      "''",         "''",         "'POS'",      ":pHazKod",   ":pHazTar",    ":pHazNot",
+        ":pKontKod",  ":pKontTar",  ":pKontNot",  ":pOnayKod",  ":pOnayTar",  ":pOnayNot",   "18",
+        ":pMalTop",   "0",          "0",          "0",          ":pIndTop",   "0",           "0",
+        ":pBrutTop",  ":pKdvMat",   ":pKdvTop",   ":pAraTop",   "0",          "0",           ":pFatTut",
+        "0",          ":pDovTar",   "''",         "''",         "0",          "0",           "0",
+        "0",          "1",          "'MERKEZ'",   "0",          "0",          "0",           ":pFatOTut",
+        ":pKimNo",    "''",         "0",          "0",          "0",          "''",          "0",
+        "''",         "''",         "0",          "0",          "0",          "0",           "''",
+        "''",         "''"};
+}
+
 QString insertFatFis() {
-    static const QString s = insertStatement(
-        "FATFIS", zdb::columns::FATFIS,
-        {":pTar",      ":pRefNo",    ":pTip",      ":pGC",       "1",          "0",           "3",
-         ":pStkRefNo", ":pCarRefNo", "0",          "0",          "0",          "0",           "0",
-         "0",          "0",          ":pIade",     "1",          "0",          ":pDepo",      "''",
-         "''",         ":pSatKod",   "''",         ":pCarKod",   ":pCarUnv",   "1",           ":pAdr1",
-         ":pAdr2",     ":pAdr3",     ":pPostaKod", ":pUlke",     ":pSehir",    ":pIlce",      ":pVD",
-         ":pVN",       ":pSaat",     ":pEvrakNo1", ":pEvrakNo2", ":pEvrakNo3", ":pFisOzKod1", ":pFisOzKod2",
-         "'POS'",      "''",         "''",         "'POS'",      ":pHazKod",   ":pHazTar",    ":pHazNot",
-         ":pKontKod",  ":pKontTar",  ":pKontNot",  ":pOnayKod",  ":pOnayTar",  ":pOnayNot",   "18",
-         ":pMalTop",   "0",          "0",          "0",          ":pIndTop",   "0",           "0",
-         ":pBrutTop",  ":pKdvMat",   ":pKdvTop",   ":pAraTop",   "0",          "0",           ":pFatTut",
-         "0",          ":pDovTar",   "''",         "''",         "0",          "0",           "0",
-         "0",          "1",          "'MERKEZ'",   "0",          "0",          "0",           ":pFatOTut",
-         ":pKimNo",    "''",         "0",          "0",          "0",          "''",          "0",
-         "''",         "''",         "0",          "0",          "0",          "0",           "''",
-         "''",         "''"});
+    static const QString s = insertStatement("FATFIS", zdb::columns::FATFIS, fatFisValues());
+    return s;
+}
+
+QString insertFatFisFromRetailLines() {
+    static const QString s = [] {
+        // The same header without a return flag, a general discount or the POS marks:
+        // the invoice is made in the back office from lines already paid at the till.
+        std::vector<const char *> v = fatFisValues();
+        v[16] = "0";  // FATFISIADEFLAG
+        v[42] = "''"; // FATFISOZKOD3
+        v[45] = "''"; // FATFISACIKLAMA3
+        v[60] = "0";  // FATFISGENINDTOP
+        return insertStatement("FATFIS", zdb::columns::FATFIS, v);
+    }();
     return s;
 }
 
@@ -968,5 +993,26 @@ std::optional<Customer> findDefaultAccount(const QString &kod) {
     return firstCustomer(QStringLiteral("   Where TEZMA.CARKOD Like :pKod  "),
                          {{QStringLiteral("pKod"), prefix + t + QStringLiteral("%")}});
 }
+
+namespace detail {
+qint64 nextInvoiceNo() {
+    return nextNumber(kNextFat);
+}
+qint64 nextAccountVoucherNo() {
+    return nextNumber(kNextCar);
+}
+void setInvoiceCounter() {
+    db().exec(kCounterFat);
+}
+void writeAccountVoucher(const Receipt &receipt, qint64 fatRefNo, qint64 carRefNo) {
+    Numbers n;
+    n.fat = fatRefNo;
+    n.car = carRefNo;
+    Writer(receipt, n).accountVoucher();
+}
+QVariant text(const QString &s) {
+    return zposting::text(s);
+}
+} // namespace detail
 
 } // namespace zposting

@@ -127,6 +127,8 @@ QString cariHareketAciklama(qint64 fatRefNo);
 // The statement texts, in SQL Server's dialect (golden tests, the benchmark baseline).
 namespace sql {
 QString insertFatFis();
+// The header of a sales invoice made from picked retail lines.
+QString insertFatFisFromRetailLines();
 QString insertFatHar();
 QString insertStkHar();
 QString insertStkFis();

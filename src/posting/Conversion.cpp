@@ -1,0 +1,236 @@
+#include "Conversion.h"
+#include "PostingDetail.h"
+
+#include <QSqlQuery>
+
+namespace zposting {
+namespace {
+
+zdb::Database &db() {
+    return zdb::Database::instance();
+}
+
+using detail::text;
+
+const QString kPick = QStringLiteral(
+    "UPDATE FATHAR SET FATHAROZKOD=:pMark WHERE FATHARREFNO=:pRefNo AND FATHARSIRANO=:pSira AND "
+    "FATHARTIPI=11 AND FATHAROZKOD<>'FAT' AND SUBSTRING(FATHAROZKOD,1,2)<>'->'");
+const QString kRelease =
+    QStringLiteral("UPDATE FATHAR SET FATHAROZKOD='' WHERE FATHARREFNO=:pRefNo AND FATHARSIRANO=:pSira AND "
+                   "FATHARTIPI=11 AND SUBSTRING(FATHAROZKOD,1,2)='->'");
+const QString kConvert = QStringLiteral(
+    "UPDATE FATHAR SET FATHAROZKOD='FAT' WHERE FATHARREFNO=:pRefNo AND FATHARSIRANO=:pSira AND "
+    "FATHARTIPI=11 AND FATHAROZKOD=:pMark");
+
+QVariantMap keyParams(const LineKey &k) {
+    return {{QStringLiteral("pRefNo"), k.refNo}, {QStringLiteral("pSira"), k.siraNo}};
+}
+
+void writeHeader(const InvoiceRequest &r, const Customer &c, qint64 fat, qint64 car, double total,
+                 const QDate &tar, const QString &saat) {
+    const QString empty = QStringLiteral("");
+    db().exec(sql::insertFatFisFromRetailLines(), {
+                                                      {QStringLiteral("pTar"), tar},
+                                                      {QStringLiteral("pRefNo"), fat},
+                                                      {QStringLiteral("pTip"), r.tipi},
+                                                      {QStringLiteral("pGC"), 2},
+                                                      {QStringLiteral("pStkRefNo"), 0},
+                                                      {QStringLiteral("pCarRefNo"), car},
+                                                      {QStringLiteral("pDepo"), text(r.depo)},
+                                                      {QStringLiteral("pSatKod"), empty},
+                                                      {QStringLiteral("pCarKod"), text(c.kod)},
+                                                      {QStringLiteral("pCarUnv"), text(c.unvan)},
+                                                      {QStringLiteral("pAdr1"), text(c.adres1)},
+                                                      {QStringLiteral("pAdr2"), text(c.adres2)},
+                                                      {QStringLiteral("pAdr3"), text(c.adres3)},
+                                                      {QStringLiteral("pPostaKod"), empty},
+                                                      {QStringLiteral("pUlke"), QStringLiteral("TÜRKİYE")},
+                                                      {QStringLiteral("pSehir"), text(c.sehir)},
+                                                      {QStringLiteral("pIlce"), empty},
+                                                      {QStringLiteral("pVD"), text(c.vdairesi)},
+                                                      {QStringLiteral("pVN"), text(c.vno)},
+                                                      {QStringLiteral("pSaat"), saat},
+                                                      {QStringLiteral("pEvrakNo1"), empty},
+                                                      {QStringLiteral("pEvrakNo2"), empty},
+                                                      {QStringLiteral("pEvrakNo3"), empty},
+                                                      {QStringLiteral("pFisOzKod1"), empty},
+                                                      {QStringLiteral("pFisOzKod2"), empty},
+                                                      {QStringLiteral("pHazKod"), empty},
+                                                      {QStringLiteral("pHazTar"), 0},
+                                                      {QStringLiteral("pHazNot"), empty},
+                                                      {QStringLiteral("pKontKod"), empty},
+                                                      {QStringLiteral("pKontTar"), 0},
+                                                      {QStringLiteral("pKontNot"), empty},
+                                                      {QStringLiteral("pOnayKod"), empty},
+                                                      {QStringLiteral("pOnayTar"), 0},
+                                                      {QStringLiteral("pOnayNot"), empty},
+                                                      {QStringLiteral("pMalTop"), total},
+                                                      {QStringLiteral("pBrutTop"), total},
+                                                      // Summed from the lines once they are in.
+                                                      {QStringLiteral("pKdvMat"), 0},
+                                                      {QStringLiteral("pKdvTop"), 0},
+                                                      {QStringLiteral("pAraTop"), total},
+                                                      {QStringLiteral("pFatTut"), total},
+                                                      {QStringLiteral("pDovTar"), tar},
+                                                      {QStringLiteral("pFatOTut"), total},
+                                                      {QStringLiteral("pKimNo"), text(c.vno)},
+                                                  });
+}
+
+void writeLine(const InvoiceRequest &r, const Customer &c, qint64 fat, int i, const QDate &tar) {
+    const PickedLine &l = r.lines.at(i);
+    // Prices include VAT: the line total splits into its base and the VAT in it.
+    const double total = l.miktar * l.fiyat;
+    const double base = total / ((l.kdv + 100) * 0.01);
+    const double vat = total - base;
+    const QString empty = QStringLiteral("");
+    db().exec(sql::insertFatHar(), {
+                                       {QStringLiteral("pTar"), tar},
+                                       {QStringLiteral("pRefNo"), fat},
+                                       {QStringLiteral("pTip"), r.tipi},
+                                       {QStringLiteral("pGC"), 2},
+                                       {QStringLiteral("pIade"), 0},
+                                       {QStringLiteral("pCarKod"), text(c.kod)},
+                                       {QStringLiteral("pHarSira"), i + 1},
+                                       {QStringLiteral("pStkKod"), text(l.kod)},
+                                       {QStringLiteral("pStkCins"), text(l.cinsi)},
+                                       {QStringLiteral("pStkBirim"), text(l.birim)},
+                                       {QStringLiteral("pDepo"), text(r.depo)},
+                                       {QStringLiteral("pBarkod"), empty},
+                                       {QStringLiteral("pMiktar"), l.miktar},
+                                       {QStringLiteral("pFiyat"), l.fiyat},
+                                       {QStringLiteral("pTutar"), total},
+                                       {QStringLiteral("pOzAcik"), empty},
+                                       {QStringLiteral("pKdv"), l.kdv},
+                                       {QStringLiteral("pInd1"), 0},
+                                       {QStringLiteral("pInd2"), 0},
+                                       {QStringLiteral("pInd3"), 0},
+                                       {QStringLiteral("pInd4"), 0},
+                                       {QStringLiteral("pInd5"), 0},
+                                       {QStringLiteral("pIndTut1"), 0},
+                                       {QStringLiteral("pIndTut2"), 0},
+                                       {QStringLiteral("pIndTut3"), 0},
+                                       {QStringLiteral("pIndTut4"), 0},
+                                       {QStringLiteral("pIndTut5"), 0},
+                                       {QStringLiteral("pTopInd"), 0},
+                                       {QStringLiteral("pKdvMatrah"), base},
+                                       {QStringLiteral("pKdvTut"), vat},
+                                       {QStringLiteral("pTopTutar"), total},
+                                       {QStringLiteral("pNetTutar"), total},
+                                       {QStringLiteral("pNetFiyat"), l.fiyat},
+                                       {QStringLiteral("pMaliyet"), total},
+                                       {QStringLiteral("pOtvMatrah"), total},
+                                       {QStringLiteral("pOtvOran"), 0},
+                                       {QStringLiteral("pOtvTut"), 0},
+                                   });
+}
+
+} // namespace
+
+QString pickMark(int row) {
+    return QStringLiteral("->") + QString::number(row);
+}
+
+bool pickRetailLine(const LineKey &key, int row) {
+    try {
+        zdb::Transaction tx(zdb::Transaction::Write);
+        QVariantMap p = keyParams(key);
+        p.insert(QStringLiteral("pMark"), pickMark(row));
+        const bool marked = db().exec(kPick, p).numRowsAffected() == 1;
+        tx.commit();
+        return marked;
+    } catch (const zdb::DbError &e) {
+        throw PostingError(e.text(), false);
+    }
+}
+
+void releasePicks(const QList<LineKey> &keys) {
+    if (keys.isEmpty()) {
+        return;
+    }
+    try {
+        zdb::Transaction tx(zdb::Transaction::Write);
+        for (const LineKey &k : keys) {
+            db().exec(kRelease, keyParams(k));
+        }
+        tx.commit();
+    } catch (const zdb::DbError &e) {
+        throw PostingError(e.text(), false);
+    }
+}
+
+Invoice convertToInvoice(const InvoiceRequest &r) {
+    if (r.lines.isEmpty()) {
+        throw PostingError(QStringLiteral("Faturaya dönüştürülecek satır seçilmedi."), false);
+    }
+    const QDateTime when = r.zaman.isValid() ? r.zaman : QDateTime::currentDateTime();
+    const QDate tar = when.date();
+    const QString saat = when.time().toString(QStringLiteral("HH:mm"));
+    try {
+        zdb::Transaction tx(zdb::Transaction::Write);
+        const std::optional<Customer> account = findDefaultAccount(r.cariKod);
+        if (!account) {
+            throw PostingError(
+                QStringLiteral("Cari hesap bulunamadı: \"%1\". Parametrelerdeki Cari Kod'u kontrol edin.")
+                    .arg(r.cariKod),
+                false);
+        }
+        Invoice out;
+        out.customer = *account;
+        out.carRefNo = detail::nextAccountVoucherNo();
+        out.fatRefNo = detail::nextInvoiceNo();
+        for (const PickedLine &l : r.lines) {
+            out.toplam += l.miktar * l.fiyat;
+        }
+        writeHeader(r, out.customer, out.fatRefNo, out.carRefNo, out.toplam, tar, saat);
+
+        Receipt voucher = Receipt::sale(r.tipi);
+        voucher.customer = out.customer;
+        voucher.totals.genelToplam = out.toplam;
+        voucher.totals.kdvToplam = 0;
+        voucher.zaman = when;
+        detail::writeAccountVoucher(voucher, out.fatRefNo, out.carRefNo);
+
+        for (int i = 0; i < r.lines.size(); ++i) {
+            writeLine(r, out.customer, out.fatRefNo, i, tar);
+        }
+        double matrah = 0, kdv = 0;
+        {
+            QSqlQuery q = db().exec(QStringLiteral("SELECT SUM([FATHARKDVMATRAH])As KDVMATRAH "
+                                                   ",SUM([FATHARKDVTUTAR])As KDVTUTAR FROM FATHAR WHERE "
+                                                   "FATHARREFNO=:pRefNo"),
+                                    {{QStringLiteral("pRefNo"), out.fatRefNo}});
+            if (q.next()) {
+                matrah = q.value(0).toDouble();
+                kdv = q.value(1).toDouble();
+            }
+        }
+        // Only the lines this window picked, each still carrying its own mark: a line
+        // freed or taken over meanwhile stops the whole conversion.
+        for (int i = 0; i < r.lines.size(); ++i) {
+            QVariantMap p = keyParams(r.lines.at(i).key);
+            p.insert(QStringLiteral("pMark"), pickMark(i));
+            if (db().exec(kConvert, p).numRowsAffected() != 1) {
+                throw PostingError(QStringLiteral("%1 numaralı fişin %2. satırı artık bu pencerede seçili "
+                                                  "değil; liste yenilendi, satırları yeniden seçin.")
+                                       .arg(r.lines.at(i).key.refNo)
+                                       .arg(r.lines.at(i).key.siraNo),
+                                   false);
+            }
+        }
+        db().exec(QStringLiteral("UPDATE FATFIS SET  [FATFISKDVMATRAHI]=:pMatrah,[FATFISKDVTUTARI]=:pTutar "
+                                 "WHERE FATFISREFNO=:pRefNo"),
+                  {{QStringLiteral("pMatrah"), matrah},
+                   {QStringLiteral("pTutar"), kdv},
+                   {QStringLiteral("pRefNo"), out.fatRefNo}});
+        detail::setInvoiceCounter();
+        tx.commit();
+        return out;
+    } catch (const PostingError &) {
+        throw;
+    } catch (const zdb::DbError &e) {
+        throw PostingError(e.text(), false);
+    }
+}
+
+} // namespace zposting
