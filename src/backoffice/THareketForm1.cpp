@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLineEdit>
 #include <QSet>
 #include <QToolButton>
@@ -206,6 +207,13 @@ void THareketForm1::showBrowser() {
 
 void THareketForm1::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
+    // Both lists must stay reachable on a small till screen (1024 × 768 and less).
+    if (const QScreen *s = screen()) {
+        const QSize room = s->availableGeometry().size() - (frameGeometry().size() - size());
+        if (width() > room.width() || height() > room.height()) {
+            resize(qMin(width(), room.width()), qMin(height(), room.height()));
+        }
+    }
     centreDialog(this);
 }
 
