@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSet>
 #include <QToolButton>
 
@@ -142,7 +142,7 @@ THareketForm1::THareketForm1(QWidget *parent) : QDialog(parent), ui(new Ui::THar
     m_receiptFilter = new FilterRow(ui->cxGrid1DBTableView1, QStringLiteral("ARA BUL"), ui->cxGrid1);
     ui->receiptLayout->insertWidget(0, m_receiptFilter);
     m_receiptFilter->build();
-    const int widths[] = {78, 48, 60, 90, 70, 80, 160, 90, 80, 80, 70, 80, 90, 40, 50};
+    const int widths[] = {84, 48, 60, 100, 70, 80, 160, 90, 80, 80, 70, 80, 90, 40, 50};
     for (int c = 0; c < int(std::size(widths)); ++c) {
         ui->cxGrid1DBTableView1->setColumnWidth(c, widths[c]);
     }
