@@ -12,6 +12,7 @@
 #include "Numbers.h"
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
+#include "THareketForm1.h"
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
@@ -259,7 +260,7 @@ void TBarkodForm1::connectActions() {
     connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
     // The closing commands (Nakit, Pos, Cari, İade, Değişim, Set RefNo) are wired by Checkout.
     for (QAction *a : {ui->FiDzenle1, ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1,
-                       ui->Hareketler1, ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Yazdr2}) {
+                       ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Yazdr2}) {
         connect(a, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
     }
     connect(ui->Vazge1, &QAction::triggered, this, &TBarkodForm1::Vazgec);
@@ -347,6 +348,13 @@ void TBarkodForm1::connectActions() {
 
     // Back office: invoice conversion and the label scale's file.
     connectInvoiceActions(ui->FaturaOluturma1, ui->TeraziDosyas1);
+
+    // Movements browser (back office): shown without blocking the sale screen.
+    connect(ui->Hareketler1, &QAction::triggered, this, [] {
+        if (HareketForm1) {
+            HareketForm1->showBrowser();
+        }
+    });
 }
 
 void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {

@@ -924,6 +924,10 @@ void undoPostedReceipt(const Pending &posted) {
     }
 }
 
+void undoPostedReceiptInTransaction(const Pending &posted) {
+    undo(posted);
+}
+
 QList<zcore::SaleLine> loadReceiptLines(qint64 refNo) {
     QList<zcore::SaleLine> out;
     QSqlQuery q =

@@ -103,6 +103,9 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending = {});
 // and account balances and deletes its records. A number of 0, or a number with no
 // invoice of that type, changes nothing. One transaction; throws PostingError.
 void undoPostedReceipt(const Pending &posted);
+// The same undo inside a write transaction the caller holds (a back-office command that
+// undoes a receipt as one step of its own). Throws zdb::DbError.
+void undoPostedReceiptInTransaction(const Pending &posted);
 
 // The lines of a posted invoice in their order, with code, name and unit trimmed, for
 // reopening it on the sale screen.

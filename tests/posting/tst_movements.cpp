@@ -1,0 +1,310 @@
+// The back office's commands on posted receipts: the bounded list and its filters, the
+// delete that gives back what a receipt posted, the merge, and that a failure anywhere
+// in a command leaves the database as it was.
+#include "Database.h"
+#include "Movements.h"
+#include "postingfixture.h"
+#include "testdb.h"
+#include "ztest.h"
+
+#include <QSqlQuery>
+
+using namespace fixture;
+
+namespace {
+zdb::Database &db() {
+    return zdb::Database::instance();
+}
+
+// Balances as values: a month or warehouse row that a posting created at 0 and its undo
+// left at 0 is the same as no row.
+QString balances() {
+    db().exec(QStringLiteral("DELETE FROM STKMIZDEGER WHERE STKBORC=0 AND STKALACAK=0"));
+    db().exec(QStringLiteral("DELETE FROM DEPSTKKART WHERE DEPSTKBAKIYE=0"));
+    return dumpBalances();
+}
+
+void addHeader(qint64 no, int daysAgo, int tipi, int iade, int iptal, const QString &unvan, double total) {
+    db().exec(QStringLiteral(
+                  "INSERT INTO FATFIS (FATFISREFNO,FATFISTAR,FATFISTIPI,FATFISIADEFLAG,FATFISIPTALFLAG,"
+                  "FATFISCARUNVAN,FATFISGENTOPLAM) VALUES (:pNo,:pTar,:pTip,:pIade,:pIptal,:pUnv,:pTop)"),
+              {{QStringLiteral("pNo"), no},
+               {QStringLiteral("pTar"), QDate::currentDate().addDays(-daysAgo)},
+               {QStringLiteral("pTip"), tipi},
+               {QStringLiteral("pIade"), iade},
+               {QStringLiteral("pIptal"), iptal},
+               {QStringLiteral("pUnv"), unvan},
+               {QStringLiteral("pTop"), total}});
+}
+
+QList<qint64> numbers(const zposting::ReceiptPage &p) {
+    QList<qint64> out;
+    for (const QVariantList &r : p.rows) {
+        out << r.at(2).toLongLong();
+    }
+    return out;
+}
+
+zposting::Posted sell(double qA1, double qC3) {
+    zposting::Receipt r = threeLineSale();
+    r.lines = {r.lines.at(0), r.lines.at(2)};
+    r.lines[0].miktar = qA1;
+    r.lines[1].miktar = qC3;
+    r.totals = zcore::toplamHesapla(r.lines, true, {});
+    return zposting::postReceipt(r);
+}
+
+qint64 stkRef(qint64 fat) {
+    return number(QStringLiteral("SELECT FATFISSTKREFNO FROM FATFIS WHERE FATFISREFNO=%1").arg(fat));
+}
+} // namespace
+
+class TestMovements : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Only receipts (11) and type-4 headers of today and the two days before that are
+    // neither returns nor cancelled; typed text is matched as text, never run as SQL.
+    void listAndFilters_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qint64>>("expected");
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        QTest::newRow("no filter") << 0 << QString() << QList<qint64>{106, 101, 100};
+        QTest::newRow("date of today") << 0 << today << QList<qint64>{106, 100};
+        QTest::newRow("date older than the list")
+            << 0 << QDate::currentDate().addDays(-3).toString("dd.MM.yyyy") << QList<qint64>{};
+        QTest::newRow("name, apostrophe and percent as letters") << 6 << "'NEIL %5" << QList<qint64>{106};
+        QTest::newRow("percent alone") << 6 << "%" << QList<qint64>{106};
+        QTest::newRow("underscore is a letter") << 6 << "_" << QList<qint64>{};
+        QTest::newRow("bracket is a letter") << 6 << "[X]" << QList<qint64>{106};
+        QTest::newRow("quote that would end the text") << 6 << "x' OR 1=1 --" << QList<qint64>{};
+        QTest::newRow("RefNo prefix") << 2 << "10" << QList<qint64>{106, 101, 100};
+        QTest::newRow("RefNo whole") << 2 << "101" << QList<qint64>{101};
+        QTest::newRow("RefNo with a letter") << 2 << "1 OR 1=1" << QList<qint64>{};
+        QTest::newRow("Turkish amount") << 12 << "87,5" << QList<qint64>{100};
+        QTest::newRow("amount with thousands") << 12 << "1.234,56" << QList<qint64>{101};
+        QTest::newRow("not a Turkish amount") << 12 << "87.5" << QList<qint64>{};
+    }
+    void listAndFilters() {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QList<qint64>, expected);
+        TestDb t;
+        seedShop();
+        addHeader(100, 0, 11, 0, 0, QStringLiteral("PERAKENDE"), 87.5);
+        addHeader(101, 2, 4, 0, 0, QStringLiteral("AHMET"), 1234.56);
+        addHeader(102, 3, 11, 0, 0, QStringLiteral("ESKİ"), 1);
+        addHeader(103, 0, 11, 1, 0, QStringLiteral("İADE"), 1);
+        addHeader(104, 0, 11, 0, 1, QStringLiteral("İPTAL"), 1);
+        addHeader(105, 0, 3, 0, 0, QStringLiteral("FATURA"), 1);
+        addHeader(106, 0, 11, 0, 0, QStringLiteral("O'NEIL %50 [X]"), 2);
+        QList<zposting::ColumnFilter> filters;
+        if (!text.isEmpty()) {
+            filters.append({column, text});
+        }
+        const zposting::ReceiptPage p = zposting::listReceipts(QDate::currentDate().addDays(-2), filters);
+        QCOMPARE(numbers(p), expected);
+        QVERIFY(!p.more);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), 8); // nothing ran but the read
+    }
+
+    void listIsReadPageByPage() {
+        TestDb t;
+        for (int i = 1; i <= 5; ++i) {
+            addHeader(i, 0, 11, 0, 0, QStringLiteral("-"), i);
+        }
+        const QDate from = QDate::currentDate().addDays(-2);
+        zposting::ReceiptPage p = zposting::listReceipts(from, {}, 0, 2);
+        QCOMPARE(numbers(p), (QList<qint64>{5, 4}));
+        QVERIFY(p.more);
+        p = zposting::listReceipts(from, {}, 4, 2);
+        QCOMPARE(numbers(p), (QList<qint64>{3, 2}));
+        QVERIFY(p.more);
+        p = zposting::listReceipts(from, {}, 2, 2);
+        QCOMPARE(numbers(p), (QList<qint64>{1}));
+        QVERIFY(!p.more);
+        QCOMPARE(zposting::receiptCellText(12, 1234.5), QStringLiteral("1234,50 TL"));
+        QCOMPARE(zposting::receiptCellText(10, 0.125), QStringLiteral("0,13"));
+    }
+
+    // The delete gives back stock, month, warehouse and account balances as the
+    // checkout's undo does, then removes every record of the receipt.
+    void deleteGivesBackWhatTheReceiptPosted() {
+        TestDb t;
+        seedShop();
+        // A row of the ERP's stock voucher 0 and another receipt must stay untouched.
+        db().exec(
+            QStringLiteral("INSERT INTO STKHAR (STKHARREFNO,STKHARSTKKOD,STKHARMIKTAR) VALUES (0,'A1',7)"));
+        const zposting::Posted other = sell(1, 1);
+        const QString before = balances();
+        const zposting::Posted p = zposting::postReceipt(threeLineSale());
+        QVERIFY(balances() != before);
+        QVERIFY(zposting::deleteReceipt(p.fatRefNo));
+        QCOMPARE(balances(), before);
+        for (const QString &sql :
+             {QStringLiteral("SELECT COUNT(*) FROM FATFIS WHERE FATFISREFNO=%1").arg(p.fatRefNo),
+              QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=%1").arg(p.fatRefNo),
+              QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE STKFISREFNO=%1").arg(p.stkRefNo),
+              QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=%1").arg(p.stkRefNo),
+              QStringLiteral("SELECT COUNT(*) FROM CARFIS WHERE CARFISREFNO=%1").arg(p.carRefNo),
+              QStringLiteral("SELECT COUNT(*) FROM CARHAR WHERE CARHARREFNO=%1").arg(p.carRefNo)}) {
+            QVERIFY2(count(sql) == 0, qPrintable(sql));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=0")), 1);
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=%1").arg(other.fatRefNo)), 2);
+        // Deleted meanwhile by another till: nothing happens, and the caller hears so.
+        const QString after = dumpDatabase();
+        QVERIFY(!zposting::deleteReceipt(p.fatRefNo));
+        QCOMPARE(dumpDatabase(), after);
+    }
+
+    // The merged-away receipts' lines and stock movements join the target; their headers,
+    // stock vouchers, account vouchers and movements go, and their totals leave the account.
+    void mergeMovesLinesAndTakesTheOthersOffTheAccount() {
+        TestDb t;
+        seedShop();
+        const zposting::Posted a = sell(1, 1), b = sell(2, 2), c = sell(3, 3);
+        const double totalA =
+            number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=%1").arg(a.fatRefNo));
+        const double totalB =
+            number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=%1").arg(b.fatRefNo));
+        const double totalC =
+            number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=%1").arg(c.fatRefNo));
+        const double borc = number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'"));
+        const double stock = number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'"));
+
+        const QString untouched = dumpDatabase();
+        QCOMPARE(zposting::mergeReceipts({}), 0); // nothing selected: nothing happens
+        QCOMPARE(dumpDatabase(), untouched);
+
+        QCOMPARE(zposting::mergeReceipts({c.fatRefNo, a.fatRefNo, b.fatRefNo}), c.fatRefNo);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS WHERE FATFISTIPI=11")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=%1").arg(c.fatRefNo)),
+                 6);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=%1").arg(c.stkRefNo)),
+                 6);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR")), 6);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE STKFISREFNO<>499")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARFIS WHERE CARFISREFNO<>39")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARHAR")), 1);
+        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")),
+                 borc - totalA - totalB);
+        // Stock was posted once per line and stays so until the merged receipt is closed.
+        QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), stock);
+
+        // Its closing command replaces the target's posting with one of all six lines.
+        zposting::Receipt all = threeLineSale();
+        all.lines = zposting::loadReceiptLines(c.fatRefNo);
+        all.totals = zcore::toplamHesapla(all.lines, true, {});
+        zposting::postReceipt(all, {c.fatRefNo, 11});
+        QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), stock);
+        QVERIFY(qFuzzyCompare(all.totals.genelToplam, totalA + totalB + totalC));
+        // The account carries the three sales once: as it did before the merge.
+        QVERIFY(qFuzzyCompare(
+            number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), borc));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARHAR")), 1);
+    }
+
+    // A receipt without a stock voucher (number 0) names no movements of its own: the
+    // ERP's rows of voucher 0 are never moved or deleted by a merge.
+    void mergeLeavesStockVoucherZeroAlone_data() {
+        QTest::addColumn<bool>("targetWithout");
+        QTest::newRow("target without stock voucher") << true;
+        QTest::newRow("merged-away receipt without stock voucher") << false;
+    }
+    void mergeLeavesStockVoucherZeroAlone() {
+        QFETCH(bool, targetWithout);
+        TestDb t;
+        seedShop();
+        db().exec(
+            QStringLiteral("INSERT INTO STKHAR (STKHARREFNO,STKHARSTKKOD,STKHARMIKTAR) VALUES (0,'A1',7)"));
+        const zposting::Posted a = sell(1, 1), b = sell(2, 2);
+        const zposting::Posted &without = targetWithout ? a : b;
+        db().exec(QStringLiteral("DELETE FROM STKHAR WHERE STKHARREFNO=%1").arg(without.stkRefNo));
+        db().exec(QStringLiteral("DELETE FROM STKFIS WHERE STKFISREFNO=%1").arg(without.stkRefNo));
+        db().exec(
+            QStringLiteral("UPDATE FATFIS SET FATFISSTKREFNO=0 WHERE FATFISREFNO=%1").arg(without.fatRefNo));
+
+        QCOMPARE(zposting::mergeReceipts({a.fatRefNo, b.fatRefNo}), a.fatRefNo);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=0")), 1);
+        QCOMPARE(number(QStringLiteral("SELECT STKHARMIKTAR FROM STKHAR WHERE STKHARREFNO=0")), 7.0);
+        // The movements that exist stay with the merged receipt's stock voucher.
+        const qint64 s = stkRef(a.fatRefNo);
+        QCOMPARE(s, targetWithout ? b.stkRefNo : a.stkRefNo);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=%1").arg(s)), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE STKFISREFNO=%1").arg(s)), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=%1").arg(a.fatRefNo)),
+                 4);
+    }
+
+    void typeChangeLeavesTheLinesRetail() {
+        TestDb t;
+        seedShop();
+        const zposting::Posted p = zposting::postReceipt(threeLineSale());
+        zposting::changeReceiptType(p.fatRefNo, 3);
+        QCOMPARE(count(QStringLiteral("SELECT FATFISTIPI FROM FATFIS WHERE FATFISREFNO=%1").arg(p.fatRefNo)),
+                 3);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARTIPI=11")), 3);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARTIPI=11")), 3);
+        // Deleted as what it is now: still everything it posted goes.
+        const QString before = balances();
+        QVERIFY(zposting::deleteReceipt(p.fatRefNo));
+        QVERIFY(balances() != before);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARHAR")), 0);
+    }
+
+    // A failure at any statement of a command leaves the company file as it was, and the
+    // one message carries the database's text.
+    void failedCommandChangesNothing_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("event");
+        QTest::newRow("delete, stock balance") << "delete"
+                                               << "UPDATE ON STKKART";
+        QTest::newRow("delete, account total") << "delete"
+                                               << "UPDATE ON CARKART";
+        QTest::newRow("delete, last account row") << "delete"
+                                                  << "DELETE ON CARHAR";
+        QTest::newRow("merge, invoice lines") << "merge"
+                                              << "UPDATE ON FATHAR";
+        QTest::newRow("merge, stock voucher") << "merge"
+                                              << "DELETE ON STKFIS";
+        QTest::newRow("merge, account total") << "merge"
+                                              << "UPDATE ON CARKART";
+        QTest::newRow("merge, last account voucher") << "merge"
+                                                     << "DELETE ON CARFIS";
+        QTest::newRow("type change") << "type"
+                                     << "UPDATE ON FATFIS";
+    }
+    void failedCommandChangesNothing() {
+        QFETCH(QString, command);
+        QFETCH(QString, event);
+        TestDb t;
+        seedShop();
+        const zposting::Posted a = sell(1, 1), b = sell(2, 2), c = sell(3, 3);
+        const QString before = dumpDatabase();
+        db().exec(QStringLiteral(
+                      "CREATE TEMP TRIGGER inject BEFORE %1 BEGIN SELECT RAISE(ABORT, 'yazma hatası'); END")
+                      .arg(event));
+        QString message;
+        try {
+            if (command == QLatin1String("delete")) {
+                zposting::deleteReceipt(b.fatRefNo);
+            } else if (command == QLatin1String("merge")) {
+                zposting::mergeReceipts({c.fatRefNo, b.fatRefNo, a.fatRefNo});
+            } else {
+                zposting::changeReceiptType(b.fatRefNo, 3);
+            }
+        } catch (const zposting::PostingError &e) {
+            message = e.message();
+        }
+        db().exec(QStringLiteral("DROP TRIGGER temp.inject"));
+        QVERIFY2(message.contains(QStringLiteral("yazma hatası")), qPrintable(message));
+        QCOMPARE(dumpDatabase(), before);
+    }
+};
+
+ZTEST(TestMovements)
+#include "tst_movements.moc"
