@@ -146,7 +146,7 @@ int main(int argc, char **argv) {
         for (const QString &l : lines) {
             text += QStringLiteral("  ") + l + QLatin1Char('\n');
         }
-        text += QStringLiteral("answer: ") + QString::fromUtf8(answer).trimmed() + QStringLiteral("\n\n");
+        text += QStringLiteral("answer: ") + zcore::decodeTextFile(answer).trimmed() + QStringLiteral("\n\n");
         log.write(text.toUtf8());
     }
 

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -246,6 +247,7 @@ bool Checkout::handOver(FiscalSale s) {
     }
     const QString no = pendingNo();
     s.fisNo = no.toInt();
+    const QPointer<QWidget> back = QApplication::activeWindow(); // the sale screen or the card dialog
     const FiscalAnswer answer = fiscalHook()(s, {set.ip, set.port, set.cihaz, set.boy});
     if (answer.accepted) {
         return true;
@@ -269,6 +271,11 @@ bool Checkout::handOver(FiscalSale s) {
                          undoFailed);
     }
     QApplication::restoreOverrideCursor();
+    // The cashier tries again at once (F2, F3): on a till without a window manager the
+    // closed box gives the keyboard back to nobody.
+    if (back && back->isVisible()) {
+        back->activateWindow();
+    }
     return false;
 }
 
