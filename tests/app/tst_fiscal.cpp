@@ -56,9 +56,10 @@ QString dump() {
                           "STKMIZDEGER", "DEPSTKKART", "CARKART", "STKHARBAKIYE"}) {
         QSqlQuery q = db().exec(QStringLiteral("SELECT * FROM ") + QLatin1String(t));
         QStringList rows;
+        const int columns = q.record().count();
         while (q.next()) {
             QStringList v;
-            for (int i = 0; i < q.record().count(); ++i) {
+            for (int i = 0; i < columns; ++i) {
                 v << q.value(i).toString();
             }
             rows << QLatin1String(t) + QLatin1Char(':') + v.join(QLatin1Char('|'));
