@@ -1,6 +1,7 @@
 #include "Checkout.h"
 
 #include "Database.h"
+#include "FiscalBridge.h"
 #include "Forms.h"
 #include "Messages.h"
 #include "Posting.h"
@@ -22,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -34,8 +36,9 @@ struct WaitCursor {
 const QString kZero = QStringLiteral("0");
 } // namespace
 
-std::function<bool(const FiscalSale &)> &Checkout::fiscalHook() {
-    static std::function<bool(const FiscalSale &)> hook = [](const FiscalSale &) { return true; };
+std::function<FiscalAnswer(const FiscalSale &, const FiscalDevice &)> &Checkout::fiscalHook() {
+    static std::function<FiscalAnswer(const FiscalSale &, const FiscalDevice &)> hook =
+        &zfiscal::SendToFiscalDevice;
     return hook;
 }
 
@@ -216,30 +219,64 @@ void Checkout::printIfWanted() {
     }
 }
 
-bool Checkout::handOver(Kind kind) {
-    if (!m_form->settings.bagli) {
+bool Checkout::fiscalDocument(Kind kind, FiscalSale *s) {
+    s->odeme = kind == Kind::Cash ? QStringLiteral("1") : kZero;
+    if (!m_form->settings.bagli || m_form->ui->SpeedButton4->text() != QStringLiteral("FATURA")) {
+        return true;
+    }
+    BelgeTipiForm1->exec();
+    const int mukellef = BelgeTipiForm1->mukellefTuru();
+    if (mukellef < 0) {
+        // The device would issue an invoice to a wrong number: asked before the posting,
+        // so that nothing is written and the receipt stays for another try.
+        messages().info(QStringLiteral("Vergi/Kimlik No Hatalı!"));
+        return false;
+    }
+    s->faturaFlag = QStringLiteral("1");
+    s->faturaTuru = QString::number(BelgeTipiForm1->faturaTuru());
+    s->mukellefTuru = QString::number(mukellef);
+    s->belgeNo = BelgeTipiForm1->ui->cxTextEdit1->text();
+    s->vergiNo = BelgeTipiForm1->ui->cxTextEdit2->text();
+    return true;
+}
+
+bool Checkout::handOver(FiscalSale s) {
+    const StartSettings &set = m_form->settings;
+    if (!set.bagli) {
         return true; // no fiscal device: the sale is accepted
     }
-    FiscalSale s;
-    s.fisNo = pendingNo().toInt();
-    s.odeme = kind == Kind::Cash ? QStringLiteral("1") : kZero;
-    s.faturaFlag = s.faturaTuru = s.mukellefTuru = s.belgeNo = s.vergiNo = kZero;
-    if (m_form->ui->SpeedButton4->text() == QStringLiteral("FATURA")) {
-        BelgeTipiForm1->exec();
-        const int mukellef = BelgeTipiForm1->mukellefTuru();
-        if (mukellef < 0) {
-            // Without a valid number the device would issue a wrong invoice: the sale
-            // stays pending, and the next closing command replaces its posting.
-            messages().info(QStringLiteral("Vergi/Kimlik No Hatalı!"));
-            return false;
-        }
-        s.faturaFlag = QStringLiteral("1");
-        s.faturaTuru = QString::number(BelgeTipiForm1->faturaTuru());
-        s.mukellefTuru = QString::number(mukellef);
-        s.belgeNo = BelgeTipiForm1->ui->cxTextEdit1->text();
-        s.vergiNo = BelgeTipiForm1->ui->cxTextEdit2->text();
+    const QString no = pendingNo();
+    s.fisNo = no.toInt();
+    const QPointer<QWidget> back = QApplication::activeWindow(); // the sale screen or the card dialog
+    const FiscalAnswer answer = fiscalHook()(s, {set.ip, set.port, set.cihaz, set.boy});
+    if (answer.accepted) {
+        return true;
     }
-    return fiscalHook()(s);
+    // The database keeps only what the device registered: the posting just written goes,
+    // whatever its document type, before the cashier is told.
+    QString undoFailed;
+    try {
+        zposting::undoPostedReceipt({no.toLongLong(), m_pendingType});
+        // Its number is free again and another till may take it: not ours to undo later.
+        setPending(kZero, zposting::kPerakendeTipi);
+    } catch (const zdb::DbError &e) {
+        undoFailed = e.text(); // still pending: the next closing command replaces it
+    }
+    m_form->ui->Label12->setText(no);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (undoFailed.isEmpty()) {
+        messages().info(answer.message);
+    } else {
+        messages().error(answer.message + QStringLiteral("\n\nSatış veritabanından geri alınamadı: ") +
+                         undoFailed);
+    }
+    QApplication::restoreOverrideCursor();
+    // The cashier tries again at once (F2, F3): on a till without a window manager the
+    // closed box gives the keyboard back to nobody.
+    if (back && back->isVisible()) {
+        back->activateWindow();
+    }
+    return false;
 }
 
 void Checkout::ParaUstu() {
@@ -254,14 +291,19 @@ void Checkout::ParaUstu() {
         ParaUstu1->sonuc = QStringLiteral("Ok");
     }
     if (ParaUstu1->sonuc == QStringLiteral("Ok")) {
+        FiscalSale fiscal;
+        if (!fiscalDocument(Kind::Cash, &fiscal)) {
+            ParaUstu1->sonuc.clear();
+            ui->Edit1->setFocus();
+            return;
+        }
         WaitCursor wait;
         if (!positionOnDefaultAccount() || !post(Kind::Cash, CariBul1->current())) {
             ParaUstu1->sonuc.clear();
             ui->Edit1->setFocus();
             return; // the receipt and the pending number stay for another try
         }
-        if (!handOver(Kind::Cash)) {
-            ui->Label12->setText(pendingNo());
+        if (!handOver(fiscal)) {
             ParaUstu1->sonuc.clear();
             ui->Edit1->setFocus();
             return;
@@ -301,13 +343,16 @@ void Checkout::posKaydet() {
         PosSatis1->accept();
         return;
     }
+    FiscalSale fiscal;
+    if (!fiscalDocument(Kind::Card, &fiscal)) {
+        return; // stays in the dialog
+    }
     WaitCursor wait;
     if (!positionOnDefaultAccount() || !post(Kind::Card, CariBul1->current())) {
         return; // stays in the dialog
     }
-    if (!handOver(Kind::Card)) {
-        ui->Label12->setText(pendingNo());
-        return;
+    if (!handOver(fiscal)) {
+        return; // stays in the dialog
     }
     ui->Label12->setText(kZero);
     printIfWanted();

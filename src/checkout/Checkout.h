@@ -1,4 +1,6 @@
 #pragma once
+#include "FiscalFile.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -8,16 +10,9 @@ class TBarkodForm1;
 struct CariRow;
 class ReceiptJournal;
 
-// What the fiscal device is handed for a cash or card sale.
-struct FiscalSale {
-    int fisNo = 0;        // the pending receipt number
-    QString odeme;        // "1" cash, "0" card
-    QString faturaFlag;   // "1" in document mode "FATURA", else "0"
-    QString faturaTuru;   // "1" e-invoice, "2" e-archive, "0" for a receipt
-    QString mukellefTuru; // "0" identity number, "1" tax number
-    QString belgeNo;
-    QString vergiNo;
-};
+using zcore::FiscalAnswer;
+using zcore::FiscalDevice;
+using zcore::FiscalSale;
 
 // The closing commands of the sale screen: cash (F2), card (F3), account (F4), return
 // (F12), exchange (F11) and the three "Set RefNo" repairs. Each closing command writes
@@ -53,9 +48,9 @@ public:
     void restoreJournal();
     ReceiptJournal *journal() const { return m_journal.get(); }
 
-    // Hand-over to the fiscal device (BAGLI on); true when the device accepted the sale.
-    // Until a device bridge is installed every sale is accepted.
-    static std::function<bool(const FiscalSale &)> &fiscalHook();
+    // Hand-over to the fiscal device (BAGLI on): the bridge program, unless a test puts
+    // a device of its own here.
+    static std::function<FiscalAnswer(const FiscalSale &, const FiscalDevice &)> &fiscalHook();
     // Printing of the newest receipt after a sale ("Yaz" is "Evet"). Until a printer
     // part is installed nothing is printed.
     static std::function<void()> &printHook();
@@ -69,8 +64,14 @@ private:
     // failure (already reported).
     bool post(Kind kind, const CariRow &customer);
     int documentType(Kind kind) const;
-    // Fiscal hand-over for a cash or card sale; false when refused.
-    bool handOver(Kind kind);
+    // The payment and, in document mode "FATURA" with a fiscal device, the document type
+    // dialog's values, asked before anything is posted. False (reported) when the tax
+    // or identity number is neither 10 nor 11 characters.
+    bool fiscalDocument(Kind kind, FiscalSale *sale);
+    // Fiscal hand-over of the posting just written; false when refused. A refused sale
+    // is taken back out of the database, the cashier is told why, Label12 keeps its
+    // number and the receipt stays on screen.
+    bool handOver(FiscalSale sale);
     void printIfWanted();
     void emptyReceipt();
     // After a closing dialog: the pending number goes back to "0" once the receipt is

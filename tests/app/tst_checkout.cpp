@@ -154,7 +154,9 @@ private slots:
         ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
         ParamForm1->ui->CheckBox3->setChecked(true);
         BarkodForm1->settings.bagli = false;
-        Checkout::fiscalHook() = [](const FiscalSale &) { return true; };
+        Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
+            return FiscalAnswer{true, {}};
+        };
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
         ui()->Edit1->setFocus();
@@ -413,37 +415,72 @@ private slots:
         QCOMPARE(count(QStringLiteral("FATFIS")), headers);
     }
 
-    // A sale the fiscal device refused stays pending; a failing posting after that
-    // keeps both the receipt and that pending posting, and the next good posting
-    // replaces it.
-    void failedPostingKeepsReceiptAndPendingNumber() {
+    // A sale the fiscal device refused is taken back out at once; a failing posting after
+    // that keeps the receipt and posts nothing; the next good posting closes the sale.
+    void refusedSaleThenFailedPosting() {
         ParamForm1->ui->CheckBox3->setChecked(false);
         BarkodForm1->settings.bagli = true;
-        Checkout::fiscalHook() = [](const FiscalSale &) { return false; };
+        Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
+            return FiscalAnswer{false, QStringLiteral("Kağıt bitti")};
+        };
         scanThree();
         const int headers = count(QStringLiteral("FATFIS"));
+        const qint64 no = lastInvoice() + 1;
         key(Qt::Key_F2);
-        const QString pending = ui()->Label7->text();
-        QVERIFY(pending != QStringLiteral("0"));
-        QCOMPARE(ui()->Label12->text(), pending);
+        QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Kağıt bitti")});
+        QCOMPARE(ui()->Label12->text(), QString::number(no));
+        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
         QCOMPARE(receipt()->rowCount(), 3);
-        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers);
 
         db().exec(QStringLiteral("CREATE TEMP TRIGGER failStk BEFORE INSERT ON STKFIS "
                                  "BEGIN SELECT RAISE(ABORT, 'stok fişi yazılamadı'); END"));
-        Checkout::fiscalHook() = [](const FiscalSale &) { return true; };
+        Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
+            return FiscalAnswer{true, {}};
+        };
         key(Qt::Key_F2);
         db().exec(QStringLiteral("DROP TRIGGER temp.failStk"));
         QCOMPARE(m_till->msgs.errors.size(), 1);
         QVERIFY(m_till->msgs.errors.first().contains(QStringLiteral("stok fişi yazılamadı")));
         QCOMPARE(receipt()->rowCount(), 3);
-        QCOMPARE(ui()->Label7->text(), pending);
-        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
-        QCOMPARE(header(pending.toLongLong(), "FATFISGENTOPLAM").toDouble(), 87.5);
+        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers);
 
         key(Qt::Key_F2);
         QCOMPARE(receipt()->rowCount(), 0);
         QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(ui()->Label12->text(), QStringLiteral("0"));
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
+        QCOMPARE(header(no, "FATFISGENTOPLAM").toDouble(), 87.5);
+    }
+
+    // A refusal whose undo fails keeps the posting pending, says both, and the next
+    // closing command replaces it instead of posting the sale twice.
+    void refusalWhoseUndoFails() {
+        ParamForm1->ui->CheckBox3->setChecked(false);
+        BarkodForm1->settings.bagli = true;
+        Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
+            return FiscalAnswer{false, QStringLiteral("Kağıt bitti")};
+        };
+        scanThree();
+        const int headers = count(QStringLiteral("FATFIS"));
+        db().exec(QStringLiteral("CREATE TEMP TRIGGER keepFat BEFORE DELETE ON FATFIS "
+                                 "BEGIN SELECT RAISE(ABORT, 'fatura silinemedi'); END"));
+        key(Qt::Key_F2);
+        db().exec(QStringLiteral("DROP TRIGGER temp.keepFat"));
+        QCOMPARE(m_till->msgs.errors.size(), 1);
+        QVERIFY(m_till->msgs.errors.first().startsWith(QStringLiteral("Kağıt bitti\n")));
+        QVERIFY(m_till->msgs.errors.first().contains(QStringLiteral("fatura silinemedi")));
+        const QString pending = ui()->Label7->text();
+        QCOMPARE(pending, QString::number(lastInvoice()));
+        QCOMPARE(ui()->Label12->text(), pending);
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
+
+        Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
+            return FiscalAnswer{true, {}};
+        };
+        key(Qt::Key_F2);
+        QCOMPARE(receipt()->rowCount(), 0);
         QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1); // the pending one was replaced
     }
 
