@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -211,6 +212,21 @@ PrintResult printDirect(const QString &templateBase, const ReportData &data) {
     const auto main = data.root.details.constFind(data.mainSet);
     if (!data.mainSet.isEmpty() && (main == data.root.details.cend() || main->rows.empty())) {
         return {PrintResult::NothingToPrint, QStringLiteral("Yazdırılacak kayıt yok.")};
+    }
+    // A till without a printer queue (a demo, a test machine) can be given a folder where
+    // each print becomes a PDF file instead.
+    const QString pdfFolder = qEnvironmentVariable("ZADORUVO_YAZICI_PDF");
+    if (!pdfFolder.isEmpty()) {
+        QDir().mkpath(pdfFolder);
+        const QString path = QDir(pdfFolder).absoluteFilePath(
+            QStringLiteral("%1-%2.pdf")
+                .arg(templateBase,
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))));
+        if (!writePdf(*report, path, &error)) {
+            return {PrintResult::Failed, error};
+        }
+        return {PrintResult::Printed,
+                QStringLiteral("PDF olarak yazdırıldı: %1").arg(QDir::toNativeSeparators(path))};
     }
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
     if (target.isNull()) {

@@ -51,7 +51,9 @@ bool writeCsv(const ReportData &data, const QString &csvPath, QString *error);
 
 // Straight to the default printer, no dialog. Never waits on a missing printer: with none
 // installed nothing is printed. The text is one line for the status bar, or the
-// template's message when the template is refused.
+// template's message when the template is refused. With the environment variable
+// ZADORUVO_YAZICI_PDF naming a folder, each print is written there as a PDF file
+// (<templateBase>-<date-time>.pdf) instead: tills without a printer queue, demos.
 struct PrintResult {
     enum Status { Printed, NoPrinter, NothingToPrint, TemplateError, Failed };
     Status status;
