@@ -66,7 +66,8 @@ const ReportData &data() {
 } // namespace
 
 static void BM_Fill(benchmark::State &state) {
-    const zcore::ReportTemplate t = zcore::ReportTemplate::fromText(QString::fromUtf8(kTemplate), QStringLiteral("x"));
+    const zcore::ReportTemplate t =
+        zcore::ReportTemplate::fromText(QString::fromUtf8(kTemplate), QStringLiteral("x"));
     for (auto _ : state) {
         benchmark::DoNotOptimize(t.render(data()));
     }
@@ -75,7 +76,8 @@ static void BM_Fill(benchmark::State &state) {
 static void BM_PreviewFirstPages(benchmark::State &state) {
     Folder folder;
     for (auto _ : state) {
-        ReportPreview *w = ReportPreview::open(nullptr, QStringLiteral("Aylık"), QStringLiteral("Aylik"), data());
+        ReportPreview *w =
+            ReportPreview::open(nullptr, QStringLiteral("Aylık"), QStringLiteral("Aylik"), data());
         state.counters["pages"] = w->pageCount();
         state.PauseTiming();
         delete w;
@@ -86,7 +88,8 @@ static void BM_PreviewFirstPages(benchmark::State &state) {
 static void BM_PreviewAllPages(benchmark::State &state) {
     Folder folder;
     for (auto _ : state) {
-        ReportPreview *w = ReportPreview::open(nullptr, QStringLiteral("Aylık"), QStringLiteral("Aylik"), data());
+        ReportPreview *w =
+            ReportPreview::open(nullptr, QStringLiteral("Aylık"), QStringLiteral("Aylik"), data());
         w->showAllPages();
         state.counters["pages"] = w->pageCount();
         state.PauseTiming();
@@ -99,7 +102,8 @@ static void BM_Pdf(benchmark::State &state) {
     Folder folder;
     for (auto _ : state) {
         QString error;
-        if (!reports::writePdf(QStringLiteral("Aylik"), data(), folder.dir.filePath(QStringLiteral("a.pdf")), &error)) {
+        if (!reports::writePdf(QStringLiteral("Aylik"), data(), folder.dir.filePath(QStringLiteral("a.pdf")),
+                               &error)) {
             state.SkipWithError(qPrintable(error));
         }
     }

@@ -20,8 +20,8 @@
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTextDocument>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace reports {

@@ -155,8 +155,8 @@ private slots:
     // before that still holds every row.
     void longReportShowsItsStartFirst() {
         writeFile(QStringLiteral("FRF/Satis.html"), kSalesTemplate);
-        ReportPreview *w =
-            ReportPreview::open(nullptr, QStringLiteral("Günlük Satışlar"), QStringLiteral("Satis"), salesData(400));
+        ReportPreview *w = ReportPreview::open(nullptr, QStringLiteral("Günlük Satışlar"),
+                                               QStringLiteral("Satis"), salesData(400));
         QVERIFY(w);
         QVERIFY(!w->complete());
         QVERIFY(w->windowTitle().endsWith(QStringLiteral("(hazırlanıyor…)")));
@@ -238,7 +238,8 @@ private slots:
     void designerChecksWhileTyping() {
         const QByteArray original = "<h2>{{Baslik}}</h2>\n<p>Toplam</p>\n";
         writeFile(QStringLiteral("FRF/Satis.html"), original);
-        TemplateDesigner *d = TemplateDesigner::open(nullptr, QStringLiteral("Satis"), [] { return salesData(); });
+        TemplateDesigner *d =
+            TemplateDesigner::open(nullptr, QStringLiteral("Satis"), [] { return salesData(); });
         QVERIFY(d);
         QVERIFY(QTest::qWaitForWindowExposed(d));
         auto *editor = d->findChild<QPlainTextEdit *>(QStringLiteral("SablonMetni"));
