@@ -13,6 +13,7 @@
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
 #include "THareketForm1.h"
+#include "ReceiptPrint.h"
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
@@ -259,8 +260,8 @@ void TBarkodForm1::connectActions() {
     });
     connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
     // The closing commands (Nakit, Pos, Cari, İade, Değişim, Set RefNo) are wired by Checkout.
-    for (QAction *a : {ui->FiDzenle1, ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1,
-                       ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1, ui->Yazdr2}) {
+    for (QAction *a : {ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1, ui->GnlkSatlar1,
+                       ui->GnlkHesap1, ui->DepartmanRapMenu1}) {
         connect(a, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
     }
     connect(ui->Vazge1, &QAction::triggered, this, &TBarkodForm1::Vazgec);
@@ -355,6 +356,9 @@ void TBarkodForm1::connectActions() {
             HareketForm1->showBrowser();
         }
     });
+
+    // Receipt printing: "Yazdır" (F10), the print after a sale, "Fiş Düzenle".
+    receiptprint::connectCommands(this);
 }
 
 void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {

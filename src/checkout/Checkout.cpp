@@ -42,8 +42,8 @@ std::function<FiscalAnswer(const FiscalSale &, const FiscalDevice &)> &Checkout:
     return hook;
 }
 
-std::function<void()> &Checkout::printHook() {
-    static std::function<void()> hook = [] {};
+std::function<void(qint64)> &Checkout::printHook() {
+    static std::function<void(qint64)> hook = [](qint64) {};
     return hook;
 }
 
@@ -212,10 +212,16 @@ void Checkout::emptyReceipt() {
     m_form->ToplamHesapla();
 }
 
+void Checkout::completed() {
+    m_lastCompleted = pendingNo().toLongLong();
+}
+
 void Checkout::printIfWanted() {
+    completed();
     if (ParamForm1->yaz() == QStringLiteral("Evet")) {
         // A print failure must not undo a completed sale: it is reported on its own.
-        guarded([] { printHook()(); });
+        const qint64 no = m_lastCompleted;
+        guarded([no] { printHook()(no); });
     }
 }
 
@@ -420,6 +426,7 @@ void Checkout::IadeIslemi() {
         ui->Edit1->setFocus();
         return;
     }
+    completed();
     m_form->receipt->clear();
     setPending(kZero, zposting::kPerakendeTipi);
     firstCampaign();
