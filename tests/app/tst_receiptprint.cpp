@@ -140,7 +140,9 @@ private slots:
         ParamForm1->ui->CheckBox3->setChecked(false); // no change dialog
         ParamForm1->ui->ComboBox1->setCurrentText(QStringLiteral("Evet"));
         BarkodForm1->settings.bagli = false;
-        Checkout::fiscalHook() = [](const FiscalSale &) { return true; };
+        Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
+            return FiscalAnswer{true, {}};
+        };
         qputenv("ZADORUVO_YAZICI_PDF", m_pdfs.path().toUtf8());
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
@@ -223,9 +225,9 @@ private slots:
         BarkodForm1->settings.bagli = true;
         qint64 other = 0;
         // The fiscal hand-over comes between this till's posting and its print.
-        Checkout::fiscalHook() = [&other](const FiscalSale &) {
+        Checkout::fiscalHook() = [&other](const FiscalSale &, const FiscalDevice &) {
             other = postElsewhere(QStringLiteral("P001"), QStringLiteral("ÇAY 500 G"), 1, 42.5);
-            return true;
+            return FiscalAnswer{true, {}};
         };
         scan(QStringLiteral("BP002"));
         const int before = printed(m_pdfs.path()).size();
