@@ -1,5 +1,6 @@
 #include "Forms.h"
 #include "IniFile.h"
+#include "KeyboardKeeper.h"
 #include "Messages.h"
 #include "QtTranslations.h"
 #include "TBarkodForm1.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv) {
     QApplication::setOrganizationName(QStringLiteral("ZADORUVO"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     installQtTranslations();
+    KeyboardKeeper::install();
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPointSize(10);
     QApplication::setFont(f);

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "Forms.h"
 #include "IniFile.h"
+#include "KeyboardKeeper.h"
 #include "Numbers.h"
 #include "QtTranslations.h"
 #include "TBarkodForm1.h"
@@ -12,6 +13,7 @@
 #include "ui_TParamForm1.h"
 #include "ztest.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,6 +27,29 @@ class TestMainWindow : public QObject {
     static bool menuShown(QMenu *m) { return m->menuAction()->isVisible(); }
 
 private slots:
+    // Without a window manager nobody hands the keyboard back when a window closes: the
+    // till does, to the window that was active before, so F-keys work at once.
+    void keyboardComesBackWhenAWindowCloses() {
+        KeyboardKeeper::install();
+        TillFixture till;
+        till.start();
+        BarkodForm1->show();
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+        QDialog report(BarkodForm1, Qt::Window);
+        report.show();
+        report.activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &report; }));
+        QDialog box(&report);
+        box.setModal(true);
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }));
+        QTest::keyClick(&box, Qt::Key_Escape); // closes the box
+        QVERIFY(QTest::qWaitFor([&] { return QApplication::activeWindow() == &report; }));
+        report.close();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+    }
     // The questions of the till ("Perakende Fiş Silinecek?") answer with Turkish buttons.
     void messageBoxButtonsAreTurkish() {
         QVERIFY(installQtTranslations());
