@@ -149,11 +149,22 @@ QString timeFilter(const Period &p) {
     return p.timeFiltered() ? QStringLiteral(" AND FATFISSAAT>=:pSaat1 AND FATFISSAAT<=:pSaat2") : QString();
 }
 
+// An empty filter prints as what it means.
+QString orAll(const QString &filter) {
+    return filter.isEmpty() ? QStringLiteral("Tümü") : filter;
+}
+
 void putPeriod(ReportRow &root, const Period &p) {
     root.values.insert(QStringLiteral("TARIH1"), p.from.toString(kDateFormat));
     root.values.insert(QStringLiteral("TARIH2"), p.to.toString(kDateFormat));
     root.values.insert(QStringLiteral("SAAT1"), p.timeFiltered() ? p.start.toString(kTimeFormat) : QString());
     root.values.insert(QStringLiteral("SAAT2"), p.timeFiltered() ? p.end.toString(kTimeFormat) : QString());
+    QString donem = p.from.toString(kDateFormat) + QStringLiteral(" - ") + p.to.toString(kDateFormat);
+    if (p.timeFiltered()) {
+        donem +=
+            QStringLiteral(", saat %1 - %2").arg(p.start.toString(kTimeFormat), p.end.toString(kTimeFormat));
+    }
+    root.values.insert(QStringLiteral("DONEM"), donem);
     root.values.insert(QStringLiteral("RAPORZAMANI"),
                        QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }
@@ -276,10 +287,10 @@ ReportData salesData(const SalesFilter &f, ReceiptSet receipts) {
     d.mainSet = QLatin1String(kSatisRap);
     ReportRow &root = d.root;
     putPeriod(root, f.period);
-    root.values.insert(QStringLiteral("ISLEMTURU"), f.kind);
-    root.values.insert(QStringLiteral("SATICI"), f.salesperson);
-    root.values.insert(QStringLiteral("STOKGRUBU"), f.group);
-    root.values.insert(QStringLiteral("URUNACIKLAMA"), f.namePrefix);
+    root.values.insert(QStringLiteral("ISLEMTURU"), orAll(f.kind));
+    root.values.insert(QStringLiteral("SATICI"), orAll(f.salesperson));
+    root.values.insert(QStringLiteral("STOKGRUBU"), orAll(f.group));
+    root.values.insert(QStringLiteral("URUNACIKLAMA"), orAll(f.namePrefix));
     root.values.insert(QStringLiteral("FISSAYISI"), QString::number(receipts.set.rows.size()));
     root.values.insert(QStringLiteral("SATIRSAYISI"), QString::number(receipts.lineCount));
     root.values.insert(QStringLiteral("KDVTOPLAM"), zcore::formatMoney(receipts.kdvToplam));
@@ -314,7 +325,7 @@ ReportData accountData(const AccountFilter &f, ReportSet set, double satis, doub
     ReportData d;
     d.mainSet = QLatin1String(kHesapRap);
     putPeriod(d.root, f.period);
-    d.root.values.insert(QStringLiteral("SATICI"), f.salesperson);
+    d.root.values.insert(QStringLiteral("SATICI"), orAll(f.salesperson));
     d.root.values.insert(QStringLiteral("DEPO"), f.depo);
     d.root.values.insert(QStringLiteral("SATISTOPLAM"), zcore::formatMoney(satis));
     d.root.values.insert(QStringLiteral("NETTOPLAM"), zcore::formatMoney(satis - iade));
@@ -329,7 +340,7 @@ ReportData departmentData(const DepartmentFilter &f, const QString &chosen, Repo
     ReportData d;
     d.mainSet = QLatin1String(kDepRap);
     putPeriod(d.root, f.period);
-    d.root.values.insert(QStringLiteral("DEPARTMANSECIMI"), chosen);
+    d.root.values.insert(QStringLiteral("DEPARTMANSECIMI"), orAll(chosen));
     d.root.values.insert(QStringLiteral("KDVTOPLAM"), zcore::formatMoney(kdv));
     d.root.values.insert(QStringLiteral("GENELTOPLAM"), zcore::formatMoney(toplam));
     d.root.details.insert(d.mainSet, std::move(set));

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Numbers.h"
 #include "Posting.h"
+#include "ReportTemplate.h"
 #include "Reports.h"
 #include "postingfixture.h"
 #include "testdb.h"
@@ -375,6 +376,35 @@ private slots:
                                    .render(sql::departmentTotals({today(), 4}));
         QVERIFY(server.contains(QStringLiteral("FROM [BASKA_ANA].dbo.KDVKISIM WHERE KDVKISNO=STKGENKDVNO")));
         QVERIFY(server.contains(QStringLiteral("STKGENKDVNO=:pDepNo")));
+    }
+
+    // The shipped templates fit what the reports and the designer's samples hand them,
+    // and print the figures.
+    void shippedTemplatesFitTheirData() {
+        Shop shop;
+        auto render = [](const char *base, const ReportData &d) {
+            const auto t =
+                zcore::ReportTemplate::fromFile(QStringLiteral(FRF_DIR "/%1.html").arg(QLatin1String(base)));
+            QString error;
+            const std::optional<QString> html = t.render(d, &error);
+            if (!html) {
+                qWarning() << error;
+                return QString();
+            }
+            return *html;
+        };
+        const auto sales = zcore::ReportTemplate::fromFile(QStringLiteral(FRF_DIR "/SatisRap.html"));
+        const QString s = render("SatisRap", dailySales({today(), QStringLiteral("PERAKENDE"), {}, {}, {}},
+                                                        templateFields(sales.text())));
+        QVERIFY(s.contains(QStringLiteral("PEYNİR KG")));
+        QVERIFY(s.contains(QStringLiteral("2.750,00")));
+        QVERIFY(!render("SatisRap", sampleDailySales()).isEmpty());
+        QVERIFY(render("HesapRap",
+                       dailyAccount({today(), {}, QStringLiteral("120 0001"), QStringLiteral("Merkez Depo")}))
+                    .contains(QStringLiteral("1.000,00")));
+        QVERIFY(!render("HesapRap", sampleDailyAccount()).isEmpty());
+        QVERIFY(render("DepartmanRap", departmentReport({today(), {}})).contains(QStringLiteral("4.590,00")));
+        QVERIFY(render("DepartmanRap", sampleDepartment()).contains(QStringLiteral("TEMEL GIDA")));
     }
 
     void designerSamples() {
