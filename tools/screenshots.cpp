@@ -1,10 +1,13 @@
 // screenshots <folder>: starts the till on a fresh demo database in a temporary working
 // folder, logs in, builds a receipt the way a cashier would (scans, a quantity prefix, a
 // weighed barcode, a keypad quantity, a campaign) and saves login.png, till.png, the till at
-// the common till screen sizes (till-1024x768.png, …), parameters.png and search.png.
+// the common till screen sizes (till-1024x768.png, …), parameters.png and search.png; then
+// closes the sale in cash and saves its printed receipt as receipt.png (needs pdftoppm).
+#include "Checkout.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "ReceiptPrint.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
 #include "TKamForm1.h"
@@ -13,9 +16,11 @@
 #include "ui_TBarkodForm1.h"
 #include "ui_TBulForm1.h"
 #include "ui_TKasiyer1.h"
+#include "ui_TParamForm1.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -115,6 +120,23 @@ int main(int argc, char **argv) {
         BulForm1->grab().save(out + QStringLiteral("/search.png"));
         BulForm1->hide();
         std::printf("words: %s\n", qPrintable(BarkodForm1->panelText(9)));
+        // The receipt of that sale, closed in cash, as the roll printer gets it.
+        ParamForm1->ui->CheckBox3->setChecked(false);
+        guarded([] { BarkodForm1->checkout->ParaUstu(); });
+        guarded([&] {
+            const QString pdf = work.filePath(QStringLiteral("receipt.pdf"));
+            QString error;
+            if (!reports::writePdf(receiptprint::kTemplate,
+                                   receiptprint::receiptData(BarkodForm1->checkout->lastCompleted(),
+                                                             ParamForm1->cariKod(), ParamForm1->kdvDahil()),
+                                   pdf, &error)) {
+                std::printf("receipt: %s\n", qPrintable(error));
+                return;
+            }
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("120"),
+                               QStringLiteral("-singlefile"), pdf, out + QStringLiteral("/receipt")});
+        });
         QApplication::exit(0);
     });
     const int rc = QApplication::exec();

@@ -11,6 +11,7 @@
 #include "Numbers.h"
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
+#include "ReceiptPrint.h"
 #include "ReportWindows.h"
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
@@ -258,7 +259,7 @@ void TBarkodForm1::connectActions() {
     });
     connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
     // The closing commands (Nakit, Pos, Cari, İade, Değişim, Set RefNo) are wired by Checkout.
-    for (QAction *a : {ui->FiDzenle1, ui->Hareketler1, ui->FaturaOluturma1, ui->TeraziDosyas1, ui->Yazdr2}) {
+    for (QAction *a : {ui->Hareketler1, ui->FaturaOluturma1, ui->TeraziDosyas1}) {
         connect(a, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
     }
     connect(ui->Vazge1, &QAction::triggered, this, &TBarkodForm1::Vazgec);
@@ -343,6 +344,9 @@ void TBarkodForm1::connectActions() {
     connect(ui->DBLookupComboBox2, qOverload<int>(&QComboBox::activated), this,
             &TBarkodForm1::campaignChosen);
     connect(ui->cxCheckBox1, &QCheckBox::toggled, quickKeys, &QuickKeys::editModeChanged);
+
+    // Receipt printing: "Yazdır" (F10), the print after a sale, "Fiş Düzenle".
+    receiptprint::connectCommands(this);
     // Reports: the "Rapor" menu and the report template commands.
     reportwindows::connectReportActions(this, ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1,
                                         ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1);

@@ -39,8 +39,8 @@ std::function<bool(const FiscalSale &)> &Checkout::fiscalHook() {
     return hook;
 }
 
-std::function<void()> &Checkout::printHook() {
-    static std::function<void()> hook = [] {};
+std::function<void(qint64)> &Checkout::printHook() {
+    static std::function<void(qint64)> hook = [](qint64) {};
     return hook;
 }
 
@@ -209,10 +209,16 @@ void Checkout::emptyReceipt() {
     m_form->ToplamHesapla();
 }
 
+void Checkout::completed() {
+    m_lastCompleted = pendingNo().toLongLong();
+}
+
 void Checkout::printIfWanted() {
+    completed();
     if (ParamForm1->yaz() == QStringLiteral("Evet")) {
         // A print failure must not undo a completed sale: it is reported on its own.
-        guarded([] { printHook()(); });
+        const qint64 no = m_lastCompleted;
+        guarded([no] { printHook()(no); });
     }
 }
 
@@ -375,6 +381,7 @@ void Checkout::IadeIslemi() {
         ui->Edit1->setFocus();
         return;
     }
+    completed();
     m_form->receipt->clear();
     setPending(kZero, zposting::kPerakendeTipi);
     firstCampaign();

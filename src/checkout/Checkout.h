@@ -56,9 +56,13 @@ public:
     // Hand-over to the fiscal device (BAGLI on); true when the device accepted the sale.
     // Until a device bridge is installed every sale is accepted.
     static std::function<bool(const FiscalSale &)> &fiscalHook();
-    // Printing of the newest receipt after a sale ("Yaz" is "Evet"). Until a printer
+    // Printing after a sale ("Yaz" is "Evet"), handed the invoice number this till has
+    // just posted: the newest header of the table may be another till's. Until a printer
     // part is installed nothing is printed.
-    static std::function<void()> &printHook();
+    static std::function<void(qint64 fatRefNo)> &printHook();
+    // Invoice number of the last sale or return this till completed in this run, 0
+    // before the first.
+    qint64 lastCompleted() const { return m_lastCompleted; }
 
 private:
     enum class Kind { Cash, Card, Account, Return };
@@ -71,6 +75,8 @@ private:
     int documentType(Kind kind) const;
     // Fiscal hand-over for a cash or card sale; false when refused.
     bool handOver(Kind kind);
+    // A sale or return is complete: its number is this till's last receipt.
+    void completed();
     void printIfWanted();
     void emptyReceipt();
     // After a closing dialog: the pending number goes back to "0" once the receipt is
@@ -86,4 +92,5 @@ private:
     bool m_journalDue = false;
     TBarkodForm1 *m_form;
     int m_pendingType = 11; // a retail receipt
+    qint64 m_lastCompleted = 0;
 };

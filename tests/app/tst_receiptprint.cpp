@@ -1,0 +1,338 @@
+#include "Checkout.h"
+#include "Database.h"
+#include "Forms.h"
+#include "Posting.h"
+#include "ReceiptModel.h"
+#include "ReceiptPrint.h"
+#include "ReceiptTotals.h"
+#include "TBarkodForm1.h"
+#include "TParamForm1.h"
+#include "TemplateDesigner.h"
+#include "tillfixture.h"
+#include "ui_TBarkodForm1.h"
+#include "ui_TParamForm1.h"
+#include "ztest.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextBlock>
+
+namespace {
+zdb::Database &db() {
+    return zdb::Database::instance();
+}
+Ui::TBarkodForm1 *ui() {
+    return BarkodForm1->ui;
+}
+
+const QString kRetail = QStringLiteral("120 0001");
+
+void addProduct(const QString &kod, const QString &name, double price) {
+    db().exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
+                             "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
+              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), name}});
+    db().exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
+                             "VALUES (:pKod, 2, 2, :pTutar)"),
+              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pTutar"), price}});
+    db().exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
+                             "VALUES (:pBar, :pKod, 2, 1)"),
+              {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
+}
+
+// A sale posted the way another till posts it: straight into the database.
+qint64 postElsewhere(const QString &kod, const QString &name, double qty, double price,
+                     const QString &account = kRetail, double isk = 0) {
+    zposting::Receipt r = zposting::Receipt::sale(zposting::kPerakendeTipi);
+    zcore::SaleLine l;
+    l.kod = kod;
+    l.aciklama = name;
+    l.miktar = qty;
+    l.birim = QStringLiteral("ADET");
+    l.kdv = 8;
+    l.fiyat = price;
+    l.isk = isk;
+    r.lines = {l};
+    r.totals = zcore::toplamHesapla(r.lines, true, {});
+    r.customer = *zposting::findAccountByCode(account);
+    r.depo = ParamForm1->depo();
+    r.kasiyer = QStringLiteral("KASIYER2");
+    return zposting::postReceipt(r).fatRefNo;
+}
+
+void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget *f = QApplication::focusWidget();
+    QVERIFY(f);
+    QTest::keyClick(f, Qt::Key(k), m);
+}
+
+void scan(const QString &barcode) {
+    ui()->Edit1->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), barcode);
+    key(Qt::Key_Return);
+}
+
+// A click where w is on screen, delivered to the widget really under that point.
+void clickAt(QWidget *w, QPoint at) {
+    const QPoint g = w->mapToGlobal(at);
+    QWidget *target = QApplication::widgetAt(g);
+    QVERIFY2(
+        target && (target == w || w->isAncestorOf(target)),
+        qPrintable(QStringLiteral("%1 is covered by %2")
+                       .arg(w->objectName(), target ? target->objectName() : QStringLiteral("nothing"))));
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
+}
+
+QString pdfText(const QString &pdf) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The PDF files the till has "printed" so far, oldest first.
+QStringList printed(const QString &folder) {
+    QStringList files = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    for (QString &f : files) {
+        f = QDir(folder).filePath(f);
+    }
+    return files;
+}
+} // namespace
+
+class TestReceiptPrint : public QObject {
+    Q_OBJECT
+    TillFixture *m_till = nullptr;
+    QTemporaryDir m_pdfs;
+
+    // Waits for one more printed PDF and returns its text.
+    QString nextPrint(int before) {
+        if (!QTest::qWaitFor([&] { return printed(m_pdfs.path()).size() > before; }, 5000)) {
+            return QStringLiteral("<nothing printed>");
+        }
+        return pdfText(printed(m_pdfs.path()).last());
+    }
+
+private slots:
+    void initTestCase() {
+        m_till = new TillFixture;
+        m_till->start();
+        QVERIFY(BarkodForm1->started());
+        addProduct(QStringLiteral("P001"), QStringLiteral("ÇAY 500 G"), 42.5);
+        addProduct(QStringLiteral("P002"), QStringLiteral("ŞEKER 1 KG"), 31.25);
+        BarkodForm1->show();
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
+    }
+    void cleanupTestCase() {
+        qunsetenv("ZADORUVO_YAZICI_PDF");
+        delete m_till;
+    }
+    void init() {
+        BarkodForm1->Vazgec();
+        m_till->msgs.clear();
+        ParamForm1->ui->cxComboBox3->setCurrentText(kRetail);
+        ParamForm1->ui->CheckBox3->setChecked(false); // no change dialog
+        ParamForm1->ui->ComboBox1->setCurrentText(QStringLiteral("Evet"));
+        BarkodForm1->settings.bagli = false;
+        Checkout::fiscalHook() = [](const FiscalSale &) { return true; };
+        qputenv("ZADORUVO_YAZICI_PDF", m_pdfs.path().toUtf8());
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+        ui()->Edit1->setFocus();
+    }
+
+    // The shipped template reached the working folder and fills with a posted sale's figures.
+    void receiptShowsThePostedSale_data() {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<double>("isk");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("absent");
+        const QStringList common = {QStringLiteral("SATIŞ FİŞİ"), QStringLiteral("ŞEKER 1 KG"),
+                                    QStringLiteral("3 ADET x 31,25"), QStringLiteral("Kasiyer: MURAT ÇELİK"),
+                                    QStringLiteral("KDV %8")};
+        QTest::newRow("cash, retail account")
+            << kRetail << 0.0
+            << (common + QStringList{QStringLiteral("93,75 TL"),
+                                     QStringLiteral("Yalnız: DoksanÜç TL YetmişBeş Krş."),
+                                     QStringLiteral("6,94"), QStringLiteral("Ödeme: NAKİT")})
+            << QStringList{QStringLiteral("Müşteri"), QStringLiteral("İNDİRİM")};
+        QTest::newRow("account sale shows the customer")
+            << QStringLiteral("120 0002") << 0.0
+            << (common + QStringList{QStringLiteral("93,75 TL"), QStringLiteral("Ödeme: CARİ HESAP"),
+                                     QStringLiteral("Müşteri:")})
+            << QStringList{QStringLiteral("İNDİRİM")};
+        QTest::newRow("line discount")
+            << kRetail << 20.0
+            << (common + QStringList{QStringLiteral("ARA TOPLAM"), QStringLiteral("93,75"),
+                                     QStringLiteral("-18,75"), QStringLiteral("75,00 TL"),
+                                     QStringLiteral("Yalnız: YetmişBeş TL"), QStringLiteral("5,56")})
+            << QStringList{QStringLiteral("Müşteri")};
+    }
+    void receiptShowsThePostedSale() {
+        QFETCH(QString, account);
+        QFETCH(double, isk);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, absent);
+        QVERIFY(QFile::exists(QStringLiteral("FRF/SatisFis.html")));
+        const qint64 no =
+            postElsewhere(QStringLiteral("P002"), QStringLiteral("ŞEKER 1 KG"), 3, 31.25, account, isk);
+        const ReportData data = receiptprint::receiptData(no, kRetail, true);
+        const QString pdf = m_pdfs.filePath(QStringLiteral("check.pdf"));
+        QString error;
+        QVERIFY2(reports::writePdf(receiptprint::kTemplate, data, pdf, &error), qPrintable(error));
+        const QString text = pdfText(pdf);
+        QFile::remove(pdf);
+        for (const QString &e : expected + QStringList{QStringLiteral("Fiş No: %1").arg(no)}) {
+            QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
+        }
+        for (const QString &a : absent) {
+            QVERIFY2(!text.contains(a), qPrintable(a + QStringLiteral(" in:\n") + text));
+        }
+        if (account != kRetail) {
+            const QString unvan =
+                db().scalar(QStringLiteral("SELECT CARUNVAN FROM CARKART WHERE CARKOD=:pKod"),
+                            {{"pKod", account}})
+                    .toString();
+            QVERIFY2(text.contains(unvan.left(12)), qPrintable(text));
+        }
+    }
+
+    // F10 before this till has sold anything prints the newest receipt of the table.
+    void f10BeforeAnySalePrintsTheNewest() {
+        QCOMPARE(BarkodForm1->checkout->lastCompleted(), 0);
+        const qint64 other = postElsewhere(QStringLiteral("P001"), QStringLiteral("ÇAY 500 G"), 2, 42.5);
+        const int before = printed(m_pdfs.path()).size();
+        key(Qt::Key_F10);
+        const QString text = nextPrint(before);
+        QVERIFY2(text.contains(QStringLiteral("Fiş No: %1").arg(other)) &&
+                     text.contains(QStringLiteral("ÇAY 500 G")),
+                 qPrintable(text));
+        QVERIFY(
+            BarkodForm1->statusBar()->currentMessage().startsWith(QStringLiteral("PDF olarak yazdırıldı")));
+    }
+
+    // The print after a sale and F10 print the receipt this till posted, even when another
+    // till posted a newer one in between.
+    void printsThisTillsReceiptNotTheNewest() {
+        BarkodForm1->settings.bagli = true;
+        qint64 other = 0;
+        // The fiscal hand-over comes between this till's posting and its print.
+        Checkout::fiscalHook() = [&other](const FiscalSale &) {
+            other = postElsewhere(QStringLiteral("P001"), QStringLiteral("ÇAY 500 G"), 1, 42.5);
+            return true;
+        };
+        scan(QStringLiteral("BP002"));
+        const int before = printed(m_pdfs.path()).size();
+        key(Qt::Key_F2);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
+        const qint64 mine = BarkodForm1->checkout->lastCompleted();
+        QVERIFY(mine > 0 && other > mine);
+        QString text = nextPrint(before);
+        QVERIFY2(text.contains(QStringLiteral("Fiş No: %1").arg(mine)) &&
+                     text.contains(QStringLiteral("ŞEKER 1 KG")) && !text.contains(QStringLiteral("ÇAY")),
+                 qPrintable(text));
+
+        ui()->Edit1->setFocus();
+        key(Qt::Key_F10);
+        text = nextPrint(before + 1);
+        QVERIFY2(text.contains(QStringLiteral("Fiş No: %1").arg(mine)), qPrintable(text));
+        QVERIFY(m_till->msgs.errors.isEmpty());
+    }
+
+    // With no printer the sale completes at once and one status-bar line says so.
+    void saleWithoutPrinter() {
+        if (!QPrinterInfo::defaultPrinter().isNull()) {
+            QSKIP("this machine has a printer");
+        }
+        qunsetenv("ZADORUVO_YAZICI_PDF");
+        const qint64 last = db().scalar(QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS")).toLongLong();
+        scan(QStringLiteral("BP001"));
+        QElapsedTimer t;
+        t.start();
+        key(Qt::Key_F2);
+        QVERIFY(t.elapsed() < 5000);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
+        QCOMPARE(BarkodForm1->checkout->lastCompleted(), last + 1);
+        QCOMPARE(BarkodForm1->statusBar()->currentMessage(),
+                 QStringLiteral("Yazıcı bulunamadı: yazdırılmadı."));
+        QVERIFY(m_till->msgs.errors.isEmpty() && m_till->msgs.infos.isEmpty());
+    }
+
+    // A broken template is one message with its path; the sale is complete all the same.
+    void brokenTemplateIsReportedSaleStands() {
+        QFile f(QStringLiteral("FRF/SatisFis.html"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray good = f.readAll();
+        f.close();
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(good + "\n{{#Kalem}}");
+        f.close();
+        scan(QStringLiteral("BP001"));
+        key(Qt::Key_F2);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
+        QCOMPARE(m_till->msgs.errors.size(), 1);
+        QVERIFY2(m_till->msgs.errors.first().contains(QStringLiteral("SatisFis.html, satır ")) &&
+                     m_till->msgs.errors.first().contains(QStringLiteral("{{#Kalem}} bandı kapatılmamış")),
+                 qPrintable(m_till->msgs.errors.first()));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(good);
+    }
+
+    // "Fiş Düzenle" from the menu: a word changed and saved in the designer is on the next print.
+    void designerChangeReachesThePrint() {
+        QMenuBar *bar = ui()->MainMenu1;
+        clickAt(bar, bar->actionGeometry(ui()->Ayarlar1->menuAction()).center());
+        QTRY_VERIFY(ui()->Ayarlar1->isVisible());
+        clickAt(ui()->Ayarlar1, ui()->Ayarlar1->actionGeometry(ui()->Yazc1->menuAction()).center());
+        QTRY_VERIFY(ui()->Yazc1->isVisible());
+        clickAt(ui()->Yazc1, ui()->Yazc1->actionGeometry(ui()->FiDzenle1).center());
+        TemplateDesigner *d = nullptr;
+        QTRY_VERIFY((d = BarkodForm1->findChild<TemplateDesigner *>()) && d->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        QVERIFY2(d->problem().isEmpty(), qPrintable(d->problem())); // the shipped template fits the data
+        auto *editor = d->findChild<QPlainTextEdit *>(QStringLiteral("SablonMetni"));
+        clickAt(editor->viewport(), editor->viewport()->rect().center());
+        key(Qt::Key_End, Qt::ControlModifier);
+        QTextCursor at = editor->document()->find(QStringLiteral("Bizi tercih"));
+        QVERIFY(!at.isNull());
+        at.setPosition(at.selectionStart());
+        clickAt(editor->viewport(), editor->cursorRect(at).center() + QPoint(1, 0));
+        const QString word = QStringLiteral("Güle güle. ");
+        for (const QChar ch : word) {
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        }
+        QVERIFY2(editor->toPlainText().contains(QStringLiteral("Güle güle. Bizi tercih")),
+                 qPrintable(editor->textCursor().block().text()));
+        clickAt(d->findChild<QPushButton *>(QStringLiteral("Kaydet")), {10, 10});
+        QVERIFY(m_till->msgs.errors.isEmpty());
+        clickAt(d->findChild<QPushButton *>(QStringLiteral("Kapat")), {10, 10});
+        QTRY_VERIFY(!BarkodForm1->findChild<TemplateDesigner *>());
+
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+        ui()->Edit1->setFocus();
+        const int before = printed(m_pdfs.path()).size();
+        key(Qt::Key_F10);
+        const QString text = nextPrint(before);
+        QVERIFY2(text.contains(QStringLiteral("Güle güle. Bizi tercih")), qPrintable(text));
+    }
+
+    // The document-mode button toggles, and twice is back where it began.
+    void documentModeToggle() {
+        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FİŞ"));
+        clickAt(ui()->SpeedButton4, ui()->SpeedButton4->rect().center());
+        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA"));
+        clickAt(ui()->SpeedButton4, ui()->SpeedButton4->rect().center());
+        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FİŞ"));
+    }
+};
+
+ZTEST(TestReceiptPrint)
+#include "tst_receiptprint.moc"
