@@ -118,13 +118,17 @@ struct Columns {
     };
     std::vector<Filled> filled;
 
-    Columns(const QSqlRecord &r, const FieldSet &wanted) {
+    // all: every column of the table, when the query reads only some of them.
+    Columns(const QSqlRecord &r, const FieldSet &wanted, const QStringList &all = {}) {
         for (int i = 0; i < r.count(); ++i) {
             const QString n = r.fieldName(i);
             names << n;
             if (wanted.isEmpty() || wanted.contains(n)) {
                 filled.push_back({i, n, kindOf(n)});
             }
+        }
+        if (!all.isEmpty()) {
+            names = all;
         }
     }
     ReportRow row(const QSqlQuery &q) const {
@@ -222,10 +226,11 @@ struct ReceiptSet {
     int lineCount = 0;
 };
 
-ReceiptSet readReceipts(QSqlQuery &q, const FieldSet &wanted, QHash<qint64, size_t> &byRef) {
+ReceiptSet readReceipts(QSqlQuery &q, const FieldSet &wanted, QHash<qint64, size_t> &byRef,
+                        const QStringList &all = {}) {
     ReceiptSet out;
     const QSqlRecord rec = q.record();
-    const Columns cols(rec, wanted);
+    const Columns cols(rec, wanted, all);
     out.set.columns = cols.names;
     out.set.columns << kFisTuru;
     const int iRef = rec.indexOf(QStringLiteral("FATFISREFNO"));
@@ -245,9 +250,9 @@ ReceiptSet readReceipts(QSqlQuery &q, const FieldSet &wanted, QHash<qint64, size
 }
 
 void attachLines(ReceiptSet &receipts, QSqlQuery &lines, const FieldSet &wanted,
-                 const QHash<qint64, size_t> &byRef) {
+                 const QHash<qint64, size_t> &byRef, const QStringList &all = {}) {
     const QSqlRecord rec = lines.record();
-    const Columns cols(rec, wanted);
+    const Columns cols(rec, wanted, all);
     for (ReportRow &r : receipts.set.rows) {
         r.details.insert(QLatin1String(kSatisDet), ReportSet{cols.names, {}});
     }
@@ -271,15 +276,43 @@ void attachLines(ReceiptSet &receipts, QSqlQuery &lines, const FieldSet &wanted,
 }
 
 ReceiptSet receiptsWithLines(const QString &receiptSql, const QString &linesSql, const QVariantMap &params,
-                             const FieldSet &wanted) {
+                             const FieldSet &wanted, const QStringList &allFis = {},
+                             const QStringList &allHar = {}) {
     QHash<qint64, size_t> byRef;
     QSqlQuery q = db().exec(receiptSql, params);
-    ReceiptSet receipts = readReceipts(q, wanted, byRef);
+    ReceiptSet receipts = readReceipts(q, wanted, byRef, allFis);
     q.finish();
     QSqlQuery lines = db().exec(linesSql, params);
-    attachLines(receipts, lines, wanted, byRef);
+    attachLines(receipts, lines, wanted, byRef, allHar);
     lines.finish();
     return receipts;
+}
+
+// Every column of a table, as the database has it.
+QStringList tableColumns(const QString &table) {
+    QSqlQuery q = db().exec(QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table));
+    const QSqlRecord r = q.record();
+    QStringList out;
+    for (int i = 0; i < r.count(); ++i) {
+        out << r.fieldName(i);
+    }
+    q.finish();
+    return out;
+}
+
+// The columns a report reads: those the template uses and those it needs itself. Only
+// names the table really has reach the statement (the template is a file the shop edits).
+QString selectList(const QStringList &all, const FieldSet &wanted, const QStringList &needed) {
+    if (wanted.isEmpty()) {
+        return QStringLiteral("*");
+    }
+    QStringList out;
+    for (const QString &c : all) {
+        if (wanted.contains(c) || needed.contains(c)) {
+            out << c;
+        }
+    }
+    return out.join(QLatin1Char(','));
 }
 
 ReportData salesData(const SalesFilter &f, ReceiptSet receipts) {
@@ -380,14 +413,14 @@ FieldSet templateFields(const QString &templateText) {
 }
 
 namespace sql {
-QString dailySalesReceipts(const SalesFilter &f) {
-    return QStringLiteral("SELECT * FROM FATFIS WHERE ") + receiptWhere(f) +
+QString dailySalesReceipts(const SalesFilter &f, const QString &columns) {
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM FATFIS WHERE ") + receiptWhere(f) +
            QStringLiteral(" ORDER BY FATFISREFNO");
 }
 
-QString dailySalesLines(const SalesFilter &f) {
-    return QStringLiteral(
-               "SELECT * FROM FATHAR WHERE FATHARREFNO IN (SELECT FATFISREFNO FROM FATFIS WHERE ") +
+QString dailySalesLines(const SalesFilter &f, const QString &columns) {
+    return QStringLiteral("SELECT ") + columns +
+           QStringLiteral(" FROM FATHAR WHERE FATHARREFNO IN (SELECT FATFISREFNO FROM FATFIS WHERE ") +
            receiptWhere(f) + QStringLiteral(")") + lineFilter(f) +
            QStringLiteral(" ORDER BY FATHARREFNO,FATHARSIRANO");
 }
@@ -440,8 +473,15 @@ QString accountTableBatch() {
 } // namespace sql
 
 ReportData dailySales(const SalesFilter &f, const FieldSet &wanted) {
-    return salesData(
-        f, receiptsWithLines(sql::dailySalesReceipts(f), sql::dailySalesLines(f), salesParams(f), wanted));
+    // A month has tens of thousands of lines: only the columns the template prints are read.
+    const QStringList allFis = wanted.isEmpty() ? QStringList() : tableColumns(QStringLiteral("FATFIS"));
+    const QStringList allHar = wanted.isEmpty() ? QStringList() : tableColumns(QStringLiteral("FATHAR"));
+    const QString fis = selectList(allFis, wanted,
+                                   {QStringLiteral("FATFISREFNO"), QStringLiteral("FATFISGENTOPLAM"),
+                                    QStringLiteral("FATFISKDVTUTARI"), QStringLiteral("FATFISIADEFLAG")});
+    const QString har = selectList(allHar, wanted, {QStringLiteral("FATHARREFNO")});
+    return salesData(f, receiptsWithLines(sql::dailySalesReceipts(f, fis), sql::dailySalesLines(f, har),
+                                          salesParams(f), wanted, allFis, allHar));
 }
 
 ReportData sampleDailySales() {

@@ -91,8 +91,8 @@ QString formatField(const QString &column, const QVariant &value);
 
 // Statement texts in SQL Server's dialect (golden tests).
 namespace sql {
-QString dailySalesReceipts(const SalesFilter &f);
-QString dailySalesLines(const SalesFilter &f);
+QString dailySalesReceipts(const SalesFilter &f, const QString &columns = QStringLiteral("*"));
+QString dailySalesLines(const SalesFilter &f, const QString &columns = QStringLiteral("*"));
 QString departmentTotals(const DepartmentFilter &f);
 QStringList accountSums(const AccountFilter &f); // cash, card, account, returns
 QString accountTableBatch();                     // SQL Server: create when missing, fill, read
