@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -258,6 +260,13 @@ QString chooseSavePath(QWidget *parent, const QString &caption, const QString &s
 }
 } // namespace reports
 
+namespace {
+// Rows of the main data set shown before the whole report is laid out, and how long the
+// window shows them before the rest is laid out.
+constexpr int kFirstRows = 100;
+constexpr int kRestDelayMs = 150;
+} // namespace
+
 ReportPreview *ReportPreview::open(QWidget *parent, const QString &title, const QString &templateBase,
                                    const ReportData &data) {
     QString error;
@@ -281,6 +290,28 @@ ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QStrin
     setWindowTitle(title);
     resize(900, 760);
     m_printer->setDocName(title);
+    // A long report shows its first pages at once and the rest a moment later: laying out
+    // tens of thousands of lines takes seconds, and the user sees at once that it came.
+    const auto main = m_data.root.details.constFind(m_data.mainSet);
+    if (main != m_data.root.details.cend() && main->rows.size() > kFirstRows) {
+        ReportData head;
+        head.mainSet = m_data.mainSet;
+        head.root.values = m_data.root.values;
+        for (auto it = m_data.root.details.cbegin(); it != m_data.root.details.cend(); ++it) {
+            if (it.key() != m_data.mainSet) {
+                head.root.details.insert(it.key(), it.value());
+            }
+        }
+        ReportSet first{main->columns, {main->rows.begin(), main->rows.begin() + kFirstRows}};
+        head.root.details.insert(m_data.mainSet, std::move(first));
+        if (std::optional<reports::RenderedReport> part = reports::render(templateBase, head, nullptr)) {
+            m_rest = std::move(m_report);
+            m_report = std::move(*part);
+            m_report.title = title;
+            setWindowTitle(title + QStringLiteral(" (hazırlanıyor…)"));
+            QTimer::singleShot(kRestDelayMs, this, [this] { guarded([this] { showAllPages(); }); });
+        }
+    }
     reports::setupPrinter(*m_printer, m_report);
     m_pages = new QPrintPreviewWidget(m_printer.get(), this);
     m_pages->setObjectName(QStringLiteral("Sayfalar"));
@@ -318,11 +349,25 @@ ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QStrin
 
 ReportPreview::~ReportPreview() = default;
 
+void ReportPreview::showAllPages() {
+    if (!m_rest) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_report = std::move(*m_rest);
+    m_rest.reset();
+    reports::setupPrinter(*m_printer, m_report);
+    m_pages->updatePreview();
+    setWindowTitle(m_report.title);
+    QApplication::restoreOverrideCursor();
+}
+
 int ReportPreview::pageCount() const {
     return m_pages->pageCount();
 }
 
 void ReportPreview::printWithDialog() {
+    showAllPages();
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         messages().info(QStringLiteral("Yazıcı bulunamadı. Raporu PDF olarak kaydedebilirsiniz."));
         return;
@@ -342,6 +387,7 @@ void ReportPreview::printWithDialog() {
 }
 
 void ReportPreview::savePdf() {
+    showAllPages();
     QString path =
         reports::chooseSavePath(this, QStringLiteral("PDF Kaydet"), m_templateBase + QStringLiteral(".pdf"),
                                 QStringLiteral("PDF (*.pdf)"));

@@ -85,6 +85,10 @@ public:
 
     QPrintPreviewWidget *pages() const { return m_pages; }
     int pageCount() const;
+    // False while a long report shows only its first pages.
+    bool complete() const { return !m_rest; }
+    // Lays out the whole report now (long reports do it a moment after they open).
+    void showAllPages();
 
 private:
     ReportPreview(QWidget *parent, const QString &title, const QString &templateBase, const ReportData &data,
@@ -96,6 +100,7 @@ private:
     QString m_templateBase;
     ReportData m_data;
     reports::RenderedReport m_report;
+    std::optional<reports::RenderedReport> m_rest; // the whole report, while m_report is its start
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget *m_pages = nullptr;
 };

@@ -57,13 +57,13 @@ QByteArray readFile(const QString &path) {
 }
 
 // Sixty sales over an A4 report: more than one page.
-ReportData salesData() {
+ReportData salesData(int count = 60) {
     ReportData d;
     d.mainSet = QStringLiteral("Satis");
     d.root.values.insert(QStringLiteral("Baslik"), QStringLiteral("Günlük Satışlar"));
     ReportSet s;
     s.columns = {QStringLiteral("No"), QStringLiteral("Aciklama"), QStringLiteral("Tutar")};
-    for (int i = 1; i <= 60; ++i) {
+    for (int i = 1; i <= count; ++i) {
         ReportRow r;
         r.values.insert(QStringLiteral("No"), QString::number(i));
         r.values.insert(QStringLiteral("Aciklama"),
@@ -151,6 +151,24 @@ private slots:
         QVERIFY(w->pages()->zoomFactor() > before);
     }
 
+    // A long report shows its first pages at once; the rest follows, and an export made
+    // before that still holds every row.
+    void longReportShowsItsStartFirst() {
+        writeFile(QStringLiteral("FRF/Satis.html"), kSalesTemplate);
+        ReportPreview *w = ReportPreview::open(nullptr, QStringLiteral("Günlük Satışlar"),
+                                               QStringLiteral("Satis"), salesData(400));
+        QVERIFY(w);
+        QVERIFY(!w->complete());
+        QVERIFY(w->windowTitle().endsWith(QStringLiteral("(hazırlanıyor…)")));
+        const QString pdf = m_dir.filePath(QStringLiteral("uzun.pdf"));
+        m_chosen = {pdf};
+        click(w->findChild<QWidget *>(QStringLiteral("PdfKaydetDugme"))); // before the rest is laid out
+        QVERIFY(w->complete());
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Fiş 400 Çay 400,50")));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Günlük Satışlar"));
+        QTRY_VERIFY(w->pageCount() > 8);
+    }
+
     // A template the preview cannot use is one message naming the file; no window opens.
     void previewRefusesBrokenTemplate_data() {
         QTest::addColumn<QByteArray>("content"); // empty: no file
@@ -220,7 +238,8 @@ private slots:
     void designerChecksWhileTyping() {
         const QByteArray original = "<h2>{{Baslik}}</h2>\n<p>Toplam</p>\n";
         writeFile(QStringLiteral("FRF/Satis.html"), original);
-        TemplateDesigner *d = TemplateDesigner::open(nullptr, QStringLiteral("Satis"), salesData);
+        TemplateDesigner *d =
+            TemplateDesigner::open(nullptr, QStringLiteral("Satis"), [] { return salesData(); });
         QVERIFY(d);
         QVERIFY(QTest::qWaitForWindowExposed(d));
         auto *editor = d->findChild<QPlainTextEdit *>(QStringLiteral("SablonMetni"));
@@ -260,7 +279,7 @@ private slots:
     void designerLeavesUnreadableFile() {
         const QByteArray cp1254 = "Fi\xfe {{Baslik}}";
         writeFile(QStringLiteral("FRF/Satis.html"), cp1254);
-        QVERIFY(!TemplateDesigner::open(nullptr, QStringLiteral("Satis"), salesData));
+        QVERIFY(!TemplateDesigner::open(nullptr, QStringLiteral("Satis"), [] { return salesData(); }));
         QCOMPARE(m_msgs.errors.size(), 1);
         QVERIFY(m_msgs.errors.first().startsWith(QStringLiteral("Şablon dosyası UTF-8 değil: ")));
         QCOMPARE(readFile(QStringLiteral("FRF/Satis.html")), cp1254);
