@@ -12,8 +12,9 @@
 #include "Numbers.h"
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
-#include "THareketForm1.h"
 #include "ReceiptPrint.h"
+#include "ReportWindows.h"
+#include "THareketForm1.h"
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
@@ -246,10 +247,6 @@ void TBarkodForm1::buildPopupMenu() {
     connect(kaydet, &QAction::triggered, this, &TBarkodForm1::AyarlarKaydet);
 }
 
-void TBarkodForm1::notYetAvailable() {
-    messages().info(QStringLiteral("Bu işlem bu sürümde henüz kullanılamıyor."));
-}
-
 void TBarkodForm1::connectActions() {
     connect(ui->Kampanyalar1, &QAction::triggered, this, [this] {
         KamForm1->exec();
@@ -260,10 +257,6 @@ void TBarkodForm1::connectActions() {
     });
     connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
     // The closing commands (Nakit, Pos, Cari, İade, Değişim, Set RefNo) are wired by Checkout.
-    for (QAction *a : {ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1, ui->GnlkSatlar1,
-                       ui->GnlkHesap1, ui->DepartmanRapMenu1}) {
-        connect(a, &QAction::triggered, this, &TBarkodForm1::notYetAvailable);
-    }
     connect(ui->Vazge1, &QAction::triggered, this, &TBarkodForm1::Vazgec);
     connect(ui->Hakknda1, &QAction::triggered, this, &TBarkodForm1::Hakknda1Click);
     connect(ui->HesapMakinesi1, &QAction::triggered, this, &TBarkodForm1::HesapMakinesi1Click);
@@ -359,6 +352,9 @@ void TBarkodForm1::connectActions() {
 
     // Receipt printing: "Yazdır" (F10), the print after a sale, "Fiş Düzenle".
     receiptprint::connectCommands(this);
+    // Reports: the "Rapor" menu and the report template commands.
+    reportwindows::connectReportActions(this, ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1,
+                                        ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1);
 }
 
 void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {

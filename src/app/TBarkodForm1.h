@@ -99,7 +99,6 @@ private:
     void buildPopupMenu();
     void connectActions();
     void applyColumnWidths();
-    void notYetAvailable();
     void playNotFoundSound();
     void fillPriceDialog(const zdb::ProductRow &p);
     int focusedRow() const;

@@ -1,9 +1,25 @@
 #pragma once
 #include <QDialog>
 
-// Window of a later stage of the till; for now only its frame exists.
+namespace Ui {
+class TGunlukHesap1;
+}
+
+// Daily account: how much of a period's business was taken in cash, by card and on
+// customer accounts, and paid back on returns, for the warehouse and retail account of
+// the parameters. Opened without blocking.
 class TGunlukHesap1 : public QDialog {
     Q_OBJECT
 public:
     explicit TGunlukHesap1(QWidget *parent = nullptr);
+    ~TGunlukHesap1() override;
+
+    Ui::TGunlukHesap1 *ui;
+
+    // "Rapor": the four sums of the filters as they stand, in the preview.
+    void runReport();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
 };

@@ -1,9 +1,24 @@
 #pragma once
 #include <QDialog>
 
-// Window of a later stage of the till; for now only its frame exists.
+namespace Ui {
+class TGunlukSatis1;
+}
+
+// Daily sales: the retail receipts and returns of a period, each with its lines,
+// narrowed by time of day, kind, salesperson, and (for the lines) stock group and
+// product name. Opened without blocking; keeps its filters between uses.
 class TGunlukSatis1 : public QDialog {
     Q_OBJECT
 public:
     explicit TGunlukSatis1(QWidget *parent = nullptr);
+    ~TGunlukSatis1() override;
+
+    Ui::TGunlukSatis1 *ui;
+
+    // "Rapor": the report of the filters as they stand, in the preview.
+    void runReport();
+
+protected:
+    void showEvent(QShowEvent *e) override;
 };

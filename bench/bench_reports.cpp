@@ -1,0 +1,268 @@
+// Report speed: the daily sales report of a month with 10 000 receipts (about 50 000
+// lines) from "Rapor" to the first page of the preview, and its parts: the two queries
+// with the values formatted, the template filled, the pages laid out. The daily account
+// and the department report of the same month beside it.
+//
+//   bench_reports [google-benchmark options]
+//
+// ZADORUVO_BENCH_DB=<folder> runs on the embedded database in that folder (a copy of one
+// made by gen_large_db: the benchmark adds the month's receipts to it once, dated June
+// 2026, and never again); without it a fresh demo database is made in a temporary folder
+// and the month is added there. Counters: receipts, lines, pages, peak_rss_mb (the
+// process's peak resident memory so far).
+#include "Database.h"
+#include "DbConfig.h"
+#include "IniFile.h"
+#include "Messages.h"
+#include "ReportPreview.h"
+#include "ReportTemplate.h"
+#include "Reports.h"
+#include "TemplateFolder.h"
+#include "silentmessages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+const QDate kFirst(2026, 6, 1);
+const QDate kLast(2026, 6, 30);
+constexpr int kReceipts = 10000;
+
+zdb::Database &db() {
+    return zdb::Database::instance();
+}
+
+double peakRssMb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+quint64 mix(quint64 z) {
+    z += 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+// The month's receipts: 1 to 9 lines each (5 on average), every 20th a return, every
+// 5th paid by card, two cashiers, products spread over the whole catalogue.
+void addMonth() {
+    if (db().scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM FATFIS WHERE FATFISTAR>=:pTarih1 AND FATFISTAR<=:pTarih2"),
+                    {{QStringLiteral("pTarih1"), kFirst}, {QStringLiteral("pTarih2"), kLast}})
+            .toInt() >= kReceipts) {
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    struct Product {
+        QString kod, cins, birim;
+        double fiyat;
+    };
+    std::vector<Product> products;
+    const qint64 maxRow = db().scalar(QStringLiteral("SELECT MAX(rowid) FROM STKKART")).toLongLong();
+    for (int i = 0; i < 3000; ++i) {
+        QSqlQuery q =
+            db().exec(QStringLiteral("SELECT STKKOD,STKCINSI,STKBIRIM FROM STKKART WHERE rowid=:pRow"),
+                      {{QStringLiteral("pRow"), qint64(1 + mix(i) % quint64(maxRow))}});
+        if (q.next()) {
+            products.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                1.0 + double(mix(i + 7) % 50000) / 100.0});
+        }
+    }
+    zdb::Transaction t(zdb::Transaction::Write);
+    qint64 ref = db().scalar(QStringLiteral("SELECT IFNULL(MAX(FATFISREFNO),0)+1 FROM FATFIS")).toLongLong();
+    const QString groups[4] = {QStringLiteral("GIDA"), QStringLiteral("İÇECEK"), QStringLiteral("TEMİZLİK"),
+                               QString()};
+    for (int r = 0; r < kReceipts; ++r, ++ref) {
+        const quint64 h = mix(quint64(r) * 31 + 5);
+        const bool iade = r % 20 == 19;
+        const QDate day = kFirst.addDays(r * 30 / kReceipts);
+        const QString saat = QTime(8, 0).addSecs(int(h % (13 * 3600))).toString(QStringLiteral("HH:mm"));
+        const int lines = 1 + int(mix(h) % 9);
+        double total = 0, kdv = 0;
+        for (int l = 0; l < lines; ++l) {
+            const Product &p = products[mix(h + l) % products.size()];
+            const double q = 1 + double(mix(h * 3 + l) % 4);
+            const double tutar = q * p.fiyat;
+            const double vat = tutar - tutar / 1.1;
+            total += tutar;
+            kdv += vat;
+            db().exec(
+                QStringLiteral(
+                    "INSERT INTO FATHAR "
+                    "(FATHARTAR,FATHARREFNO,FATHARTIPI,FATHARGCFLAG,FATHARIADE,FATHARCARKOD,"
+                    "FATHARSIRANO,FATHARSTKKOD,FATHARSTKCINS,FATHARSTKBRM,FATHARDEPOKOD,FATHARMIKTAR,"
+                    "FATHARFIYAT,"
+                    "FATHARTUTAR,FATHARKDVYUZ,FATHARKDVMATRAH,FATHARKDVTUTAR,FATHARTOPLAMTUT,FATHARNETTUTAR,"
+                    "FATHAROZKOD1) VALUES (:pTar,:pRef,:pTip,:pGC,:pIade,'120 "
+                    "0001',:pSira,:pKod,:pCins,:pBrm,"
+                    "'Merkez Depo',:pMik,:pFiyat,:pTutar,10,:pMatrah,:pKdv,:pTutar2,:pTutar3,:pGrup)"),
+                {{QStringLiteral("pTar"), day},
+                 {QStringLiteral("pRef"), ref},
+                 {QStringLiteral("pTip"), iade ? 4 : 11},
+                 {QStringLiteral("pGC"), iade ? 1 : 2},
+                 {QStringLiteral("pIade"), iade ? 1 : 0},
+                 {QStringLiteral("pSira"), l + 1},
+                 {QStringLiteral("pKod"), p.kod},
+                 {QStringLiteral("pCins"), p.cins},
+                 {QStringLiteral("pBrm"), p.birim},
+                 {QStringLiteral("pMik"), q},
+                 {QStringLiteral("pFiyat"), p.fiyat},
+                 {QStringLiteral("pTutar"), tutar},
+                 {QStringLiteral("pMatrah"), tutar - vat},
+                 {QStringLiteral("pKdv"), vat},
+                 {QStringLiteral("pTutar2"), tutar},
+                 {QStringLiteral("pTutar3"), tutar},
+                 {QStringLiteral("pGrup"),
+                  groups[mix(h + l * 5) % 4].isNull() ? QStringLiteral("") : groups[mix(h + l * 5) % 4]}});
+        }
+        db().exec(
+            QStringLiteral(
+                "INSERT INTO FATFIS "
+                "(FATFISTAR,FATFISREFNO,FATFISTIPI,FATFISGCFLAG,FATFISIADEFLAG,FATFISANADEPO,"
+                "FATFISSATKOD,FATFISCARKOD,FATFISCARUNVAN,FATFISSAAT,FATFISEVRAKNO1,FATFISOZKOD2,"
+                "FATFISKDVTUTARI,FATFISGENTOPLAM) VALUES (:pTar,:pRef,:pTip,:pGC,:pIade,'Merkez Depo',:pSat,"
+                "'120 0001','PERAKENDE SATIŞ',:pSaat,:pEvrak,:pPos,:pKdv,:pTop)"),
+            {{QStringLiteral("pTar"), day},
+             {QStringLiteral("pRef"), ref},
+             {QStringLiteral("pTip"), iade ? 4 : 11},
+             {QStringLiteral("pGC"), iade ? 1 : 2},
+             {QStringLiteral("pIade"), iade ? 1 : 0},
+             {QStringLiteral("pSat"), r % 2 ? QStringLiteral("KASIYER2") : QStringLiteral("KASIYER1")},
+             {QStringLiteral("pSaat"), saat},
+             {QStringLiteral("pEvrak"), QStringLiteral("PER-%1").arg(ref)},
+             {QStringLiteral("pPos"), r % 5 == 0 ? QStringLiteral("POS ANA BA") : QStringLiteral("")},
+             {QStringLiteral("pKdv"), kdv},
+             {QStringLiteral("pTop"), total}});
+    }
+    t.commit();
+    std::fprintf(stderr, "bench_reports: %d receipts of June 2026 added in %.1f s\n", kReceipts,
+                 clock.elapsed() / 1000.0);
+}
+
+struct Setup {
+    QTemporaryDir tmp;
+    SilentMessages silent;
+    Setup() {
+        const QByteArray dir = qgetenv("ZADORUVO_BENCH_DB");
+        QDir::setCurrent(dir.isEmpty() ? tmp.path() : QString::fromLocal8Bit(dir));
+        zcore::setSettingsFilePath(tmp.filePath(QStringLiteral("bench.INI")));
+        setMessages(&silent);
+        db().open(zdb::readAndCompleteDbConfig());
+        zcore::prepareTemplateFolder(QDir::currentPath(), zcore::templateSources());
+        addMonth();
+    }
+};
+
+Setup &setup() {
+    static Setup s;
+    return s;
+}
+
+zreports::SalesFilter month() {
+    return {{kFirst, kLast}, QString(), QString(), QString(), QString()};
+}
+
+zreports::FieldSet salesFields() {
+    return zreports::templateFields(
+        zcore::ReportTemplate::fromFile(reports::templatePath(QStringLiteral("SatisRap"))).text());
+}
+
+size_t lineCount(const ReportData &d) {
+    size_t n = 0;
+    for (const ReportRow &r : d.root.details.value(d.mainSet).rows) {
+        n += r.details.value(QLatin1String(zreports::kSatisDet)).rows.size();
+    }
+    return n;
+}
+
+void counters(benchmark::State &state, const ReportData &d) {
+    state.counters["receipts"] = double(d.root.details.value(d.mainSet).rows.size());
+    state.counters["lines"] = double(lineCount(d));
+    state.counters["peak_rss_mb"] = peakRssMb();
+}
+
+// Both queries, every value of the template's fields formatted.
+void BM_DailySalesQuery(benchmark::State &state) {
+    setup();
+    const zreports::FieldSet fields = salesFields();
+    ReportData d;
+    for (auto _ : state) {
+        d = zreports::dailySales(month(), fields);
+    }
+    counters(state, d);
+}
+
+// The template filled with the month (HTML text).
+void BM_DailySalesFill(benchmark::State &state) {
+    setup();
+    const ReportData d = zreports::dailySales(month(), salesFields());
+    QString error;
+    for (auto _ : state) {
+        auto r = reports::render(QStringLiteral("SatisRap"), d, &error);
+        benchmark::DoNotOptimize(r);
+    }
+    counters(state, d);
+}
+
+// "Rapor" to the first page on screen: template read, queries, filled template, the first
+// pages laid out and the preview window shown.
+void BM_DailySalesToFirstPage(benchmark::State &state) {
+    setup();
+    ReportData d;
+    int pages = 0;
+    for (auto _ : state) {
+        d = zreports::dailySales(month(), salesFields());
+        // Showing the window draws its first pages; the rest of a long report is laid out
+        // a moment later, after this measure.
+        ReportPreview *p = ReportPreview::open(nullptr, QStringLiteral("Korvel Perakende Satış Fişi"),
+                                               QStringLiteral("SatisRap"), d);
+        state.PauseTiming();
+        pages = p ? p->pageCount() : 0;
+        delete p;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    counters(state, d);
+    state.counters["pages"] = pages;
+}
+
+void BM_DailyAccountMonth(benchmark::State &state) {
+    setup();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zreports::dailyAccount(
+            {{kFirst, kLast}, QString(), QStringLiteral("120 0001"), QStringLiteral("Merkez Depo")}));
+    }
+}
+
+void BM_DepartmentMonth(benchmark::State &state) {
+    setup();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zreports::departmentReport({{kFirst, kLast}, {}}));
+    }
+}
+
+BENCHMARK(BM_DailySalesQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DailySalesFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DailySalesToFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DailyAccountMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DepartmentMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
