@@ -265,6 +265,11 @@ namespace {
 // window shows them before the rest is laid out.
 constexpr int kFirstRows = 100;
 constexpr int kRestDelayMs = 150;
+// Beyond this many rows the preview stays at the first pages until the user asks for the
+// whole: a month of receipts takes the text engine most of a minute and a gigabyte to lay
+// out, and the till must not stop for a report nobody pages through. Print and the
+// exports always take the whole report.
+constexpr int kWholeOnRequestRows = 2000;
 } // namespace
 
 ReportPreview *ReportPreview::open(QWidget *parent, const QString &title, const QString &templateBase,
@@ -308,8 +313,13 @@ ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QStrin
             m_rest = std::move(m_report);
             m_report = std::move(*part);
             m_report.title = title;
-            setWindowTitle(title + QStringLiteral(" (hazırlanıyor…)"));
-            QTimer::singleShot(kRestDelayMs, this, [this] { guarded([this] { showAllPages(); }); });
+            if (main->rows.size() > kWholeOnRequestRows) {
+                setWindowTitle(title +
+                               QStringLiteral(" (ilk %1 kayıt; tamamı: \"Tümünü Göster\")").arg(kFirstRows));
+            } else {
+                setWindowTitle(title + QStringLiteral(" (hazırlanıyor…)"));
+                QTimer::singleShot(kRestDelayMs, this, [this] { guarded([this] { showAllPages(); }); });
+            }
         }
     }
     reports::setupPrinter(*m_printer, m_report);
@@ -336,6 +346,11 @@ ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QStrin
     add("SayfaGenisligi", QStringLiteral("Sayfa Genişliği"), QKeySequence(),
         [this] { m_pages->fitToWidth(); });
     add("TumSayfa", QStringLiteral("Tüm Sayfa"), QKeySequence(), [this] { m_pages->fitInView(); });
+    if (m_rest) {
+        QAction *all =
+            add("TumunuGoster", QStringLiteral("Tümünü Göster"), QKeySequence(), [this] { showAllPages(); });
+        connect(this, &ReportPreview::completed, all, [all] { all->setVisible(false); });
+    }
     bar->addSeparator();
     add("Yazdir", QStringLiteral("Yazdır…"), QKeySequence::Print, [this] { printWithDialog(); });
     add("PdfKaydet", QStringLiteral("PDF Kaydet…"), QKeySequence(), [this] { savePdf(); });
@@ -360,6 +375,7 @@ void ReportPreview::showAllPages() {
     m_pages->updatePreview();
     setWindowTitle(m_report.title);
     QApplication::restoreOverrideCursor();
+    emit completed();
 }
 
 int ReportPreview::pageCount() const {

@@ -87,8 +87,13 @@ public:
     int pageCount() const;
     // False while a long report shows only its first pages.
     bool complete() const { return !m_rest; }
-    // Lays out the whole report now (long reports do it a moment after they open).
+    // Lays out the whole report now. A long report does it a moment after it opens; a
+    // very long one (a month of receipts) when the user asks with "Tümünü Göster", prints
+    // or exports.
     void showAllPages();
+
+signals:
+    void completed();
 
 private:
     ReportPreview(QWidget *parent, const QString &title, const QString &templateBase, const ReportData &data,

@@ -167,6 +167,21 @@ private slots:
         QVERIFY(pdfText(pdf).contains(QStringLiteral("Fiş 400 Çay 400,50")));
         QCOMPARE(w->windowTitle(), QStringLiteral("Günlük Satışlar"));
         QTRY_VERIFY(w->pageCount() > 8);
+
+        // A very long one waits for the user: the till is not held up laying out a month.
+        ReportPreview *month = ReportPreview::open(nullptr, QStringLiteral("Günlük Satışlar"),
+                                                   QStringLiteral("Satis"), salesData(2500));
+        QVERIFY(month);
+        QTest::qWait(400);
+        QVERIFY(!month->complete());
+        QVERIFY(month->windowTitle().contains(QStringLiteral("Tümünü Göster")));
+        QWidget *all = month->findChild<QWidget *>(QStringLiteral("TumunuGosterDugme"));
+        QVERIFY(all && all->isVisible());
+        click(all);
+        QVERIFY(month->complete());
+        QCOMPARE(month->windowTitle(), QStringLiteral("Günlük Satışlar"));
+        QTRY_VERIFY(!all->isVisible());
+        month->close();
     }
 
     // A template the preview cannot use is one message naming the file; no window opens.
