@@ -6,7 +6,8 @@
 #include <QTableView>
 
 GridColumnFit::GridColumnFit(QTableView *view, int stretchColumn, QList<int> wholeColumns)
-    : QObject(view), m_view(view), m_stretch(stretchColumn), m_whole(std::move(wholeColumns)) {
+    : QObject(view), m_view(view), m_viewObject(view), m_viewport(view->viewport()), m_stretch(stretchColumn),
+      m_whole(std::move(wholeColumns)) {
     setObjectName(view->objectName() + QStringLiteral("ColumnFit"));
     view->viewport()->installEventFilter(this);
     view->installEventFilter(this);
@@ -178,10 +179,13 @@ void GridColumnFit::fit() {
 }
 
 bool GridColumnFit::eventFilter(QObject *o, QEvent *e) {
-    if ((o == m_view->viewport() && e->type() == QEvent::Resize) ||
-        (o == m_view && (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange ||
-                         e->type() == QEvent::Polish || e->type() == QEvent::Show))) {
-        if (o == m_view && e->type() != QEvent::Show) {
+    if (!qobject_cast<QTableView *>(m_viewObject)) {
+        return QObject::eventFilter(o, e); // the view is being destroyed
+    }
+    if ((o == m_viewport && e->type() == QEvent::Resize) ||
+        (o == m_viewObject && (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange ||
+                               e->type() == QEvent::Polish || e->type() == QEvent::Show))) {
+        if (o == m_viewObject && e->type() != QEvent::Show) {
             m_measureAll = true; // another font
         }
         fit();

@@ -40,6 +40,10 @@ private:
     void measureRows(int first, int last);
     int cellMargin() const;
     QTableView *m_view;
+    // Taken while the view is whole: its children still send events while it is being
+    // destroyed, when it is no table view any more and must not be called.
+    QObject *m_viewObject;
+    QObject *m_viewport;
     int m_stretch;
     QList<int> m_whole;
     QHash<int, int> m_preferred;
