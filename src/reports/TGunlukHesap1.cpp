@@ -3,6 +3,7 @@
 
 #include "Forms.h"
 #include "Messages.h"
+#include "Posting.h"
 #include "ReportWindows.h"
 #include "Reports.h"
 #include "TParamForm1.h"
@@ -42,10 +43,13 @@ void TGunlukHesap1::hideEvent(QHideEvent *e) {
 }
 
 void TGunlukHesap1::runReport() {
-    // The retail account and the warehouse as the parameters dialog holds them now.
+    // The retail account and the warehouse as the parameters dialog holds them now. The
+    // account is the one cash and card sales were posted on: the exact code, else the
+    // first whose code begins with it (an empty "Cari Kod" on a new till included).
+    const std::optional<zposting::Customer> retail = zposting::findDefaultAccount(ParamForm1->cariKod());
     const zreports::AccountFilter f{
         reportwindows::period(ui->cxDateEdit1, ui->cxTimeEdit1, ui->cxDateEdit2, ui->cxTimeEdit2),
-        ui->cxComboBox2->currentText(), ParamForm1->cariKod(), ParamForm1->depo()};
+        ui->cxComboBox2->currentText(), retail ? retail->kod : ParamForm1->cariKod(), ParamForm1->depo()};
     reportwindows::showReport(this, QStringLiteral("Günlük Hesap"), QStringLiteral("HesapRap"),
                               [&f](const zreports::FieldSet &) { return zreports::dailyAccount(f); });
 }

@@ -296,9 +296,17 @@ private slots:
         QTRY_VERIFY(GunlukHesap1->isVisible());
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == GunlukHesap1; }));
         QCOMPARE(ui->cxDateEdit1->date(), QDate::currentDate());
+        // A new till's empty "Cari Kod": the sales went to the first account, and they are
+        // still cash sales.
+        ParamForm1->ui->cxComboBox3->setCurrentText(QString());
+        setDay(ui->cxDateEdit1, ui->cxDateEdit2);
         clickAt(ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
         QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
         QVERIFY(preview(GunlukHesap1));
+        const QString again = pdfText(preview(GunlukHesap1), m_till->dir() + QStringLiteral("/hesap2.pdf"));
+        QVERIFY2(again.contains(QRegularExpression(QStringLiteral("Nakit satışlar\\s+135,00"))),
+                 qPrintable(again));
     }
 
     void departments() {
