@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -80,6 +83,13 @@ void showReport(QWidget *parent, const QString &title, const QString &templateBa
 void prefixBox(QComboBox *box) {
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
+}
+
+void reportButtons(QDialog *window, QDialogButtonBox *buttons, std::function<void()> run) {
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Rapor"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, window, [run = std::move(run)] { guarded(run); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::reject);
 }
 
 void showWindow(QWidget *w) {

@@ -9,6 +9,8 @@
 #include <functional>
 
 class QComboBox;
+class QDialog;
+class QDialogButtonBox;
 class QDateEdit;
 class QTimeEdit;
 class QWidget;
@@ -33,6 +35,10 @@ void showReport(QWidget *parent, const QString &title, const QString &templateBa
 // A box for a typed code prefix: what is typed stays as typed ("A" must not become "AB"
 // by completion, it means every code starting with A).
 void prefixBox(QComboBox *box);
+
+// The "Rapor" / "Vazgeç" buttons of a report window: "Rapor" runs the report (a failure is
+// one message), "Vazgeç" closes the window.
+void reportButtons(QDialog *window, QDialogButtonBox *buttons, std::function<void()> run);
 
 // Opens a report window without blocking, in front, centred on the main window.
 void showWindow(QWidget *w);

@@ -11,11 +11,7 @@
 
 TDepartmanRap1::TDepartmanRap1(QWidget *parent) : QDialog(parent), ui(new Ui::TDepartmanRap1) {
     ui->setupUi(this);
-    ui->RzDialogButtons1->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Rapor"));
-    ui->RzDialogButtons1->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
-    connect(ui->RzDialogButtons1, &QDialogButtonBox::accepted, this,
-            [this] { guarded([this] { runReport(); }); });
-    connect(ui->RzDialogButtons1, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    reportwindows::reportButtons(this, ui->RzDialogButtons1, [this] { runReport(); });
 }
 
 TDepartmanRap1::~TDepartmanRap1() {
