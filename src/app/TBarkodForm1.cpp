@@ -501,6 +501,11 @@ bool TBarkodForm1::event(QEvent *e) {
     return QMainWindow::event(e);
 }
 
+bool TBarkodForm1::gridEditorOpen() const {
+    const QWidget *f = QApplication::focusWidget();
+    return f && f != ui->cxGrid1TableView1 && ui->cxGrid1TableView1->isAncestorOf(f);
+}
+
 bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
     const auto t = e->type();
     if (o == ui->Edit2) {
@@ -521,6 +526,11 @@ bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
         Timer1->stop();
     } else if (o == m_campaignPopup && t == QEvent::Hide) {
         QTimer::singleShot(0, this, &TBarkodForm1::campaignListClosed);
+    } else if (o == ui->cxGrid1TableView1 && (t == QEvent::KeyPress || t == QEvent::KeyRelease) &&
+               gridEditorOpen()) {
+        // A key of a cell editor that the editor left to the grid (Enter, which commits
+        // the cell only after it has gone by): recomputing now would write the line's old
+        // value back into the editor before it is committed. The edit itself recomputes.
     } else if (o == ui->cxGrid1TableView1 && t == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

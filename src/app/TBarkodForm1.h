@@ -42,7 +42,7 @@ public:
     QTimer *Timer1;
     ReceiptModel *receipt;
     QuickKeys *quickKeys;
-    Checkout *checkout; // the closing commands (F2, F3, F4, F11, F12, Set RefNo)
+    Checkout *checkout = nullptr; // the closing commands (F2, F3, F4, F11, F12, Set RefNo)
     QMenu *PopupMenu1;
     StartSettings settings;
     zcore::Totals totals; // AraToplam, IskontoToplam, KdvToplam, NetToplam, GenelToplam
@@ -90,6 +90,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    // A cell editor of the receipt grid has the keyboard.
+    bool gridEditorOpen() const;
 
 private:
     void readStartSettings();

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
 namespace {
 // Hourglass while a command writes; restored however the command ends.
@@ -186,9 +187,15 @@ void Checkout::keepPendingOnlyWhileOnScreen() {
 
 bool Checkout::positionOnDefaultAccount() {
     const QString kod = ParamForm1->cariKod();
-    CariBul1->positionOn(kod);
-    if (CariBul1->hasCurrent()) {
-        return true;
+    // The exact code, else the lowest code beginning with it: the same account every
+    // time, whatever order the server lists the search's rows in.
+    std::optional<zposting::Customer> account;
+    guarded([&] { account = zposting::findDefaultAccount(kod); });
+    if (account) {
+        CariBul1->positionOn(account->kod);
+        if (CariBul1->hasCurrent() && CariBul1->current().kod == account->kod) {
+            return true;
+        }
     }
     // A sale without an account would reach the ERP as an invoice of nobody.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -210,6 +217,19 @@ void Checkout::emptyReceipt() {
     m_form->receipt->clear();
     m_form->totals = {};
     m_form->ToplamHesapla();
+}
+
+void Checkout::forgetSaleChoices() {
+    Ui::TBarkodForm1 *ui = m_form->ui;
+    ui->cxMRUEdit1->setCurrentIndex(-1);
+    ui->cxMRUEdit1->clearEditText();
+    if (PosSatis1) {
+        PosSatis1->clearPos();
+    }
+    if (BelgeTipiForm1) {
+        BelgeTipiForm1->reset();
+    }
+    ui->SpeedButton4->setText(QStringLiteral("FİŞ"));
 }
 
 void Checkout::completed() {
@@ -317,6 +337,7 @@ void Checkout::ParaUstu() {
         ui->Label12->setText(kZero);
         emptyReceipt();
         printIfWanted();
+        forgetSaleChoices();
     }
     ParaUstu1->sonuc.clear();
     keepPendingOnlyWhileOnScreen();
@@ -363,7 +384,7 @@ void Checkout::posKaydet() {
     ui->Label12->setText(kZero);
     printIfWanted();
     emptyReceipt();
-    PosSatis1->clearPos();
+    forgetSaleChoices();
     PosSatis1->accept();
 }
 
@@ -409,6 +430,7 @@ void Checkout::cariKaydet() {
     }
     printIfWanted();
     emptyReceipt();
+    forgetSaleChoices();
     CariSatis1->clearAccount();
     CariSatis1->accept();
 }
@@ -427,6 +449,7 @@ void Checkout::IadeIslemi() {
         return;
     }
     completed();
+    forgetSaleChoices();
     m_form->receipt->clear();
     setPending(kZero, zposting::kPerakendeTipi);
     firstCampaign();
@@ -455,7 +478,9 @@ bool Checkout::post(Kind kind, const CariRow &c) {
     r.depo = ParamForm1->depo();
     r.kasiyer = ui->Edit6->text();
     r.aciklama = ui->cxMRUEdit1->currentText();
-    r.posHesap = PosSatis1->posText();
+    // Only a card sale names a POS account: a choice left in the card dialog is not the
+    // cash or account sale's.
+    r.posHesap = kind == Kind::Card ? PosSatis1->posText() : QString();
     const zposting::Pending before{pendingNo().toLongLong(), m_pendingType};
     try {
         const zposting::Posted p = zposting::postReceipt(r, before);

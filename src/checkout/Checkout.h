@@ -55,6 +55,10 @@ public:
     // just posted: the newest header of the table may be another till's. Until a printer
     // part is installed nothing is printed.
     static std::function<void(qint64 fatRefNo)> &printHook();
+    // What the cashier chose for one sale goes with it, once it is completed or
+    // cancelled: the note, the card dialog's POS account, the document type dialog's
+    // values and the document mode ("FİŞ" again).
+    void forgetSaleChoices();
     // Invoice number of the last sale or return this till completed in this run, 0
     // before the first.
     qint64 lastCompleted() const { return m_lastCompleted; }

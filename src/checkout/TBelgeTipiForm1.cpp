@@ -33,3 +33,10 @@ void TBelgeTipiForm1::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     centreDialog(this);
 }
+
+void TBelgeTipiForm1::reset() {
+    ui->cxComboBox1->setCurrentText(QStringLiteral("E-Arşiv"));
+    ui->cxTextEdit2->clear();
+    ui->cxTextEdit1->clear();
+    ui->cxComboBox2->setCurrentText(QStringLiteral("Nihai Tüketici"));
+}

@@ -6,7 +6,9 @@ class TBelgeTipiForm1;
 }
 
 // Invoice details handed to the fiscal device in document mode "FATURA". The values
-// stay from one use to the next.
+// stay while the sale is on screen (a refused hand-over is tried again with them) and
+// are cleared when it is completed or cancelled: one customer's tax number never
+// reaches the next customer's invoice.
 class TBelgeTipiForm1 : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +22,8 @@ public:
     // 0 for an 11-character identity number, 1 for a 10-character tax number, -1 for
     // any other length.
     int mukellefTuru() const;
+    // Back to the start values: "E-Arşiv", no numbers, "Nihai Tüketici".
+    void reset();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -76,6 +76,26 @@ void TParaUstu1::addAmount(double amount) {
 }
 
 void TParaUstu1::Tamam() {
+    // No amount (empty or 0) is exact cash. An amount below the total would close a sale
+    // the customer has not paid for: the dialog stays for the right amount or F5.
+    const QString typed = ui->cxCalcEdit1->text().trimmed();
+    double v = 0;
+    if (!typed.isEmpty() && !CalcEdit::evaluate(typed, &v)) {
+        messages().info(QStringLiteral("Alınan tutar hesaplanamadı: '%1'").arg(typed));
+        ui->cxCalcEdit1->setFocus();
+        return;
+    }
+    const double alinan = zcore::roundMoney(v);
+    const double toplam = zcore::roundMoney(m_total);
+    if (alinan != 0 && alinan < toplam) {
+        messages().info(QStringLiteral("Alınan tutar (%1 TL) toplamdan (%2 TL) az; %3 TL eksik.\n"
+                                       "Tutarı düzeltin ya da F5 ile vazgeçin.")
+                            .arg(zcore::formatMoney(alinan), zcore::formatMoney(toplam),
+                                 zcore::formatMoney(toplam - alinan)));
+        ui->cxCalcEdit1->setFocus();
+        ui->cxCalcEdit1->selectAll();
+        return;
+    }
     sonuc = QStringLiteral("Ok");
     accept();
 }

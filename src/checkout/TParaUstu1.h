@@ -8,8 +8,9 @@ class TParaUstu1;
 class QMenu;
 
 // The change dialog of the cash sale: shows the total, takes the amount received
-// (typed, or added up with the quick-amount buttons) and shows the change. The amounts
-// are only shown; a received amount below the total closes the sale all the same.
+// (typed, or added up with the quick-amount buttons) and shows the change. "F2 Tamam"
+// with no amount (empty or 0) is exact cash; an amount below the total is refused with a
+// message and the dialog stays.
 class TParaUstu1 : public QDialog {
     Q_OBJECT
 public:

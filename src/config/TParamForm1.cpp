@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "Posting.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -72,6 +73,31 @@ TParamForm1::TParamForm1(QWidget *parent) : QDialog(parent), ui(new Ui::TParamFo
     });
     blink->start(500);
     loadFromSettings();
+    connect(ui->cxComboBox3, &QComboBox::editTextChanged, this, [this] {
+        if (isVisible()) {
+            showRetailAccount();
+        }
+    });
+}
+
+void TParamForm1::showRetailAccount() {
+    // Which account the cash and card sales and the returns are posted to, as the
+    // checkout finds it from "Cari Kod:" (the exact code, else the lowest code that
+    // begins with it), so that an empty or mistyped code is seen before a sale.
+    QString text;
+    bool found = false;
+    try {
+        if (const auto a = zposting::findDefaultAccount(cariKod())) {
+            text = QStringLiteral("Perakende satışlar: %1 %2").arg(a->kod.trimmed(), a->unvan.trimmed());
+            found = true;
+        } else {
+            text = QStringLiteral("Bu koda uyan cari hesap yok: perakende satış yapılamaz.");
+        }
+    } catch (const zdb::DbError &) {
+        text = QStringLiteral("Perakende cari hesap okunamadı (veritabanı bağlantısı yok).");
+    }
+    ui->LblPerakendeCari->setText(text);
+    ui->LblPerakendeCari->setStyleSheet(found ? QString() : QStringLiteral("color: red;"));
 }
 
 TParamForm1::~TParamForm1() {
@@ -177,6 +203,7 @@ void TParamForm1::refillLists() {
         fill(ui->cxComboBox5, column(QStringLiteral("SELECT * FROM ISYKART"), QStringLiteral("ISYKOD")));
     });
     m_skipActivation = !ok;
+    showRetailAccount();
 }
 
 void TParamForm1::Kaydet() {

@@ -33,6 +33,8 @@ public:
 
     // Fills the lists of cash accounts, warehouses and workplaces from the database.
     void refillLists();
+    // The label under "Cari Kod:": the account retail sales post to.
+    void showRetailAccount();
     // "Kaydet": write the parameters, close, apply manager mode.
     void Kaydet();
 

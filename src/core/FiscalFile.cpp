@@ -1,6 +1,7 @@
 #include "FiscalFile.h"
 
 #include "Cp1254.h"
+#include "Numbers.h"
 
 namespace zcore {
 
@@ -34,8 +35,9 @@ QString fiscalName(const QString &name, int boy) {
 }
 
 QString fiscalAmount(double value, int decimals) {
-    // Rounded as printed with that many decimals, then the separator dropped.
-    QString t = QString::number(value, 'f', decimals);
+    // Rounded as printed with that many decimals, then the separator dropped. Money is
+    // rounded to the kuruş as the receipt and the ERP round it.
+    QString t = QString::number(decimals == 2 ? roundMoney(value) : value, 'f', decimals);
     const bool negative = t.startsWith(QLatin1Char('-'));
     t.remove(QLatin1Char('-')).remove(QLatin1Char('.'));
     qsizetype z = 0;

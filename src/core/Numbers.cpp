@@ -38,8 +38,20 @@ double parseQuantity(const QString &text, bool *ok) {
     return parseNumber(withLead, ok);
 }
 
+double roundMoney(double v) {
+    if (!std::isfinite(v)) {
+        return v;
+    }
+    const double cents = v * 100.0;
+    // The binary product of a decimal amount can land a few ulps beside the half it
+    // stands for; a relative nudge far below a kuruş puts it back before rounding.
+    const double nudge = std::abs(cents) * 1e-12 + 1e-9;
+    const double r = std::round(cents + (cents < 0 ? -nudge : nudge));
+    return r == 0 ? 0.0 : r / 100.0; // no "-0"
+}
+
 QString formatMoney(double v) {
-    return formatNumber(v, 2);
+    return formatNumber(roundMoney(v), 2);
 }
 
 QString formatNumber(double v, int prec) {

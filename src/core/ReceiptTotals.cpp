@@ -1,6 +1,43 @@
 #include "ReceiptTotals.h"
+#include "Numbers.h"
+
+#include <cmath>
 
 namespace zcore {
+namespace {
+
+// The campaign discount shared over the lines in proportion to what each line costs
+// after its own discount. Shares are cut at the cumulative sum, so that they are whole
+// kuruş and add up to the campaign amount exactly, whatever the signs of the lines.
+void spreadCampaign(QList<SaleLine> &lines, double kampanya) {
+    for (SaleLine &l : lines) {
+        l.kampanyaTutar = 0;
+    }
+    const qint64 cents = std::llround(roundMoney(kampanya) * 100);
+    if (cents == 0 || lines.isEmpty()) {
+        return;
+    }
+    double weight = 0;
+    for (const SaleLine &l : lines) {
+        weight += l.toplam - l.iskTutar;
+    }
+    if (std::abs(weight) < 0.005) {
+        // Nothing to share in proportion to (a return line against a sale line of the
+        // same amount): the last line carries the whole campaign.
+        lines.last().kampanyaTutar = double(cents) / 100;
+        return;
+    }
+    double running = 0;
+    qint64 given = 0;
+    for (SaleLine &l : lines) {
+        running += l.toplam - l.iskTutar;
+        const qint64 upTo = std::llround(double(cents) * running / weight);
+        l.kampanyaTutar = double(upTo - given) / 100;
+        given = upTo;
+    }
+}
+
+} // namespace
 
 Totals toplamHesapla(QList<SaleLine> &lines, bool kdvDahil, const Campaign &c) {
     Totals t;
@@ -12,32 +49,17 @@ Totals toplamHesapla(QList<SaleLine> &lines, bool kdvDahil, const Campaign &c) {
     for (SaleLine &l : lines) {
         // A return line has a negative quantity; a negative price on top of it would
         // turn the return into a sale, so that combination counts nothing.
-        double a = l.miktar * l.fiyat;
+        double a = roundMoney(l.miktar * l.fiyat);
         if (l.miktar < 0 && l.fiyat < 0) {
             a = 0;
         }
-        const double i = a * l.isk * 0.01;
-        double v;
-        if (kdvDahil) {
-            // VAT contained in the price. The outer term is the amount before the
-            // discount, so v carries the discount amount too; the postings take it
-            // out again.
-            const double bolen = 100 + l.kdv;
-            v = bolen != 0 ? a - (a - i) / bolen * 100 : 0; // a rate of -100 is no rate
-        } else {
-            v = (a - i) * l.kdv * 0.01;
-        }
-        l.iskTutar = i;
-        l.kdvTutar = v;
         l.toplam = a;
-
-        t.iskontoToplam += i;
-        t.kdvToplam += v;
+        l.iskTutar = roundMoney(a * l.isk * 0.01);
         t.araToplam += a;
-        t.satirTutar = a;
-        t.satirIsk1 = i;
-        t.satirKdvTutar = v;
+        t.iskontoToplam += l.iskTutar;
     }
+    t.araToplam = roundMoney(t.araToplam);
+    t.iskontoToplam = roundMoney(t.iskontoToplam);
 
     double kampanya = 0;
     if (c.oran != 0) {
@@ -46,12 +68,30 @@ Totals toplamHesapla(QList<SaleLine> &lines, bool kdvDahil, const Campaign &c) {
     if (c.fiyat != 0) {
         kampanya = c.fiyat;
     }
+    t.kampanya = roundMoney(kampanya);
+    spreadCampaign(lines, t.kampanya);
 
-    t.netToplam = t.araToplam - (t.iskontoToplam + kampanya);
-    if (kdvDahil) {
-        t.netToplam -= t.kdvToplam;
+    for (SaleLine &l : lines) {
+        // What the line is paid after its discount and its share of the campaign; its
+        // VAT is the VAT of that amount, never of the discount.
+        const double odenen = roundMoney(l.toplam - l.iskTutar - l.kampanyaTutar);
+        const double bolen = 100 + l.kdv; // a rate of -100 is no rate
+        if (kdvDahil) {
+            l.kdvTutar = bolen != 0 ? roundMoney(odenen * l.kdv / bolen) : 0;
+            l.matrah = roundMoney(odenen - l.kdvTutar);
+        } else {
+            l.matrah = odenen;
+            l.kdvTutar = roundMoney(odenen * l.kdv * 0.01);
+        }
+        t.kdvToplam += l.kdvTutar;
+        t.netToplam += l.matrah;
+        t.satirTutar = l.toplam;
+        t.satirIsk1 = l.iskTutar;
+        t.satirKdvTutar = l.kdvTutar;
     }
-    t.genelToplam = t.netToplam + t.kdvToplam;
+    t.kdvToplam = roundMoney(t.kdvToplam);
+    t.netToplam = roundMoney(t.netToplam);
+    t.genelToplam = roundMoney(t.netToplam + t.kdvToplam);
     return t;
 }
 

@@ -12,12 +12,16 @@ struct Campaign {
     double fiyat = 0;
 };
 
+// Every figure is rounded to the kuruş, and the receipt-wide ones are the sums of the
+// lines' rounded figures: the screen, the printed receipt, the fiscal device and the
+// ERP's header and lines agree.
 struct Totals {
     double araToplam = 0;     // sum of the line amounts
-    double iskontoToplam = 0; // sum of the line discount amounts
-    double kdvToplam = 0;     // sum of the line VAT amounts
-    double netToplam = 0;
-    double genelToplam = 0; // netToplam + kdvToplam
+    double iskontoToplam = 0; // sum of the line discount amounts (the lines' own rates)
+    double kampanya = 0;      // the campaign discount, spread over the lines
+    double kdvToplam = 0;     // sum of the lines' VAT: the VAT of what is paid
+    double netToplam = 0;     // sum of the lines' VAT base: genelToplam - kdvToplam
+    double genelToplam = 0;   // what the customer pays: netToplam + kdvToplam
     // Working figures of the last line processed; the postings reuse them.
     double satirTutar = 0;
     double satirIsk1 = 0;
@@ -25,7 +29,9 @@ struct Totals {
 };
 
 // Recomputes the receipt: drops the lines whose price is 0, writes every remaining
-// line's amount, discount amount and VAT amount, and returns the totals.
+// line's amount, discount amount, campaign share, VAT base and VAT amount, and returns
+// the totals. A line's VAT is the VAT contained in (or, prices without VAT, added to)
+// what the line is paid after its discount and its share of the campaign.
 // kdvDahil: prices include VAT (the "Kdv Dahil" parameter).
 Totals toplamHesapla(QList<SaleLine> &lines, bool kdvDahil, const Campaign &c);
 

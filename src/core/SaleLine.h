@@ -3,8 +3,9 @@
 
 namespace zcore {
 
-// One row of the receipt. Money and quantities are doubles; nothing is rounded, the
-// displays format to two decimals.
+// One row of the receipt. Money and quantities are doubles; the recomputation rounds
+// every amount of a line to the kuruş (roundMoney), so that what the screen shows is
+// what is printed, posted and sent to the fiscal device.
 struct SaleLine {
     QString kod;         // product code
     QString aciklama;    // product name
@@ -17,6 +18,10 @@ struct SaleLine {
     QString ozelKod;     // special code, marks of the invoice conversion
     double kdvTutar = 0; // line VAT amount (recomputed)
     double iskTutar = 0; // line discount amount (recomputed)
+    // Not grid fields, recomputed with the line: the line's share of the campaign
+    // discount, and its VAT base (what the line is paid, less its VAT).
+    double kampanyaTutar = 0;
+    double matrah = 0;
 };
 
 // Column order of the receipt grid; the field index is how every part of the till

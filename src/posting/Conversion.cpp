@@ -1,5 +1,6 @@
 #include "Conversion.h"
 #include "PostingDetail.h"
+#include "Numbers.h"
 
 #include <QSqlQuery>
 
@@ -11,6 +12,21 @@ zdb::Database &db() {
 }
 
 using detail::text;
+using zcore::roundMoney;
+
+// A picked line's amount split into its VAT base and the VAT in it (prices include VAT),
+// each to the kuruş: base + VAT is the amount.
+struct LineAmounts {
+    double total = 0, base = 0, vat = 0;
+};
+LineAmounts amountsOf(const PickedLine &l) {
+    LineAmounts a;
+    a.total = roundMoney(l.miktar * l.fiyat);
+    const double bolen = l.kdv + 100;
+    a.vat = bolen != 0 ? roundMoney(a.total * l.kdv / bolen) : 0;
+    a.base = roundMoney(a.total - a.vat);
+    return a;
+}
 
 const QString kPick = QStringLiteral(
     "UPDATE FATHAR SET FATHAROZKOD=:pMark WHERE FATHARREFNO=:pRefNo AND FATHARSIRANO=:pSira AND "
@@ -79,10 +95,8 @@ void writeHeader(const InvoiceRequest &r, const Customer &c, qint64 fat, qint64 
 
 void writeLine(const InvoiceRequest &r, const Customer &c, qint64 fat, int i, const QDate &tar) {
     const PickedLine &l = r.lines.at(i);
-    // Prices include VAT: the line total splits into its base and the VAT in it.
-    const double total = l.miktar * l.fiyat;
-    const double base = total / ((l.kdv + 100) * 0.01);
-    const double vat = total - base;
+    const LineAmounts amounts = amountsOf(l);
+    const double total = amounts.total, base = amounts.base, vat = amounts.vat;
     const QString empty = QStringLiteral("");
     db().exec(sql::insertFatHar(), {
                                        {QStringLiteral("pTar"), tar},
@@ -179,15 +193,20 @@ Invoice convertToInvoice(const InvoiceRequest &r) {
         out.customer = *account;
         out.carRefNo = detail::nextAccountVoucherNo();
         out.fatRefNo = detail::nextInvoiceNo();
+        double vat = 0;
         for (const PickedLine &l : r.lines) {
-            out.toplam += l.miktar * l.fiyat;
+            const LineAmounts a = amountsOf(l);
+            out.toplam += a.total;
+            vat += a.vat;
         }
+        out.toplam = roundMoney(out.toplam);
         writeHeader(r, out.customer, out.fatRefNo, out.carRefNo, out.toplam, tar, saat);
 
         Receipt voucher = Receipt::sale(r.tipi);
         voucher.customer = out.customer;
         voucher.totals.genelToplam = out.toplam;
-        voucher.totals.kdvToplam = 0;
+        // The movement carries the invoice's VAT, the sum of its lines' VAT.
+        voucher.totals.kdvToplam = roundMoney(vat);
         voucher.zaman = when;
         detail::writeAccountVoucher(voucher, out.fatRefNo, out.carRefNo);
 
@@ -201,8 +220,8 @@ Invoice convertToInvoice(const InvoiceRequest &r) {
                                                    "FATHARREFNO=:pRefNo"),
                                     {{QStringLiteral("pRefNo"), out.fatRefNo}});
             if (q.next()) {
-                matrah = q.value(0).toDouble();
-                kdv = q.value(1).toDouble();
+                matrah = roundMoney(q.value(0).toDouble());
+                kdv = roundMoney(q.value(1).toDouble());
             }
         }
         // Only the lines this window picked, each still carrying its own mark: a line

@@ -1,5 +1,6 @@
 #include "Movements.h"
 #include "Numbers.h"
+#include "PostingDetail.h"
 
 #include <QSet>
 
@@ -262,6 +263,9 @@ qint64 mergeReceipts(const QList<qint64> &refNos) {
                           {{QStringLiteral("pRefno"), s->car}});
             }
         }
+        // The merged receipt says what its lines add up to (VAT, base, total), and its
+        // account carries that total, until its next closing command posts it anew.
+        detail::restateFromLines(target);
         return target;
     });
 }

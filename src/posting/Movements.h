@@ -64,8 +64,8 @@ bool deleteReceipt(qint64 refNo);
 // Merges the receipts into the first of them (the target): the others' invoice lines and
 // stock movements move to the target's invoice and stock voucher, their headers and stock
 // vouchers go, and their account vouchers and movements go with their totals taken off
-// their accounts. The target keeps its own header and totals, to be replaced by the next
-// closing command of the merged receipt. A receipt without a stock voucher (number 0)
+// their accounts. The target's header, stock voucher and account voucher are restated
+// from all its lines, and its account takes the merged total. A receipt without a stock voucher (number 0)
 // never touches rows of stock voucher 0. Returns the target's number; 0 for an empty list.
 qint64 mergeReceipts(const QList<qint64> &refNos);
 

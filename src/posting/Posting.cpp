@@ -1,6 +1,7 @@
 #include "Posting.h"
 #include "ErpColumns.h"
 #include "PostingDetail.h"
+#include "Numbers.h"
 
 #include <QSqlRecord>
 #include <initializer_list>
@@ -11,6 +12,13 @@ namespace {
 
 zdb::Database &db() {
     return zdb::Database::instance();
+}
+
+using zcore::roundMoney;
+
+// The account movement's side: CARHARGCFLAG 1 debit (a sale), 2 credit (a return).
+int accountSide(int gc) {
+    return gc == 1 ? 2 : 1;
 }
 
 // The ERP's text columns are NOT NULL: an unset text goes in as empty text.
@@ -128,27 +136,35 @@ public:
                                            {QStringLiteral("pOnayKod"), QStringLiteral("")},
                                            {QStringLiteral("pOnayTar"), 0},
                                            {QStringLiteral("pOnayNot"), QStringLiteral("")},
-                                           {QStringLiteral("pMalTop"), t.netToplam},
-                                           {QStringLiteral("pIndTop"), t.iskontoToplam},
-                                           {QStringLiteral("pBrutTop"), t.netToplam},
-                                           {QStringLiteral("pKdvMat"), t.netToplam},
-                                           {QStringLiteral("pKdvTop"), t.kdvToplam},
-                                           {QStringLiteral("pAraTop"), t.netToplam},
-                                           {QStringLiteral("pFatTut"), t.genelToplam},
+                                           {QStringLiteral("pMalTop"), roundMoney(t.netToplam)},
+                                           {QStringLiteral("pIndTop"), indirim(t)},
+                                           {QStringLiteral("pBrutTop"), roundMoney(t.netToplam)},
+                                           {QStringLiteral("pKdvMat"), roundMoney(t.netToplam)},
+                                           {QStringLiteral("pKdvTop"), roundMoney(t.kdvToplam)},
+                                           {QStringLiteral("pAraTop"), roundMoney(t.netToplam)},
+                                           {QStringLiteral("pFatTut"), roundMoney(t.genelToplam)},
                                            {QStringLiteral("pDovTar"), m_tar},
-                                           {QStringLiteral("pFatOTut"), t.genelToplam},
+                                           {QStringLiteral("pFatOTut"), roundMoney(t.genelToplam)},
                                            {QStringLiteral("pKimNo"), text(c.vno)},
                                        });
     }
 
-    // Values shared by the invoice line and the stock movement of sale line i.
+    // The discount of the whole receipt: the lines' own and the campaign's, which the
+    // lines carry in their discount amounts.
+    static double indirim(const zcore::Totals &t) { return roundMoney(t.iskontoToplam + t.kampanya); }
+
+    // Values shared by the invoice line and the stock movement of sale line i: G the
+    // amount, D the discount (the line's own and its share of the campaign), V the VAT
+    // of what the line is paid and B its VAT base, each to the kuruş; B + V is what the
+    // line is paid, so the lines add up to the header.
     QVariantMap lineValues(int i) const {
         const zcore::SaleLine &l = m_r.lines.at(i);
         const double q = l.miktar;
         const double p = l.fiyat;
-        const double g = q * p;
-        const double v = l.kdvTutar;
-        const double d = l.iskTutar;
+        const double g = roundMoney(q * p);
+        const double v = roundMoney(l.kdvTutar);
+        const double d = roundMoney(l.iskTutar + l.kampanyaTutar);
+        const double b = roundMoney(l.matrah);
         return {
             {QStringLiteral("pTar"), m_tar},
             {QStringLiteral("pTip"), m_r.belgeTipi},
@@ -174,12 +190,12 @@ public:
             {QStringLiteral("pIndTut4"), 0},
             {QStringLiteral("pIndTut5"), 0},
             {QStringLiteral("pTopInd"), d},
-            {QStringLiteral("pKdvMatrah"), g - d},
-            {QStringLiteral("pKdvTut"), v - d},
+            {QStringLiteral("pKdvMatrah"), b},
+            {QStringLiteral("pKdvTut"), v},
             {QStringLiteral("pTopTutar"), g},
             {QStringLiteral("pNetTutar"), g},
             {QStringLiteral("pNetFiyat"), p},
-            {QStringLiteral("pMaliyet"), p - d},
+            {QStringLiteral("pMaliyet"), roundMoney(p - d)},
             {QStringLiteral("pOtvMatrah"), g},
             {QStringLiteral("pOtvOran"), 0},
             {QStringLiteral("pOtvTut"), 0},
@@ -191,7 +207,8 @@ public:
         v.insert(QStringLiteral("pRefNo"), m_n.fat);
         v.insert(QStringLiteral("pIade"), m_r.iade);
         v.insert(QStringLiteral("pOzAcik"), text(m_r.posHesap));
-        v.insert(QStringLiteral("pIndTut1"), 0);
+        // The line's discount amount, which the fiscal device reads from here.
+        v.insert(QStringLiteral("pIndTut1"), v.value(QStringLiteral("pTopInd")));
         db().exec(sql::insertFatHar(), v);
     }
 
@@ -266,8 +283,8 @@ public:
                       {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
                       {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
                       {QStringLiteral("pDovTar"), m_tar},
-                      {QStringLiteral("pBorc"), m_r.gc == 2 ? QVariant(t.genelToplam) : zero},
-                      {QStringLiteral("pAlacak"), m_r.gc == 1 ? QVariant(t.genelToplam) : zero},
+                      {QStringLiteral("pBorc"), m_r.gc == 2 ? QVariant(roundMoney(t.genelToplam)) : zero},
+                      {QStringLiteral("pAlacak"), m_r.gc == 1 ? QVariant(roundMoney(t.genelToplam)) : zero},
                       {QStringLiteral("pIsyeri"), QStringLiteral("MERKEZ")},
                   });
         db().exec(sql::insertCarHar(), {
@@ -278,19 +295,29 @@ public:
                                            {QStringLiteral("pCarUnv"), text(c.unvan)},
                                            {QStringLiteral("pEvrakNo1"), QString::number(m_n.fat)},
                                            {QStringLiteral("pAcik"), cariHareketAciklama(m_n.fat)},
-                                           {QStringLiteral("pTutar"), t.genelToplam},
-                                           {QStringLiteral("pKdvTut"), t.kdvToplam},
+                                           {QStringLiteral("pGC"), accountSide(m_r.gc)},
+                                           {QStringLiteral("pTutar"), roundMoney(t.genelToplam)},
+                                           {QStringLiteral("pKdvTut"), roundMoney(t.kdvToplam)},
                                            {QStringLiteral("pKalan"), 0},
                                        });
         db().exec(kCounterCar);
         // Relative, so that what another till or the ERP booked on the account since the
-        // customer was looked up stays. A return adds its total as a sale does; the undo
-        // takes the same amount off.
-        db().exec(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pBTop,CARBAKIYE=CARBAKIYE+:pBak "
-                                 "WHERE CARKOD=:pKod "),
-                  {{QStringLiteral("pBTop"), t.genelToplam},
-                   {QStringLiteral("pBak"), t.genelToplam},
-                   {QStringLiteral("pKod"), text(c.kod)}});
+        // customer was looked up stays. A sale is debt; a return is credit: it raises the
+        // credit total and lowers the balance. The undo takes it off the same columns.
+        const double tutar = roundMoney(t.genelToplam);
+        if (m_r.gc == 1) {
+            db().exec(QStringLiteral("UPDATE CARKART SET CARALACAKTOP=CARALACAKTOP+:pATop,"
+                                     "CARBAKIYE=CARBAKIYE-:pBak WHERE CARKOD=:pKod "),
+                      {{QStringLiteral("pATop"), tutar},
+                       {QStringLiteral("pBak"), tutar},
+                       {QStringLiteral("pKod"), text(c.kod)}});
+        } else {
+            db().exec(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pBTop,"
+                                     "CARBAKIYE=CARBAKIYE+:pBak WHERE CARKOD=:pKod "),
+                      {{QStringLiteral("pBTop"), tutar},
+                       {QStringLiteral("pBak"), tutar},
+                       {QStringLiteral("pKod"), text(c.kod)}});
+        }
     }
 
     void stockVoucher() {
@@ -308,12 +335,13 @@ public:
                                            {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
                                            {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
                                            {QStringLiteral("pDovTar"), m_tar},
-                                           {QStringLiteral("pBrutTop"), t.netToplam},
-                                           {QStringLiteral("pIndTop"), t.iskontoToplam},
-                                           {QStringLiteral("pKdvMat"), t.araToplam - t.iskontoToplam},
-                                           {QStringLiteral("pKdvTop"), t.kdvToplam - t.iskontoToplam},
-                                           {QStringLiteral("pGenTop"), t.genelToplam},
-                                           {QStringLiteral("pOTop"), t.genelToplam},
+                                           // The sums of the movements' values.
+                                           {QStringLiteral("pBrutTop"), roundMoney(t.netToplam)},
+                                           {QStringLiteral("pIndTop"), indirim(t)},
+                                           {QStringLiteral("pKdvMat"), roundMoney(t.netToplam)},
+                                           {QStringLiteral("pKdvTop"), roundMoney(t.kdvToplam)},
+                                           {QStringLiteral("pGenTop"), roundMoney(t.genelToplam)},
+                                           {QStringLiteral("pOTop"), roundMoney(t.genelToplam)},
                                        });
         db().exec(kCounterStk, {{QStringLiteral("pREFNO"), m_n.stk + 1}});
     }
@@ -400,12 +428,21 @@ void undo(const Pending &p) {
                       depot);
         }
     }
-    db().exec(
-        QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP-:pBTop,CARBAKIYE=CARBAKIYE-:pBak  WHERE "
-                       "CARKOD=:pKod "),
-        {{QStringLiteral("pBTop"), genTop},
-         {QStringLiteral("pBak"), genTop},
-         {QStringLiteral("pKod"), carKod}});
+    // Off the side the posting booked it on: a sale's debt, a return's credit.
+    if (sale) {
+        db().exec(
+            QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP-:pBTop,CARBAKIYE=CARBAKIYE-:pBak  WHERE "
+                           "CARKOD=:pKod "),
+            {{QStringLiteral("pBTop"), genTop},
+             {QStringLiteral("pBak"), genTop},
+             {QStringLiteral("pKod"), carKod}});
+    } else {
+        db().exec(QStringLiteral("UPDATE CARKART SET CARALACAKTOP=CARALACAKTOP-:pATop,CARBAKIYE=CARBAKIYE+:pBak "
+                                 " WHERE CARKOD=:pKod "),
+                  {{QStringLiteral("pATop"), genTop},
+                   {QStringLiteral("pBak"), genTop},
+                   {QStringLiteral("pKod"), carKod}});
+    }
     const struct {
         const char *sql;
         const QVariant &ref;
@@ -820,7 +857,7 @@ QString insertCarHar() {
                                               "'FATURA'",
                                               ":pEvrakNo1",
                                               ":pAcik",
-                                              "1",
+                                              ":pGC",
                                               ":pTutar",
                                               "''",
                                               "''",
@@ -994,7 +1031,10 @@ std::optional<Customer> findDefaultAccount(const QString &kod) {
             c = QChar(c.unicode() - 32);
         }
     }
-    return firstCustomer(QStringLiteral("   Where TEZMA.CARKOD Like :pKod  "),
+    // The lowest code, not whichever row the server happens to list first: with an empty
+    // Cari Kod every account matches, and the retail sales must go to the same one on
+    // every till and every day.
+    return firstCustomer(QStringLiteral("   Where TEZMA.CARKOD Like :pKod   ORDER BY TEZMA.CARKOD"),
                          {{QStringLiteral("pKod"), prefix + t + QStringLiteral("%")}});
 }
 
@@ -1016,6 +1056,65 @@ void writeAccountVoucher(const Receipt &receipt, qint64 fatRefNo, qint64 carRefN
 }
 QVariant text(const QString &s) {
     return zposting::text(s);
+}
+
+void restateFromLines(qint64 fatRefNo) {
+    QSqlQuery h = db().exec(QStringLiteral("SELECT FATFISCARKOD,FATFISSTKREFNO,FATFISCARREFNO,FATFISGENTOPLAM,"
+                                           "FATFISGCFLAG FROM FATFIS WHERE FATFISREFNO=:pRef "),
+                            {{QStringLiteral("pRef"), fatRefNo}});
+    if (!h.next()) {
+        return;
+    }
+    const QVariant carKod = h.value(0);
+    const qint64 stk = h.value(1).toLongLong();
+    const qint64 car = h.value(2).toLongLong();
+    const double eski = h.value(3).toDouble();
+    const bool iade = h.value(4).toInt() == 1;
+    h.finish();
+    QSqlQuery q = db().exec(QStringLiteral("SELECT SUM(FATHARKDVMATRAH),SUM(FATHARKDVTUTAR),SUM(FATHARTOPLAMIND) "
+                                           "FROM FATHAR WHERE FATHARREFNO=:pRef "),
+                            {{QStringLiteral("pRef"), fatRefNo}});
+    double matrah = 0, kdv = 0, ind = 0;
+    if (q.next()) {
+        matrah = roundMoney(q.value(0).toDouble());
+        kdv = roundMoney(q.value(1).toDouble());
+        ind = roundMoney(q.value(2).toDouble());
+    }
+    q.finish();
+    const double genel = roundMoney(matrah + kdv);
+    const QVariantMap v = {{QStringLiteral("pRef"), fatRefNo}, {QStringLiteral("pMat"), matrah},
+                           {QStringLiteral("pKdv"), kdv},      {QStringLiteral("pInd"), ind},
+                           {QStringLiteral("pGen"), genel}};
+    db().exec(QStringLiteral("UPDATE FATFIS SET FATFISMALTOP=:pMat,FATFISBRUTTOPLAM=:pMat,FATFISKDVMATRAHI=:pMat,"
+                             "FATFISARATOPLAM=:pMat,FATFISKDVTUTARI=:pKdv,FATFISGENINDTOP=:pInd,"
+                             "FATFISGENTOPLAM=:pGen,FATFISTOPOTUT=:pGen WHERE FATFISREFNO=:pRef "),
+              v);
+    if (stk != 0) {
+        QVariantMap sv = v;
+        sv.insert(QStringLiteral("pRef"), stk);
+        db().exec(QStringLiteral("UPDATE STKFIS SET STKFISTOPBTUT=:pMat,STKFISTOPISK=:pInd,STKFISTOPNTUT=:pMat,"
+                                 "STKFISTOPKDV=:pKdv,STKFISTOPKTUT=:pGen,STKFISTOPOTUT=:pGen WHERE "
+                                 "STKFISREFNO=:pRef "),
+                  sv);
+    }
+    if (car != 0) {
+        const QVariantMap cv = {{QStringLiteral("pRef"), car}, {QStringLiteral("pGen"), genel},
+                                {QStringLiteral("pKdv"), kdv}};
+        db().exec(iade ? QStringLiteral("UPDATE CARFIS SET CARFISALACAKTOP=:pGen WHERE CARFISREFNO=:pRef ")
+                       : QStringLiteral("UPDATE CARFIS SET CARFISBORCTOP=:pGen WHERE CARFISREFNO=:pRef "),
+                  {{QStringLiteral("pRef"), car}, {QStringLiteral("pGen"), genel}});
+        db().exec(
+            QStringLiteral("UPDATE CARHAR SET CARHARTUTAR=:pGen,CARHARKDVTUTAR=:pKdv WHERE CARHARREFNO=:pRef "), cv);
+        const double fark = roundMoney(genel - eski);
+        if (fark != 0) {
+            db().exec(iade ? QStringLiteral("UPDATE CARKART SET CARALACAKTOP=CARALACAKTOP+:pFark,"
+                                            "CARBAKIYE=CARBAKIYE-:pFark2 WHERE CARKOD=:pKod ")
+                           : QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pFark,"
+                                            "CARBAKIYE=CARBAKIYE+:pFark2 WHERE CARKOD=:pKod "),
+                      {{QStringLiteral("pFark"), fark}, {QStringLiteral("pFark2"), fark},
+                       {QStringLiteral("pKod"), carKod}});
+        }
+    }
 }
 } // namespace detail
 

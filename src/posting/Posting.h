@@ -120,7 +120,8 @@ void setFatFisRefNo();
 // The account with exactly this code.
 std::optional<Customer> findAccountByCode(const QString &kod);
 // The default retail account of cash and card sales and returns: the account with
-// exactly this code, else the first whose code begins with it.
+// exactly this code, else the lowest code that begins with it (every account for an
+// empty code).
 std::optional<Customer> findDefaultAccount(const QString &kod);
 
 // Invoice "PER-" number and the account movement's description, as the ERP shows them.

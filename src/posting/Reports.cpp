@@ -437,8 +437,10 @@ QString departmentTotals(const DepartmentFilter &f) {
 }
 
 QStringList accountSums(const AccountFilter &f) {
+    // What the tills took: headers a closing command wrote (they carry 'POS' in
+    // FATFISOZKOD3), not the invoices the back office makes from lines already sold.
     const QString tail =
-        timeFilter(f.period) +
+        QStringLiteral(" AND FATFISOZKOD3='POS'") + timeFilter(f.period) +
         (f.salesperson.isEmpty() ? QString() : QStringLiteral(" AND FATFISSATKOD LIKE :pSatKod ESCAPE '!'"));
     const QString period = QStringLiteral(" AND FATFISTAR>=:pTarih1 AND FATFISTAR<=:pTarih2");
     return {

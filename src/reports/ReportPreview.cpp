@@ -1,10 +1,13 @@
 #include "ReportPreview.h"
 
+#include <algorithm>
+
 #include "Messages.h"
 #include "ReportTemplate.h"
 #include "TemplateFolder.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -171,15 +174,26 @@ bool writeCsv(const ReportData &data, const QString &csvPath, QString *error) {
         }
         return false;
     }
+    // The columns the report filled: a report reads only the fields its template prints,
+    // and a header naming a hundred columns of which eight have values helps nobody. A
+    // report without rows has nothing filled and names all its columns.
+    QStringList columns;
+    for (const QString &c : set->columns) {
+        const bool filled = std::any_of(set->rows.cbegin(), set->rows.cend(),
+                                        [&c](const ReportRow &r) { return r.values.contains(c); });
+        if (filled || set->rows.empty()) {
+            columns << c;
+        }
+    }
     QString text;
     QStringList cells;
-    for (const QString &c : set->columns) {
+    for (const QString &c : columns) {
         cells << csvField(c);
     }
     text += cells.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     for (const ReportRow &row : set->rows) {
         cells.clear();
-        for (const QString &c : set->columns) {
+        for (const QString &c : columns) {
             cells << csvField(row.values.value(c));
         }
         text += cells.join(QLatin1Char(';')) + QStringLiteral("\r\n");

@@ -45,7 +45,8 @@ bool writePdf(const QString &templateBase, const ReportData &data, const QString
 bool writePdf(const RenderedReport &report, const QString &pdfPath, QString *error);
 
 // Writes the main data set as CSV for spreadsheets: UTF-8 with a byte-order mark, ';'
-// between fields, a header row of the set's columns; fields holding ';', '"' or a line
+// between fields, a header row of the columns the report filled (all of them when it
+// has no row), then those columns of every row; fields holding ';', '"' or a line
 // break are quoted. The file is replaced whole or not at all.
 bool writeCsv(const ReportData &data, const QString &csvPath, QString *error);
 

@@ -4,6 +4,7 @@
 
 #include "AmountWords.h"
 #include "BarcodeEntry.h"
+#include "Checkout.h"
 #include "Forms.h"
 #include "Keypad.h"
 #include "Messages.h"
@@ -284,6 +285,10 @@ void TBarkodForm1::Vazgec() {
         ui->SpeedButton4->setText(QStringLiteral("FİŞ"));
     };
     resetScreen();
+    // A cancelled sale's note, POS account and document details go with it.
+    if (checkout) {
+        checkout->forgetSaleChoices();
+    }
     if (receipt->rowCount() > 0) {
         receipt->clear();
         resetScreen();

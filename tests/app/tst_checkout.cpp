@@ -6,12 +6,14 @@
 #include "SqlRowsModel.h"
 #include "TBarkodForm1.h"
 #include "TCariBul1.h"
+#include "TBelgeTipiForm1.h"
 #include "TCariSatis1.h"
 #include "TParaUstu1.h"
 #include "TParamForm1.h"
 #include "TPosSatis1.h"
 #include "tillfixture.h"
 #include "ui_TBarkodForm1.h"
+#include "ui_TBelgeTipiForm1.h"
 #include "ui_TCariBul1.h"
 #include "ui_TCariSatis1.h"
 #include "ui_TParaUstu1.h"
@@ -272,6 +274,116 @@ private slots:
         QCOMPARE(receipt()->rowCount(), 3);
         QCOMPARE(ui()->Label7->text(), QStringLiteral("777"));
         QCOMPARE(BarkodForm1->checkout->pendingType(), 11);
+    }
+
+    // 50,00 received against 87,50: refused with what is missing, the dialog stays and
+    // nothing is posted; an empty amount then means exact cash and closes the sale.
+    void underpaidCashIsRefused() {
+        scanThree();
+        const int headers = count(QStringLiteral("FATFIS"));
+        QStringList shown;
+        bool stayed = false;
+        int headersMeanwhile = -1;
+        whenModal(ParaUstu1, [&] {
+            Ui::TParaUstu1 *d = ParaUstu1->ui;
+            QTest::keyClick(d->cxCalcEdit1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d->cxCalcEdit1, QStringLiteral("50"));
+            click(d->SpeedButton1);
+            shown = m_till->msgs.infos;
+            stayed = ParaUstu1->isVisible();
+            headersMeanwhile = count(QStringLiteral("FATFIS"));
+            d->cxCalcEdit1->clear();
+            click(d->SpeedButton1);
+        });
+        key(Qt::Key_F2);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(QStringLiteral("37,50 TL eksik")), qPrintable(shown.first()));
+        QVERIFY(stayed);
+        QCOMPARE(headersMeanwhile, headers);
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(header(lastInvoice(), "FATFISGENTOPLAM").toDouble(), 87.5);
+    }
+
+    // A first sale with a note, a card dialog left with a POS account chosen, invoice
+    // details and document mode "FATURA", paid in cash; then a second, plain cash sale.
+    // The first is a cash sale (no POS account); the second carries nothing of the first.
+    void nothingOfOneSaleLeaksIntoTheNext() {
+        scanThree();
+        ui()->cxMRUEdit1->setEditText(QStringLiteral("Birinci müşteri"));
+        click(ui()->SpeedButton4);
+        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA"));
+        BelgeTipiForm1->ui->cxTextEdit2->setText(QStringLiteral("12345678901"));
+        BelgeTipiForm1->ui->cxTextEdit1->setText(QStringLiteral("BLG-1"));
+        BelgeTipiForm1->ui->cxComboBox1->setCurrentText(QStringLiteral("E-Fatura"));
+        whenModal(PosSatis1, [] {
+            PosSatis1->ui->cxLookupComboBox1->setCurrentIndex(0);
+            key(Qt::Key_Escape);
+        });
+        key(Qt::Key_F3);
+        QCOMPARE(receipt()->rowCount(), 3);
+        QVERIFY(!PosSatis1->posText().isEmpty()); // still chosen in the dialog
+        whenModal(ParaUstu1, [] { click(ParaUstu1->ui->SpeedButton1); });
+        key(Qt::Key_F2);
+        QCOMPARE(receipt()->rowCount(), 0);
+        const qint64 first = lastInvoice();
+        QCOMPARE(header(first, "FATFISOZKOD1").toString(), QStringLiteral("Birinci müşteri"));
+        QCOMPARE(header(first, "FATFISOZKOD2").toString(), QString(""));
+        QCOMPARE(header(first, "FATFISTIPI").toInt(), ParamForm1->satFisTipi());
+        QCOMPARE(scalar(QStringLiteral("SELECT MAX(FATHARACIKLAMA) FROM FATHAR WHERE FATHARREFNO=:pNo"),
+                        {{QStringLiteral("pNo"), first}})
+                     .toString(),
+                 QString(""));
+
+        scan(QStringLiteral("BK001"));
+        whenModal(ParaUstu1, [] { click(ParaUstu1->ui->SpeedButton1); });
+        key(Qt::Key_F2);
+        QCOMPARE(receipt()->rowCount(), 0);
+        const qint64 second = lastInvoice();
+        QVERIFY(second > first);
+        QCOMPARE(header(second, "FATFISOZKOD1").toString(), QString(""));
+        QCOMPARE(header(second, "FATFISOZKOD2").toString(), QString(""));
+        QCOMPARE(header(second, "FATFISTIPI").toInt(), ParamForm1->perFisTipi());
+        QCOMPARE(scalar(QStringLiteral("SELECT STKFISOZKOD1 FROM STKFIS WHERE STKFISREFNO=:pNo"),
+                        {{QStringLiteral("pNo"), header(second, "FATFISSTKREFNO")}})
+                     .toString(),
+                 QString(""));
+        QCOMPARE(scalar(QStringLiteral("SELECT FATHARACIKLAMA FROM FATHAR WHERE FATHARREFNO=:pNo"),
+                        {{QStringLiteral("pNo"), second}})
+                     .toString(),
+                 QString(""));
+        // The screen and the dialogs are ready for a new customer.
+        QCOMPARE(ui()->cxMRUEdit1->currentText(), QString());
+        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FİŞ"));
+        QCOMPARE(PosSatis1->posText(), QString());
+        QCOMPARE(BelgeTipiForm1->ui->cxTextEdit2->text(), QString());
+        QCOMPARE(BelgeTipiForm1->ui->cxTextEdit1->text(), QString());
+        QCOMPARE(BelgeTipiForm1->ui->cxComboBox1->currentText(), QStringLiteral("E-Arşiv"));
+        QCOMPARE(m_till->msgs.errors, QStringList());
+    }
+
+    // With an empty "Cari Kod" every account matches: retail sales go to the lowest code,
+    // and the parameters dialog says which.
+    void emptyCariKodPostsToTheLowestCode() {
+        const QString lowest = scalar(QStringLiteral("SELECT MIN(CARKOD) FROM CARKART")).toString();
+        ParamForm1->ui->cxComboBox3->setCurrentText(QString());
+        ParamForm1->showRetailAccount();
+        QVERIFY2(ParamForm1->ui->LblPerakendeCari->text().startsWith(QStringLiteral("Perakende satışlar: ") +
+                                                                      lowest),
+                 qPrintable(ParamForm1->ui->LblPerakendeCari->text()));
+        scan(QStringLiteral("BK001"));
+        whenModal(ParaUstu1, [] { click(ParaUstu1->ui->SpeedButton1); });
+        key(Qt::Key_F2);
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(header(lastInvoice(), "FATFISCARKOD").toString(), lowest);
+        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+        ParamForm1->showRetailAccount();
+        QVERIFY(ParamForm1->ui->LblPerakendeCari->text().startsWith(
+            QStringLiteral("Perakende satışlar: 120 0001 ")));
+        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("999 YOK"));
+        ParamForm1->showRetailAccount();
+        QCOMPARE(ParamForm1->ui->LblPerakendeCari->text(),
+                 QStringLiteral("Bu koda uyan cari hesap yok: perakende satış yapılamaz."));
     }
 
     void cashWithoutChangeDialogInInvoiceMode() {

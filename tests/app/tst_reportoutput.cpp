@@ -153,6 +153,34 @@ private slots:
 
     // A long report shows its first pages at once; the rest follows, and an export made
     // before that still holds every row.
+    // A report filled only the fields its template prints: the CSV names those columns
+    // and gives their values, not a header of every column with most fields empty. A
+    // report without rows names all its columns.
+    void csvExportsWhatItsHeaderSays() {
+        QTemporaryDir dir;
+        ReportData d;
+        d.mainSet = QStringLiteral("frSatisRap");
+        ReportSet set;
+        set.columns = {QStringLiteral("FATFISREFNO"), QStringLiteral("FATFISTAR"), QStringLiteral("FATFISSAAT"),
+                       QStringLiteral("FATFISGENTOPLAM")};
+        for (const char *no : {"77", "78"}) {
+            ReportRow r;
+            r.values.insert(QStringLiteral("FATFISREFNO"), QString::fromLatin1(no));
+            r.values.insert(QStringLiteral("FATFISGENTOPLAM"), QStringLiteral("1.226,98"));
+            set.rows.push_back(r);
+        }
+        d.root.details.insert(d.mainSet, set);
+        const QString csv = dir.filePath(QStringLiteral("satis.csv"));
+        QString error;
+        QVERIFY2(reports::writeCsv(d, csv, &error), qPrintable(error));
+        QCOMPARE(readFile(csv), QByteArray("\xEF\xBB\xBF"
+                                           "FATFISREFNO;FATFISGENTOPLAM\r\n77;1.226,98\r\n78;1.226,98\r\n"));
+        d.root.details[d.mainSet].rows.clear();
+        QVERIFY2(reports::writeCsv(d, csv, &error), qPrintable(error));
+        QCOMPARE(readFile(csv), QByteArray("\xEF\xBB\xBF"
+                                           "FATFISREFNO;FATFISTAR;FATFISSAAT;FATFISGENTOPLAM\r\n"));
+    }
+
     void longReportShowsItsStartFirst() {
         writeFile(QStringLiteral("FRF/Satis.html"), kSalesTemplate);
         ReportPreview *w = ReportPreview::open(nullptr, QStringLiteral("Günlük Satışlar"),

@@ -589,6 +589,36 @@ private slots:
         QCOMPARE(FiyatDegis1->ui->cxCurrencyEdit1->value(), 0.13);
     }
 
+    // A discount typed into the grid's İsk cell and left with Enter stays, as with Tab,
+    // on the first of two lines (the recomputation moves the focus to the last line).
+    void enterInTheDiscountCellKeepsTheDiscount_data() {
+        QTest::addColumn<int>("leaveWith");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+    }
+    void enterInTheDiscountCellKeepsTheDiscount() {
+        QFETCH(int, leaveWith);
+        QVERIFY(typeIntoScanBox(QStringLiteral("BAR001")));
+        QVERIFY(typeIntoScanBox(QStringLiteral("BAR002")));
+        QCOMPARE(receipt()->rowCount(), 2);
+        QTableView *grid = ui()->cxGrid1TableView1;
+        const QModelIndex isk = receipt()->index(0, zcore::F_Isk);
+        const QPoint cell = grid->visualRect(isk).center();
+        QCOMPARE(clickOn(grid->viewport(), Qt::LeftButton, cell), grid->viewport());
+        clickOn(grid->viewport(), Qt::LeftButton, cell);
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY((editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) &&
+                    grid->isAncestorOf(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("10"));
+        QTest::keyClick(editor, Qt::Key(leaveWith));
+        QTRY_COMPARE(receipt()->line(0).isk, 10.0);
+        QTRY_COMPARE(receipt()->line(0).iskTutar, 1.0);
+        QTRY_COMPARE(BarkodForm1->totals.genelToplam, 11.5); // 10,00 - 1,00 + 2,50
+        QCOMPARE(ui()->cxCurrencyEdit3->text(), QStringLiteral("1,00"));
+        QCOMPARE(m_till->msgs.errors, QStringList());
+    }
+
     // After an entry that finds nothing, "Fiyat" shows no price and "Düzenle" uses no
     // product (no price dialog: the line only takes the quantity box).
     void failedLookupLeavesNoProduct() {

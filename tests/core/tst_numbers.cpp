@@ -2,6 +2,8 @@
 
 #include "ztest.h"
 
+#include <cmath>
+
 using namespace zcore;
 
 class TestNumbers : public QObject {
@@ -28,6 +30,29 @@ private slots:
     }
 
     // What an editor shows reads back as exactly the value it was given.
+    // One rounding for every amount: to the kuruş, half away from zero, also where the
+    // binary value of a decimal half lies a hair below it.
+    void roundMoney_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("half a kuruş up") << 1226.975 << 1226.98;
+        QTest::newRow("half a kuruş of a return down") << -1226.975 << -1226.98;
+        QTest::newRow("1,005 is a half") << 1.005 << 1.01;
+        QTest::newRow("a weighed line: 1,235 x 42,50") << 1.235 * 42.5 << 52.49;
+        QTest::newRow("12,5 % of 42,50") << 42.5 * 0.125 << 5.31;
+        QTest::newRow("below the half") << 2.3449999 << 2.34;
+        QTest::newRow("no minus zero") << -0.004 << 0.0;
+        QTest::newRow("large amount") << 3703703.665 << 3703703.67;
+    }
+    void roundMoney() {
+        QFETCH(double, value);
+        QFETCH(double, rounded);
+        QCOMPARE(zcore::roundMoney(value), rounded);
+        QVERIFY(!std::signbit(zcore::roundMoney(value)) || rounded < 0);
+        // What is shown is what is stored.
+        QCOMPARE(formatMoney(value), formatMoney(rounded));
+    }
+
     void editableTextKeepsTheValue_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");

@@ -2,6 +2,8 @@
 
 #include "ztest.h"
 
+#include <cmath>
+
 using namespace zcore;
 
 Q_DECLARE_METATYPE(QList<zcore::SaleLine>)
@@ -41,27 +43,34 @@ private slots:
         QTest::addColumn<double>("kdv");
         QTest::addColumn<double>("genel");
 
-        const double kdvIcinde20 = 20 - 20.0 / 118 * 100; // ≈ 3.05
+        const double kdvIcinde20 = 3.05; // 20 x 18/118 = 3,0508
         QTest::newRow("empty receipt") << QList<SaleLine>{} << true << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("VAT included")
             << QList<SaleLine>{L(2, 10, 18)} << true << 0.0 << 0.0 << 20.0 << 0.0 << kdvIcinde20 << 20.0;
         QTest::newRow("VAT on top") << QList<SaleLine>{L(2, 10, 18)} << false << 0.0 << 0.0 << 20.0 << 0.0
                                     << 3.6 << 23.6;
-        QTest::newRow("VAT included, discount counted in the VAT")
-            << QList<SaleLine>{L(2, 10, 18, 10)} << true << 0.0 << 0.0 << 20.0 << 2.0 << 20 - 18.0 / 118 * 100
-            << 18.0;
+        // The VAT of what is paid (18 x 18/118 = 2,7458), never of the discount.
+        QTest::newRow("VAT included, the VAT of the discounted amount")
+            << QList<SaleLine>{L(2, 10, 18, 10)} << true << 0.0 << 0.0 << 20.0 << 2.0 << 2.75 << 18.0;
         QTest::newRow("VAT on top of the discounted amount")
             << QList<SaleLine>{L(2, 10, 18, 10)} << false << 0.0 << 0.0 << 20.0 << 2.0 << 3.24 << 21.24;
+        // A campaign lowers what is paid, and the VAT with it: 180 x 18/118 = 27,4576.
         QTest::newRow("campaign rate") << QList<SaleLine>{L(1, 200, 18)} << true << 10.0 << 0.0 << 200.0
-                                       << 0.0 << 200 - 200.0 / 118 * 100 << 180.0;
-        QTest::newRow("campaign amount replaces the rate")
-            << QList<SaleLine>{L(1, 200, 18)} << true << 10.0 << 15.0 << 200.0 << 0.0
-            << 200 - 200.0 / 118 * 100 << 185.0;
-        QTest::newRow("campaign amount leaves VAT on top alone")
-            << QList<SaleLine>{L(1, 100, 10)} << false << 0.0 << 5.0 << 100.0 << 0.0 << 10.0 << 105.0;
+                                       << 0.0 << 27.46 << 180.0;
+        QTest::newRow("campaign amount replaces the rate") << QList<SaleLine>{L(1, 200, 18)} << true << 10.0
+                                                           << 15.0 << 200.0 << 0.0 << 28.22 << 185.0;
+        // 95 x 10 % = 9,50 on top.
+        QTest::newRow("campaign amount lowers VAT on top too")
+            << QList<SaleLine>{L(1, 100, 10)} << false << 0.0 << 5.0 << 100.0 << 0.0 << 9.5 << 104.5;
+        // 205 x 18/118 = 31,2712
         QTest::newRow("negative campaign is applied as it is")
-            << QList<SaleLine>{L(1, 200, 18)} << true << 0.0 << -5.0 << 200.0 << 0.0
-            << 200 - 200.0 / 118 * 100 << 205.0;
+            << QList<SaleLine>{L(1, 200, 18)} << true << 0.0 << -5.0 << 200.0 << 0.0 << 31.27 << 205.0;
+        // 1,235 kg x 42,50 = 52,4875: half a kuruş, away from zero; its 12,5 % is 6,56125.
+        QTest::newRow("half a kuruş rounds away from zero")
+            << QList<SaleLine>{L(1.235, 42.5, 18, 12.5)} << true << 0.0 << 0.0 << 52.49 << 6.56 << 7.01
+            << 45.93;
+        QTest::newRow("half a kuruş of a return rounds away from zero too")
+            << QList<SaleLine>{L(-1.235, 42.5, 18)} << true << 0.0 << 0.0 << -52.49 << 0.0 << -8.01 << -52.49;
         QTest::newRow("return line") << QList<SaleLine>{L(3, 10, 18), L(-1, 10, 18)} << true << 0.0 << 0.0
                                      << 20.0 << 0.0 << kdvIcinde20 << 20.0;
         QTest::newRow("quantity and price both negative count nothing")
@@ -89,6 +98,40 @@ private slots:
         QCOMPARE_NEAR(t.kdvToplam, kdv);
         QCOMPARE_NEAR(t.genelToplam, genel);
         QCOMPARE_NEAR(t.genelToplam, t.netToplam + t.kdvToplam);
+        // The receipt's figures are the sums of its lines' figures, to the kuruş.
+        double kdvSum = 0, matrahSum = 0, indirim = 0;
+        for (const SaleLine &l : lines) {
+            kdvSum += l.kdvTutar;
+            matrahSum += l.matrah;
+            indirim += l.iskTutar + l.kampanyaTutar;
+            for (const double v : {l.toplam, l.iskTutar, l.kampanyaTutar, l.kdvTutar, l.matrah}) {
+                QCOMPARE_NEAR(v * 100, std::round(v * 100));
+            }
+        }
+        QCOMPARE_NEAR(std::round(kdvSum * 100) / 100, t.kdvToplam);
+        QCOMPARE_NEAR(std::round(matrahSum * 100) / 100, t.netToplam);
+        QCOMPARE_NEAR(std::round(indirim * 100) / 100, std::round((t.iskontoToplam + t.kampanya) * 100) / 100);
+    }
+
+    // The campaign is spread over the lines in proportion to what each costs after its
+    // own discount, in whole kuruş that add up to the campaign exactly; each line's VAT
+    // is that of what it is paid. 10,00 over 33,33 / 33,33 / 33,34 (of 100,00): cut at
+    // the running sums 3,333 -> 3,33, 6,666 -> 6,67, 10,00 gives 3,33 / 3,34 / 3,33.
+    void campaignIsSpreadOverTheLines() {
+        QList<SaleLine> lines{L(1, 33.33, 18), L(1, 33.33, 8), L(2, 16.67, 1)};
+        const Totals t = toplamHesapla(lines, true, Campaign{0, 10});
+        QCOMPARE_NEAR(t.kampanya, 10.0);
+        QCOMPARE_NEAR(t.genelToplam, 90.0);
+        QCOMPARE_NEAR(lines.at(0).kampanyaTutar, 3.33);
+        QCOMPARE_NEAR(lines.at(1).kampanyaTutar, 3.34);
+        QCOMPARE_NEAR(lines.at(2).kampanyaTutar, 3.33);
+        // 30,00 x 18/118 = 4,5763   29,99 x 8/108 = 2,2215   30,01 x 1/101 = 0,2971
+        QCOMPARE_NEAR(lines.at(0).kdvTutar, 4.58);
+        QCOMPARE_NEAR(lines.at(1).kdvTutar, 2.22);
+        QCOMPARE_NEAR(lines.at(2).kdvTutar, 0.30);
+        QCOMPARE_NEAR(t.kdvToplam, 7.10);
+        QCOMPARE_NEAR(lines.at(0).matrah, 25.42);
+        QCOMPARE_NEAR(t.netToplam, 82.90);
     }
 
     // Every surviving line carries its own amount, discount and VAT afterwards (stale
@@ -108,10 +151,10 @@ private slots:
         QCOMPARE(lines.at(1).kod, QStringLiteral("B"));
         QCOMPARE_NEAR(lines.at(0).toplam, -12.0);
         QCOMPARE_NEAR(lines.at(0).iskTutar, 0.0);
-        QCOMPARE_NEAR(lines.at(0).kdvTutar, -12 + 12.0 / 108 * 100);
+        QCOMPARE_NEAR(lines.at(0).kdvTutar, -0.89); // -12 x 8/108 = -0,8889
         QCOMPARE_NEAR(lines.at(1).toplam, 20.0);
         QCOMPARE_NEAR(lines.at(1).iskTutar, 2.0);
-        QCOMPARE_NEAR(lines.at(1).kdvTutar, 20 - 18.0 / 118 * 100);
+        QCOMPARE_NEAR(lines.at(1).kdvTutar, 2.75); // 18 x 18/118: the discount is no VAT
         QCOMPARE_NEAR(t.satirTutar, 20.0);
         QCOMPARE_NEAR(t.satirIsk1, 2.0);
         QCOMPARE_NEAR(t.satirKdvTutar, lines.at(1).kdvTutar);

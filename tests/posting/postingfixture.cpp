@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,6 +15,14 @@ namespace fixture {
 namespace {
 zdb::Database &db() {
     return zdb::Database::instance();
+}
+
+struct Opening {
+    double borc = 0, alacak = 0, bakiye = 0;
+};
+QHash<QString, Opening> &openings() {
+    static QHash<QString, Opening> o;
+    return o;
 }
 
 void run(const QString &sql) {
@@ -32,6 +41,8 @@ void seedAccounts() {
 } // namespace
 
 void seedShop() {
+    openings().clear();
+    openings().insert(QStringLiteral("120 0001"), {1000, 600, 400});
     run(QStringLiteral("INSERT INTO HARREFNO (HARREFMODUL,HARREFDEGER) VALUES ('1',1),('2',1),('3',1)"));
     run(QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI,STKBIRIM,STKBAKIYE) VALUES "
                        "('A1','ÇAY 500 G','ADET',10),('B2','PEYNİR KG','KG',5),('C3','SU 1,5 LT','ADET',0)"));
@@ -47,6 +58,7 @@ void seedShop() {
 }
 
 void seedEmptyShop() {
+    openings().clear();
     run(QStringLiteral("INSERT INTO HARREFNO (HARREFMODUL,HARREFDEGER) VALUES ('1',1),('2',1),('3',1)"));
     for (int i = 1; i <= 6; ++i) {
         run(QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI,STKBIRIM) VALUES ('P%1','ÜRÜN P%1','ADET')")
@@ -293,9 +305,122 @@ QStringList integrityProblems() {
              "WHERE STKKOD=STKHARSTKKOD AND STKDEPO=STKHARANADEPO) OR NOT EXISTS (SELECT 1 FROM "
              "DEPSTKKART WHERE DEPSTKSTKKOD=STKHARSTKKOD AND DEPSTKDEPOKOD=STKHARANADEPO)"));
     rows(QStringLiteral("CARKART <> movements"),
-         QStringLiteral("SELECT CARKOD,CARBORCTOP,CARBAKIYE FROM CARKART WHERE ABS(CARBORCTOP-(SELECT "
-                        "IFNULL(SUM(CARHARTUTAR),0) FROM CARHAR WHERE CARHARCARKOD=CARKOD))>1e-6 OR "
-                        "ABS(CARBAKIYE-CARBORCTOP)>1e-6"));
+         QStringLiteral("SELECT CARKOD,CARBORCTOP,CARALACAKTOP,CARBAKIYE FROM CARKART WHERE ABS(CARBORCTOP-(SELECT "
+                        "IFNULL(SUM(CARHARTUTAR),0) FROM CARHAR WHERE CARHARCARKOD=CARKOD AND CARHARGCFLAG=1))>1e-6 "
+                        "OR ABS(CARALACAKTOP-(SELECT IFNULL(SUM(CARHARTUTAR),0) FROM CARHAR WHERE "
+                        "CARHARCARKOD=CARKOD AND CARHARGCFLAG=2))>1e-6 OR "
+                        "ABS(CARBAKIYE-(CARBORCTOP-CARALACAKTOP))>1e-6"));
+    return p;
+}
+
+void setOpeningBalance(const QString &kod, double borc, double alacak, double bakiye) {
+    openings().insert(kod, {borc, alacak, bakiye});
+}
+
+QStringList consistencyProblems() {
+    QStringList p;
+    auto rows = [&](const QString &what, const QString &sql) {
+        QSqlQuery q = db().exec(sql);
+        int shown = 0;
+        while (q.next() && shown++ < 5) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) {
+                cells << q.value(i).toString();
+            }
+            p << what + QStringLiteral(": ") + cells.join(QLatin1Char(' '));
+        }
+    };
+    // Headers against their lines.
+    const QString lines = QStringLiteral(
+        "(SELECT FATHARREFNO R,SUM(FATHARKDVTUTAR) KDV,SUM(FATHARKDVMATRAH) MAT,SUM(FATHARTOPLAMIND) IND "
+        "FROM FATHAR GROUP BY FATHARREFNO) L");
+    rows(QStringLiteral("invoice header VAT <> its lines"),
+         QStringLiteral("SELECT FATFISREFNO,FATFISKDVTUTARI,L.KDV FROM FATFIS JOIN %1 ON L.R=FATFISREFNO "
+                        "WHERE ABS(FATFISKDVTUTARI-L.KDV)>0.001")
+             .arg(lines));
+    rows(QStringLiteral("invoice header base <> its lines"),
+         QStringLiteral("SELECT FATFISREFNO,FATFISKDVMATRAHI,L.MAT FROM FATFIS JOIN %1 ON L.R=FATFISREFNO "
+                        "WHERE ABS(FATFISKDVMATRAHI-L.MAT)>0.001")
+             .arg(lines));
+    rows(QStringLiteral("invoice header total <> its lines"),
+         QStringLiteral("SELECT FATFISREFNO,FATFISGENTOPLAM,L.MAT+L.KDV FROM FATFIS JOIN %1 ON L.R=FATFISREFNO "
+                        "WHERE ABS(FATFISGENTOPLAM-(L.MAT+L.KDV))>0.001")
+             .arg(lines));
+    rows(QStringLiteral("invoice header discount <> its lines"),
+         QStringLiteral("SELECT FATFISREFNO,FATFISGENINDTOP,L.IND FROM FATFIS JOIN %1 ON L.R=FATFISREFNO "
+                        "WHERE FATFISSTKREFNO<>0 AND ABS(FATFISGENINDTOP-L.IND)>0.001")
+             .arg(lines));
+    const QString moves = QStringLiteral(
+        "(SELECT STKHARREFNO R,SUM(STKHARKDVTUTAR) KDV,SUM(STKHARKDVMATRAH) MAT,SUM(STKHARTOPLAMIND) IND "
+        "FROM STKHAR GROUP BY STKHARREFNO) M");
+    rows(QStringLiteral("stock voucher VAT, base, discount or total <> its movements"),
+         QStringLiteral("SELECT STKFISREFNO,STKFISTOPKDV,M.KDV,STKFISTOPNTUT,M.MAT,STKFISTOPISK,M.IND,STKFISTOPKTUT "
+                        "FROM STKFIS JOIN %1 ON M.R=STKFISREFNO WHERE ABS(STKFISTOPKDV-M.KDV)>0.001 OR "
+                        "ABS(STKFISTOPNTUT-M.MAT)>0.001 OR ABS(STKFISTOPISK-M.IND)>0.001 OR "
+                        "ABS(STKFISTOPKTUT-(M.MAT+M.KDV))>0.001")
+             .arg(moves));
+    rows(QStringLiteral("account movement total or VAT <> its invoice header"),
+         QStringLiteral("SELECT FATFISREFNO,FATFISGENTOPLAM,CARHARTUTAR,FATFISKDVTUTARI,CARHARKDVTUTAR FROM FATFIS "
+                        "JOIN CARHAR ON CARHARREFNO=FATFISCARREFNO WHERE FATFISCARREFNO<>0 AND "
+                        "(ABS(FATFISGENTOPLAM-CARHARTUTAR)>0.001 OR ABS(FATFISKDVTUTARI-CARHARKDVTUTAR)>0.001)"));
+    rows(QStringLiteral("account voucher <> its movement"),
+         QStringLiteral("SELECT CARFISREFNO,CARFISBORCTOP,CARFISALACAKTOP,CARHARTUTAR,CARHARGCFLAG FROM CARFIS JOIN "
+                        "CARHAR ON CARHARREFNO=CARFISREFNO WHERE ABS(CASE WHEN CARHARGCFLAG=2 THEN "
+                        "CARFISALACAKTOP ELSE CARFISBORCTOP END-CARHARTUTAR)>0.001 OR ABS(CASE WHEN "
+                        "CARHARGCFLAG=2 THEN CARFISBORCTOP ELSE CARFISALACAKTOP END)>0.001"));
+    // Two decimals at most.
+    const struct {
+        const char *table;
+        QStringList columns;
+    } amounts[] = {
+        {"FATFIS",
+         {"FATFISMALTOP", "FATFISGENINDTOP", "FATFISBRUTTOPLAM", "FATFISKDVMATRAHI", "FATFISKDVTUTARI",
+          "FATFISARATOPLAM", "FATFISGENTOPLAM", "FATFISTOPOTUT"}},
+        {"FATHAR",
+         {"FATHARTUTAR", "FATHARISKYTUT1", "FATHARTOPLAMIND", "FATHARKDVMATRAH", "FATHARKDVTUTAR",
+          "FATHARTOPLAMTUT", "FATHARNETTUTAR", "FATHARMALIYET", "FATHAROTVMATRAH"}},
+        {"STKHAR",
+         {"STKHARTUTAR", "STKHARISKYTUT1", "STKHARTOPLAMIND", "STKHARKDVMATRAH", "STKHARKDVTUTAR",
+          "STKHARTOPLAMTUT", "STKHARNETTUTAR", "STKHARMALIYET", "STKHAROTVMATRAH"}},
+        {"STKFIS",
+         {"STKFISTOPBTUT", "STKFISTOPISK", "STKFISTOPNTUT", "STKFISTOPKDV", "STKFISTOPKTUT", "STKFISTOPOTUT"}},
+        {"CARFIS", {"CARFISBORCTOP", "CARFISALACAKTOP"}},
+        {"CARHAR", {"CARHARTUTAR", "CARHARKDVTUTAR"}},
+        {"CARKART", {"CARBORCTOP", "CARALACAKTOP", "CARBAKIYE"}},
+    };
+    for (const auto &a : amounts) {
+        for (const QString &c : a.columns) {
+            rows(QStringLiteral("%1.%2 has more than two decimals").arg(QLatin1String(a.table), c),
+                 QStringLiteral("SELECT %1 FROM %2 WHERE ABS(%1*100-ROUND(%1*100))>0.000001")
+                     .arg(c, QLatin1String(a.table)));
+        }
+    }
+    // Account cards against their movements by side.
+    QSqlQuery q = db().exec(QStringLiteral(
+        "SELECT CARKOD,CARBORCTOP,CARALACAKTOP,CARBAKIYE,(SELECT IFNULL(SUM(CARHARTUTAR),0) FROM CARHAR WHERE "
+        "CARHARCARKOD=CARKOD AND CARHARGCFLAG=1),(SELECT IFNULL(SUM(CARHARTUTAR),0) FROM CARHAR WHERE "
+        "CARHARCARKOD=CARKOD AND CARHARGCFLAG=2),(SELECT COUNT(*) FROM CARHAR WHERE CARHARCARKOD=CARKOD AND "
+        "CARHARGCFLAG NOT IN (1,2)) FROM CARKART ORDER BY CARKOD"));
+    while (q.next()) {
+        const QString kod = q.value(0).toString();
+        const Opening o = openings().value(kod);
+        const double borc = q.value(1).toDouble(), alacak = q.value(2).toDouble(), bakiye = q.value(3).toDouble();
+        const double debit = q.value(4).toDouble(), credit = q.value(5).toDouble();
+        if (std::abs(borc - (o.borc + debit)) > 0.001 || std::abs(alacak - (o.alacak + credit)) > 0.001 ||
+            std::abs(bakiye - (o.bakiye + debit - credit)) > 0.001 || q.value(6).toLongLong() != 0) {
+            p << QStringLiteral("account %1: card %2/%3/%4, movements debit %5 credit %6 (opening %7/%8/%9)%10")
+                     .arg(kod)
+                     .arg(borc)
+                     .arg(alacak)
+                     .arg(bakiye)
+                     .arg(debit)
+                     .arg(credit)
+                     .arg(o.borc)
+                     .arg(o.alacak)
+                     .arg(o.bakiye)
+                     .arg(q.value(6).toLongLong() ? QStringLiteral(", a movement on no side") : QString());
+        }
+    }
     return p;
 }
 

@@ -60,4 +60,17 @@ QString dumpBalances();
 // or a part without its header; empty when all is sound. For a shop seeded empty.
 QStringList integrityProblems();
 
+// The figures of the whole company checked against each other; empty when they agree:
+// - each invoice header's VAT, base, discount and total equal the sums of its lines
+//   (total = base + VAT), and so do each stock voucher's against its movements, and
+//   each account movement's total and VAT equal its invoice header's;
+// - every stored amount has at most two decimals (prices and quantities excepted);
+// - every account card's debit and credit totals equal the sums of its movements by
+//   side (CARHARGCFLAG 1 debit, 2 credit) and its balance their difference, on top of
+//   the opening figures the seed gave it.
+// Usable after any posting test, on either connection.
+QStringList consistencyProblems();
+// An account's figures before any movement (seeded by hand), for consistencyProblems.
+void setOpeningBalance(const QString &kod, double borc, double alacak, double bakiye);
+
 } // namespace fixture

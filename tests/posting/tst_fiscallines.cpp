@@ -24,7 +24,12 @@ private slots:
         t.exec({QStringLiteral("INSERT INTO STKBIRIM (STKBIRIMKOD,STKBIRIMACIKLAMA) VALUES "
                                "('ADET','ADET'),('PAKET','PAKET'),('LT','LİTRE')"),
                 QStringLiteral("UPDATE STKKART SET STKGENKDVNO=2 WHERE STKKOD='A1'")});
-        const zposting::Posted p = zposting::postReceipt(threeLineSale());
+        // The cheese: 1 kg at 42,50 with a 12,5 % discount, 5,3125 -> 5,31.
+        zposting::Receipt r = threeLineSale();
+        r.lines[1].fiyat = 42.5;
+        r.lines[1].isk = 12.5;
+        r.totals = zcore::toplamHesapla(r.lines, true, {});
+        const zposting::Posted p = zposting::postReceipt(r);
         t.exec(QStringLiteral("DELETE FROM STKKART WHERE STKKOD='C3'")); // a product without its card
         if (odbc) {
             QVERIFY(openThroughOdbc(t));
@@ -36,10 +41,9 @@ private slots:
         for (const zcore::FiscalLine &l : lines) {
             texts << zcore::fiscalLineText(l, 100);
         }
-        // The posting keeps a line's discount amount in FATHARTOPLAMIND; FATHARISKYTUT1
-        // stays 0, and the device takes the rate.
+        // A discounted line carries its discount amount, in kuruş, beside its rate.
         QCOMPARE(texts, (QStringList{QStringLiteral("CAY 500 G,5000,2000,0,0,2,1"),
-                                     QStringLiteral("PEYNIR KG,12500,1000,4,0,0,"),
+                                     QStringLiteral("PEYNIR KG,4250,1000,12.5,531,0,"),
                                      QStringLiteral("SU 1. LT,1000,3000,0,0,,1")}));
         QVERIFY(none.isEmpty());
     }

@@ -21,14 +21,16 @@ struct L {
     int sira;
     QString kod, cins, birim;
     double q, p, kdv;
+    double base, vat; // worked out by hand, to the kuruş: base + VAT = q x p
 };
 
 // Three lines of two receipts: the first two lines of receipt 77 (the second sold with a
 // discount, which the invoice does not carry over) and the second line of receipt 78.
 const QList<L> kPicked = {
-    {77, 1, QStringLiteral("A1"), QStringLiteral("ÇAY 500 G"), QStringLiteral("ADET"), 2, 50, 18},
-    {77, 2, QStringLiteral("B2"), QStringLiteral("PEYNİR KG"), QStringLiteral("KG"), 1, 125, 18},
-    {78, 2, QStringLiteral("B2"), QStringLiteral("PEYNİR KG"), QStringLiteral("KG"), 0.75, 120, 8},
+    // 100 x 18/118 = 15,25   125 x 18/118 = 19,07   90 x 8/108 = 6,67
+    {77, 1, QStringLiteral("A1"), QStringLiteral("ÇAY 500 G"), QStringLiteral("ADET"), 2, 50, 18, 84.75, 15.25},
+    {77, 2, QStringLiteral("B2"), QStringLiteral("PEYNİR KG"), QStringLiteral("KG"), 1, 125, 18, 105.93, 19.07},
+    {78, 2, QStringLiteral("B2"), QStringLiteral("PEYNİR KG"), QStringLiteral("KG"), 0.75, 120, 8, 83.33, 6.67},
 };
 
 // The second receipt: one more A1 and cheese at VAT 8 %.
@@ -189,7 +191,7 @@ Expected fatFis(const QVariant &today, double total, double matrah, double kdv) 
 }
 
 Expected fatHar(const QVariant &today, const L &l, int sira) {
-    const double base = l.q * l.p / ((l.kdv + 100) * 0.01);
+    const double base = l.base;
     return {{"FATHARTAR", today},
             {"FATHARREFNO", 79},
             {"FATHARTIPI", 6},
@@ -240,7 +242,7 @@ Expected fatHar(const QVariant &today, const L &l, int sira) {
             {"FATHARDIGERIND", 0},
             {"FATHARTOPLAMIND", 0},
             {"FATHARKDVMATRAH", base},
-            {"FATHARKDVTUTAR", l.q * l.p - base},
+            {"FATHARKDVTUTAR", l.vat},
             {"FATHARTOPLAMTUT", l.q * l.p},
             {"FATHARVADETAR", S("1900-01-01")},
             {"FATHARACIKLAMA1", S("")},
@@ -341,7 +343,7 @@ Expected carFis(const QVariant &today, double total) {
             {"CARFISISYKOD", S("MERKEZ")}};
 }
 
-Expected carHar(const QVariant &today, double total) {
+Expected carHar(const QVariant &today, double total, double kdv) {
     return {{"CARHARTAR", today},
             {"CARHARREFNO", 42},
             {"CARHARTIPI", 4},
@@ -376,7 +378,7 @@ Expected carHar(const QVariant &today, double total) {
             {"CARHARMASMER", S("")},
             {"CARHARIADEFLAG", 0},
             {"CARHARKDVVADESI", S("1900-01-01")},
-            {"CARHARKDVTUTAR", 0},
+            {"CARHARKDVTUTAR", kdv},
             {"CARHARTOPREFNO", 0},
             {"CARHAREKCHAR1", S("")},
             {"CARHAREKCHAR2", S("")},
@@ -427,6 +429,7 @@ private slots:
         const double bakiye = number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'"));
         const double alacak =
             number(QStringLiteral("SELECT CARALACAKTOP FROM CARKART WHERE CARKOD='120 0001'"));
+        setOpeningBalance(QStringLiteral("120 0001"), 1100, 600, 500);
         const QString stockBefore = dumpBalances();
         const qint64 stkHar = count(QStringLiteral("SELECT COUNT(*) FROM STKHAR"));
         if (odbc) {
@@ -442,12 +445,9 @@ private slots:
         // The account with exactly the default code, not "120 00010" that the list shows first.
         QCOMPARE(inv.customer.kod, QStringLiteral("120 0001"));
         const QVariant today = S(QDate::currentDate().toString(Qt::ISODate));
-        double matrah = 0;
-        for (const L &l : kPicked) {
-            matrah += l.q * l.p / ((l.kdv + 100) * 0.01);
-        }
+        const double matrah = 84.75 + 105.93 + 83.33, kdv = 15.25 + 19.07 + 6.67;
         QCOMPARE(compareRow(QStringLiteral("SELECT * FROM FATFIS WHERE FATFISREFNO=79"),
-                            fatFis(today, total, matrah, total - matrah)),
+                            fatFis(today, total, matrah, kdv)),
                  QString());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=79")), 3);
         for (int i = 0; i < kPicked.size(); ++i) {
@@ -461,7 +461,7 @@ private slots:
             compareRow(QStringLiteral("SELECT * FROM CARFIS WHERE CARFISREFNO=42"), carFis(today, total)),
             QString());
         QCOMPARE(
-            compareRow(QStringLiteral("SELECT * FROM CARHAR WHERE CARHARREFNO=42"), carHar(today, total)),
+            compareRow(QStringLiteral("SELECT * FROM CARHAR WHERE CARHARREFNO=42"), carHar(today, total, kdv)),
             QString());
         QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")), 80);
         QCOMPARE(count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='2'")), 43);
@@ -481,6 +481,7 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT CARALACAKTOP FROM CARKART WHERE CARKOD='120 0001'")), alacak);
         // No stock moves: the goods left with the receipts.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR")), stkHar);
+        QCOMPARE(consistencyProblems(), QStringList());
         db().exec(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP-:pT,CARBAKIYE=CARBAKIYE-:pT WHERE "
                                  "CARKOD='120 0001'"),
                   {{QStringLiteral("pT"), total}});

@@ -158,10 +158,13 @@ private slots:
         const QString after = dumpDatabase();
         QVERIFY(!zposting::deleteReceipt(p.fatRefNo));
         QCOMPARE(dumpDatabase(), after);
+        QCOMPARE(consistencyProblems(), QStringList());
     }
 
     // The merged-away receipts' lines and stock movements join the target; their headers,
-    // stock vouchers, account vouchers and movements go, and their totals leave the account.
+    // stock vouchers, account vouchers and movements go, and their totals leave their
+    // accounts for the target's, whose header and vouchers now say what all the lines
+    // add up to.
     void mergeMovesLinesAndTakesTheOthersOffTheAccount() {
         TestDb t;
         seedShop();
@@ -189,8 +192,11 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE STKFISREFNO<>499")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARFIS WHERE CARFISREFNO<>39")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARHAR")), 1);
-        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")),
-                 borc - totalA - totalB);
+        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), borc);
+        QCOMPARE(number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=%1").arg(c.fatRefNo)),
+                 totalA + totalB + totalC);
+        QCOMPARE(number(QStringLiteral("SELECT CARHARTUTAR FROM CARHAR")), totalA + totalB + totalC);
+        QCOMPARE(consistencyProblems(), QStringList());
         // Stock was posted once per line and stays so until the merged receipt is closed.
         QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), stock);
 
@@ -205,6 +211,7 @@ private slots:
         QVERIFY(qFuzzyCompare(
             number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), borc));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARHAR")), 1);
+        QCOMPARE(consistencyProblems(), QStringList());
     }
 
     // A receipt without a stock voucher (number 0) names no movements of its own: the

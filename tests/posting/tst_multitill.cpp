@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(DISTINCT FATFISSATKOD) FROM FATFIS")), 4);
         QCOMPARE(count(QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS")),
                  count(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")) - 1);
-        const QStringList problems = integrityProblems();
+        const QStringList problems = integrityProblems() + consistencyProblems();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 

@@ -8,31 +8,71 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cmath>
 
 using namespace fixture;
 
 namespace {
-// One sale line as the row tests expect it: quantity, price, discount rate, the VAT
-// and discount amounts the totals recomputation gives it.
+// One sale line as the row tests expect it, its figures worked out by hand: quantity,
+// price, VAT and discount rates; G the amount, D the discount (its own and its share of
+// the campaign), B the VAT base and V the VAT of what the line is paid (B + V).
 struct L {
     QString kod, cins, birim;
-    double q, p, isk, v, d;
+    double q, p, kdv, isk, g, d, b, v;
 };
 
-// VAT 18 % contained in the prices; the second line carries a 4 % discount, which the
-// VAT amount of the recomputation includes (125 - 120 / 1.18).
+// Prices with VAT. The cheese is weighed: 1,235 kg x 42,50 = 52,4875, which is 52,49 to
+// the kuruş; its 12,5 % discount is 6,56. A campaign of 5,00 is spread over what the
+// lines cost after their own discounts (100,00 / 45,93 / 30,00 of 175,93), cut at the
+// running sum: 2,84 / 1,31 / 0,85. Each line's VAT is that of what it is paid:
+//   97,16 x 18/118 = 14,82   44,62 x 18/118 = 6,81   29,15 x 8/108 = 2,16.
 const QList<L> kLines = {
-    {QStringLiteral("A1"), QStringLiteral("ÇAY 500 G"), QStringLiteral("ADET"), 2, 50, 0, 100 - 100 / 1.18,
-     0},
-    {QStringLiteral("B2"), QStringLiteral("PEYNİR KG"), QStringLiteral("KG"), 1, 125, 4, 125 - 120 / 1.18, 5},
-    {QStringLiteral("C3"), QStringLiteral("SU 1,5 LT"), QStringLiteral("ADET"), 3, 10, 0, 30 - 30 / 1.18, 0},
+    {QStringLiteral("A1"), QStringLiteral("ÇAY 500 G"), QStringLiteral("ADET"), 2, 50, 18, 0, 100.00, 2.84, 82.34,
+     14.82},
+    {QStringLiteral("B2"), QStringLiteral("PEYNİR KG"), QStringLiteral("KG"), 1.235, 42.5, 18, 12.5, 52.49, 7.87,
+     37.81, 6.81},
+    {QStringLiteral("C3"), QStringLiteral("SU 1,5 LT"), QStringLiteral("ADET"), 3, 10, 8, 0, 30.00, 0.85, 26.99,
+     2.16},
+};
+// The receipt's figures: base 147,14 + VAT 23,79 = 170,93 = 182,49 - 6,56 - 5,00.
+constexpr double kNet = 147.14, kInd = 11.56, kKdv = 23.79, kGen = 170.93;
+
+zposting::Receipt moneySale(zposting::Receipt r) {
+    for (const L &x : kLines) {
+        zcore::SaleLine l;
+        l.kod = x.kod;
+        l.aciklama = x.cins;
+        l.birim = x.birim;
+        l.miktar = x.q;
+        l.fiyat = x.p;
+        l.kdv = x.kdv;
+        l.isk = x.isk;
+        r.lines << l;
+    }
+    zcore::Campaign c;
+    c.fiyat = 5;
+    r.totals = zcore::toplamHesapla(r.lines, true, c);
+    r.depo = QStringLiteral("Merkez Depo");
+    r.kasiyer = QStringLiteral("KASIYER1");
+    r.aciklama = QStringLiteral("Öğle satışı");
+    r.zaman = QDateTime(QDate::currentDate(), QTime(9, 5, 41));
+    return r;
+}
+
+// What differs between a cash, card, account sale and a return.
+struct Case {
+    int tipi = 11, gc = 2, iade = 0, stokTipi = 3, carGC = 1;
+    QString carKod = QStringLiteral("120 0001"), carUnvan = QStringLiteral("PERAKENDE SATIŞ");
+    QString adr1 = QStringLiteral("ÇARŞI MAH. 1"), adr2 = QStringLiteral("KAT 2"), sehir = QStringLiteral("İSTANBUL");
+    QString vd = QStringLiteral("KADIKÖY"), vn = QStringLiteral("12345678901");
+    QString pos;
 };
 
-Expected fatFis(const QVariant &today, double net, double kdv) {
+Expected fatFis(const QVariant &today, const Case &c) {
     return {{"FATFISTAR", today},
             {"FATFISREFNO", 77},
-            {"FATFISTIPI", 11},
-            {"FATFISGCFLAG", 2},
+            {"FATFISTIPI", c.tipi},
+            {"FATFISGCFLAG", c.gc},
             {"FATFISKAYONC", 1},
             {"FATFISIPTALFLAG", 0},
             {"FATFISKAYNAK", 3},
@@ -45,7 +85,7 @@ Expected fatFis(const QVariant &today, double net, double kdv) {
             {"FATFISBASFLAG", 0},
             {"FATFISOZELFIS", 0},
             {"FATFISDEPOFLAG", 0},
-            {"FATFISIADEFLAG", 0},
+            {"FATFISIADEFLAG", c.iade},
             {"FATFISKDVDAHILFLAG", 1},
             {"FATFISTEVKIFATFLAG", 0},
             {"FATFISANADEPO", S("Merkez Depo")},
@@ -53,24 +93,24 @@ Expected fatFis(const QVariant &today, double net, double kdv) {
             {"FATFISODEMEKOD", S("")},
             {"FATFISSATKOD", S("KASIYER1")},
             {"FATFISMASMER", S("")},
-            {"FATFISCARKOD", S("120 0001")},
-            {"FATFISCARUNVAN", S("PERAKENDE SATIŞ")},
+            {"FATFISCARKOD", S(c.carKod)},
+            {"FATFISCARUNVAN", S(c.carUnvan)},
             {"FATFISADRESNO", 1},
-            {"FATFISADRES1", S("ÇARŞI MAH. 1")},
-            {"FATFISADRES2", S("KAT 2")},
+            {"FATFISADRES1", S(c.adr1)},
+            {"FATFISADRES2", S(c.adr2)},
             {"FATFISADRES3", S("")},
             {"FATFISPOSTAKOD", S("")},
             {"FATFISULKE", S("TÜRKİYE")},
-            {"FATFISIL", S("İSTANBUL")},
+            {"FATFISIL", S(c.sehir)},
             {"FATFISILCE", S("")},
-            {"FATFISVERDAIRE", S("KADIKÖY")},
-            {"FATFISVERHESNO", S("12345678901")},
+            {"FATFISVERDAIRE", S(c.vd)},
+            {"FATFISVERHESNO", S(c.vn)},
             {"FATFISSAAT", S("09:05")},
             {"FATFISEVRAKNO1", S("PER-77")},
             {"FATFISEVRAKNO2", S("")},
             {"FATFISEVRAKNO3", S("")},
             {"FATFISOZKOD1", S("Öğle satışı")},
-            {"FATFISOZKOD2", S("")},
+            {"FATFISOZKOD2", S(c.pos.left(10))},
             {"FATFISOZKOD3", S("POS")},
             {"FATFISACIKLAMA1", S("")},
             {"FATFISACIKLAMA2", S("")},
@@ -85,20 +125,20 @@ Expected fatFis(const QVariant &today, double net, double kdv) {
             {"FATFISONAYTAR", 0},
             {"FATFISONAYNOT", S("")},
             {"FATFISKDVORANI", 18},
-            {"FATFISMALTOP", net},
+            {"FATFISMALTOP", kNet},
             {"FATFISKALINDYTOP", 0},
             {"FATFISKALINDTTOP", 0},
             {"FATFISSATINDTOP", 0},
-            {"FATFISGENINDTOP", 5.0},
+            {"FATFISGENINDTOP", kInd},
             {"FATFISSATMASTOP", 0},
             {"FATFISGENMASTOP", 0},
-            {"FATFISBRUTTOPLAM", net},
-            {"FATFISKDVMATRAHI", net},
-            {"FATFISKDVTUTARI", kdv},
-            {"FATFISARATOPLAM", net},
+            {"FATFISBRUTTOPLAM", kNet},
+            {"FATFISKDVMATRAHI", kNet},
+            {"FATFISKDVTUTARI", kKdv},
+            {"FATFISARATOPLAM", kNet},
             {"FATFISKDVALTIINDTOP", 0},
             {"FATFISKDVALTIEKTOP", 0},
-            {"FATFISGENTOPLAM", 250.0},
+            {"FATFISGENTOPLAM", kGen},
             {"FATFISTEVTUTAR", 0},
             {"FATFISDOVTAR", today},
             {"FATFISDOVKOD", S("")},
@@ -112,8 +152,8 @@ Expected fatFis(const QVariant &today, double net, double kdv) {
             {"FATFISOTVFLAG", 0},
             {"FATFISOTVKDVBLOKAJ", 0},
             {"FATFISTOPOTV", 0},
-            {"FATFISTOPOTUT", 250.0},
-            {"FATFISTCKIMLIKNO", S("12345678901")},
+            {"FATFISTOPOTUT", kGen},
+            {"FATFISTCKIMLIKNO", S(c.vn)},
             {"FATFISKSYKOD", S("")},
             {"FATFISVADETAR", 0},
             {"FATFISKDVVADETAR", 0},
@@ -131,16 +171,16 @@ Expected fatFis(const QVariant &today, double net, double kdv) {
             {"FATFISKASKOD", S("")}};
 }
 
-Expected fatHar(const QVariant &today, const L &l, int sira) {
+Expected fatHar(const QVariant &today, const Case &c, const L &l, int sira) {
     return {{"FATHARTAR", today},
             {"FATHARREFNO", 77},
-            {"FATHARTIPI", 11},
-            {"FATHARGCFLAG", 2},
+            {"FATHARTIPI", c.tipi},
+            {"FATHARGCFLAG", c.gc},
             {"FATHARKAYONC", 1},
             {"FATHARIPTALFLAG", 0},
             {"FATHARKAYNAK", 3},
-            {"FATHARIADE", 0},
-            {"FATHARCARKOD", S("120 0001")},
+            {"FATHARIADE", c.iade},
+            {"FATHARCARKOD", S(c.carKod)},
             {"FATHARSIRANO", sira},
             {"FATHARKODTIP", 1},
             {"FATHARSTKKOD", S(l.kod)},
@@ -157,19 +197,19 @@ Expected fatHar(const QVariant &today, const L &l, int sira) {
             {"FATHARMIKTAR5", 0},
             {"FATHARFIYTIP", S("")},
             {"FATHARFIYAT", l.p},
-            {"FATHARTUTAR", l.q * l.p},
+            {"FATHARTUTAR", l.g},
             {"FATHARDOVKOD", S("")},
             {"FATHARDOVTUR", S("")},
             {"FATHARDOVTUTAR", 0},
             {"FATHAROZKOD", S("")},
-            {"FATHARACIKLAMA", S("")},
-            {"FATHARKDVYUZ", 18.0},
+            {"FATHARACIKLAMA", S(c.pos)},
+            {"FATHARKDVYUZ", l.kdv},
             {"FATHARISKYUZ1", l.isk},
             {"FATHARISKYUZ2", 0},
             {"FATHARISKYUZ3", 0},
             {"FATHARISKYUZ4", 0},
             {"FATHARISKYUZ5", 0},
-            {"FATHARISKYTUT1", 0},
+            {"FATHARISKYTUT1", l.d},
             {"FATHARISKYTUT2", 0},
             {"FATHARISKYTUT3", 0},
             {"FATHARISKYTUT4", 0},
@@ -181,9 +221,9 @@ Expected fatHar(const QVariant &today, const L &l, int sira) {
             {"FATHARISKGTUT5", 0},
             {"FATHARDIGERIND", 0},
             {"FATHARTOPLAMIND", l.d},
-            {"FATHARKDVMATRAH", l.q * l.p - l.d},
-            {"FATHARKDVTUTAR", l.v - l.d},
-            {"FATHARTOPLAMTUT", l.q * l.p},
+            {"FATHARKDVMATRAH", l.b},
+            {"FATHARKDVTUTAR", l.v},
+            {"FATHARTOPLAMTUT", l.g},
             {"FATHARVADETAR", S("1900-01-01")},
             {"FATHARACIKLAMA1", S("")},
             {"FATHARACIKLAMA2", S("")},
@@ -200,10 +240,10 @@ Expected fatHar(const QVariant &today, const L &l, int sira) {
             {"FATHARSATKOD", S("")},
             {"FATHARODEMEKOD", S("")},
             {"FATHARTOPLAMMAS", 0},
-            {"FATHARNETTUTAR", l.q * l.p},
+            {"FATHARNETTUTAR", l.g},
             {"FATHARNETFIYAT", l.p},
-            {"FATHARMALIYET", l.p - l.d},
-            {"FATHAROTVMATRAH", l.q * l.p},
+            {"FATHARMALIYET", std::round((l.p - l.d) * 100) / 100},
+            {"FATHAROTVMATRAH", l.g},
             {"FATHAROTVORAN", 0},
             {"FATHAROTVFIYAT", 0},
             {"FATHARTOPOTV", 0},
@@ -240,17 +280,17 @@ Expected fatHar(const QVariant &today, const L &l, int sira) {
             {"FATHAROZKOD1", S("")}};
 }
 
-Expected stkHar(const QVariant &today, const L &l, int sira) {
+Expected stkHar(const QVariant &today, const Case &c, const L &l, int sira) {
     return {{"STKHARTAR", today},
             {"STKHARREFNO", 500},
-            {"STKHARTIPI", 11},
-            {"STKHARGCFLAG", 2},
+            {"STKHARTIPI", c.tipi},
+            {"STKHARGCFLAG", c.gc},
             {"STKHARKAYONC", 2},
             {"STKHARDEPO", 0},
             {"STKHAROZELFIS", 0},
             {"STKHARIADE", 0},
             {"STKHARKAYNAK", 3},
-            {"STKHARCARKOD", S("120 0001")},
+            {"STKHARCARKOD", S(c.carKod)},
             {"STKHARREFNO2", 0},
             {"STKHARANADEPO", S("Merkez Depo")},
             {"STKHARKARDEPO", S("")},
@@ -266,13 +306,13 @@ Expected stkHar(const QVariant &today, const L &l, int sira) {
             {"STKHARMIKTAR4", 0},
             {"STKHARMIKTAR5", 0},
             {"STKHARFIYAT", l.p},
-            {"STKHARTUTAR", l.q * l.p},
+            {"STKHARTUTAR", l.g},
             {"STKHARDOVKOD", S("")},
             {"STKHARDOVTUR", S("")},
             {"STKHARDOVTUTAR", 0},
             {"STKHAROZKOD", S("")},
             {"STKHARACIKLAMA", S("")},
-            {"STKHARKDVYUZ", 18.0},
+            {"STKHARKDVYUZ", l.kdv},
             {"STKHARISKYUZ1", l.isk},
             {"STKHARISKYUZ2", 0},
             {"STKHARISKYUZ3", 0},
@@ -290,9 +330,9 @@ Expected stkHar(const QVariant &today, const L &l, int sira) {
             {"STKHARISKGTUT5", 0},
             {"STKHARDIGERIND", 0},
             {"STKHARTOPLAMIND", l.d},
-            {"STKHARKDVMATRAH", l.q * l.p - l.d},
-            {"STKHARKDVTUTAR", l.v - l.d},
-            {"STKHARTOPLAMTUT", l.q * l.p},
+            {"STKHARKDVMATRAH", l.b},
+            {"STKHARKDVTUTAR", l.v},
+            {"STKHARTOPLAMTUT", l.g},
             {"STKHARVADETAR", S("1900-01-01")},
             {"STKHARACIKLAMA1", S("")},
             {"STKHARACIKLAMA2", S("")},
@@ -309,22 +349,22 @@ Expected stkHar(const QVariant &today, const L &l, int sira) {
             {"STKHARFIYTIP", S("")},
             {"STKHARSIRANO", sira},
             {"STKHARTOPLAMMAS", 0},
-            {"STKHARNETTUTAR", l.q * l.p},
+            {"STKHARNETTUTAR", l.g},
             {"STKHARNETFIYAT", l.p},
-            {"STKHARMALIYET", l.p - l.d},
-            {"STKHAROTVMATRAH", l.q * l.p},
+            {"STKHARMALIYET", std::round((l.p - l.d) * 100) / 100},
+            {"STKHAROTVMATRAH", l.g},
             {"STKHAROTVORAN", 0},
             {"STKHAROTVFIYAT", 0},
             {"STKHARTOPOTV", 0},
             {"STKHAROTVTUTAR", 0}};
 }
 
-Expected stkFis(const QVariant &today, double net, double kdv) {
+Expected stkFis(const QVariant &today, const Case &c) {
     return {{"STKFISTAR", today},       {"STKFISREFNO", 500},
-            {"STKFISTIPI", 3},          {"STKFISGCFLAG", 2},
+            {"STKFISTIPI", c.stokTipi},          {"STKFISGCFLAG", c.gc},
             {"STKFISKAYONC", 2},        {"STKFISDEPO", 0},
-            {"STKFISOZELFIS", 0},       {"STKFISIADE", 0},
-            {"STKFISKAYNAK", 3},        {"STKFISCARKOD", S("120 0001")},
+            {"STKFISOZELFIS", 0},       {"STKFISIADE", c.iade},
+            {"STKFISKAYNAK", 3},        {"STKFISCARKOD", S(c.carKod)},
             {"STKFISREFNO2", 0},        {"STKFISANADEPO", S("Merkez Depo")},
             {"STKFISKARDEPO", S("")},   {"STKFISOZKOD1", S("Öğle satışı")},
             {"STKFISOZKOD2", S("")},    {"STKFISOZKOD3", S("")},
@@ -332,12 +372,12 @@ Expected stkFis(const QVariant &today, double net, double kdv) {
             {"STKFISACIKLAMA3", S("")}, {"STKFISEVRAKNO1", S("PER-77")},
             {"STKFISEVRAKNO2", S("")},  {"STKFISEVRAKNO3", S("")},
             {"STKFISDOVTAR", today},    {"STKFISPARTIKOD", S("")},
-            {"STKFISMASMER", S("")},    {"STKFISTOPBTUT", net},
-            {"STKFISTOPISK", 5.0},      {"STKFISTOPNTUT", 250.0},
-            {"STKFISTOPKDV", kdv - 5},  {"STKFISTOPKTUT", 250.0},
+            {"STKFISMASMER", S("")},    {"STKFISTOPBTUT", kNet},
+            {"STKFISTOPISK", kInd},      {"STKFISTOPNTUT", kNet},
+            {"STKFISTOPKDV", kKdv},  {"STKFISTOPKTUT", kGen},
             {"STKFISSEVNO", 1},         {"STKFISISYKOD", S("MERKEZ")},
             {"STKFISOTVFLAG", 0},       {"STKFISTOPOTV", 0},
-            {"STKFISTOPOTUT", 250.0},   {"STKFISDOVKOD", S("")},
+            {"STKFISTOPOTUT", kGen},   {"STKFISDOVKOD", S("")},
             {"STKFISDOVTUR", S("")},    {"STKFISDOVKUR", 0},
             {"STKFISDOVTOP", 0},        {"STKFISTRNTAR", S("1900-01-01")},
             {"STKFISTRNREFNO", 0},      {"STKFISTRNTIPI", 0},
@@ -345,7 +385,7 @@ Expected stkFis(const QVariant &today, double net, double kdv) {
             {"STKFISMUHREFNO", 0}};
 }
 
-Expected carFis(const QVariant &today) {
+Expected carFis(const QVariant &today, const Case &c) {
     return {{"CARFISTAR", today},
             {"CARFISREFNO", 40},
             {"CARFISTIPI", 4},
@@ -354,8 +394,8 @@ Expected carFis(const QVariant &today) {
             {"CARFISKAYNAK", 3},
             {"CARFISKARREFNO", 0},
             {"CARFISMUHREFNO", 0},
-            {"CARFISCARKOD", S("120 0001")},
-            {"CARFISCARUNVAN", S("PERAKENDE SATIŞ")},
+            {"CARFISCARKOD", S(c.carKod)},
+            {"CARFISCARUNVAN", S(c.carUnvan)},
             {"CARFISCARKARSIKOD", S("")},
             {"CARFISCARKARSIUNVAN", S("")},
             {"CARFISOZKOD1", S("")},
@@ -368,8 +408,8 @@ Expected carFis(const QVariant &today) {
             {"CARFISEVRAKNO2", S("")},
             {"CARFISEVRAKNO3", S("")},
             {"CARFISDOVTAR", today},
-            {"CARFISBORCTOP", 250.0},
-            {"CARFISALACAKTOP", 0},
+            {"CARFISBORCTOP", c.gc == 2 ? kGen : 0.0},
+            {"CARFISALACAKTOP", c.gc == 1 ? kGen : 0.0},
             {"CARFISDOVBORCTOP", 0},
             {"CARFISDOVALACAKTOP", 0},
             {"CARFISHAZKOD", S("")},
@@ -387,7 +427,7 @@ Expected carFis(const QVariant &today) {
             {"CARFISISYKOD", S("MERKEZ")}};
 }
 
-Expected carHar(const QVariant &today, double kdv) {
+Expected carHar(const QVariant &today, const Case &c) {
     return {{"CARHARTAR", today},
             {"CARHARREFNO", 40},
             {"CARHARTIPI", 4},
@@ -396,8 +436,8 @@ Expected carHar(const QVariant &today, double kdv) {
             {"CARHARKAYNAK", 3},
             {"CARHARKARREFNO", 0},
             {"CARHARMUHREFNO", 0},
-            {"CARHARCARKOD", S("120 0001")},
-            {"CARHARCARUNVAN", S("PERAKENDE SATIŞ")},
+            {"CARHARCARKOD", S(c.carKod)},
+            {"CARHARCARUNVAN", S(c.carUnvan)},
             {"CARHARCARKARSIKOD", S("")},
             {"CARHARCARKARSIUNVAN", S("")},
             {"CARHARSIRANO", 1},
@@ -405,8 +445,8 @@ Expected carHar(const QVariant &today, double kdv) {
             {"CARHARISTIPKOD", S("FATURA")},
             {"CARHAREVRAKNO", S("77")},
             {"CARHARACIKLAMA", S("77 REF.NO LU FATURA SAT.FAT İLE")},
-            {"CARHARGCFLAG", 1},
-            {"CARHARTUTAR", 250.0},
+            {"CARHARGCFLAG", c.carGC},
+            {"CARHARTUTAR", kGen},
             {"CARHARDOVKOD", S("")},
             {"CARHARDOVTUR", S("")},
             {"CARHARDOVTUTAR", 0},
@@ -422,7 +462,7 @@ Expected carHar(const QVariant &today, double kdv) {
             {"CARHARMASMER", S("")},
             {"CARHARIADEFLAG", 0},
             {"CARHARKDVVADESI", S("1900-01-01")},
-            {"CARHARKDVTUTAR", kdv},
+            {"CARHARKDVTUTAR", kKdv},
             {"CARHARTOPREFNO", 0},
             {"CARHAREKCHAR1", S("")},
             {"CARHAREKCHAR2", S("")},
@@ -513,19 +553,54 @@ private slots:
                  QStringLiteral("SELECT IFNULL(MAX(FATFISREFNO),0)+1 HARREFDEGER From FATFIS  "));
     }
 
-    // A scripted three-line cash sale, every column of every row it writes.
-    void threeLineCashSale_data() {
+    // A cash, card and account sale and a return of the same three lines (a weighed one,
+    // a line discount, two VAT rates, a campaign), every column of every row each writes,
+    // on the embedded database and over ODBC; then the whole company checked for figures
+    // that disagree.
+    void fullRows_data() {
         QTest::addColumn<bool>("odbc");
-        QTest::newRow("embedded SQLite") << false;
-        QTest::newRow("ODBC connection") << true;
+        QTest::addColumn<QString>("kind");
+        for (const bool odbc : {false, true}) {
+            for (const char *kind : {"cash", "card", "account", "return"}) {
+                QTest::addRow("%s, %s", kind, odbc ? "ODBC connection" : "embedded SQLite")
+                    << odbc << QString::fromLatin1(kind);
+            }
+        }
     }
-    void threeLineCashSale() {
+    void fullRows() {
         QFETCH(bool, odbc);
+        QFETCH(QString, kind);
         TestDb t;
         QVERIFY(t.ok());
         seedShop();
-        const zposting::Receipt r = threeLineSale();
-        QCOMPARE(r.totals.genelToplam, 250.0);
+        Case c;
+        zposting::Receipt r;
+        if (kind == QLatin1String("return")) {
+            c.tipi = 4;
+            c.gc = 1;
+            c.iade = 1;
+            c.stokTipi = 10;
+            c.carGC = 2; // credit
+            r = moneySale(zposting::Receipt::salesReturn(4));
+        } else if (kind == QLatin1String("card")) {
+            c.tipi = 3; // document mode "FATURA"
+            c.pos = QStringLiteral("POS ANA BANKA");
+            r = moneySale(zposting::Receipt::sale(3));
+        } else {
+            r = moneySale(zposting::Receipt::sale(11));
+        }
+        if (kind == QLatin1String("account")) {
+            c.carKod = QStringLiteral("120 0002");
+            c.carUnvan = QStringLiteral("AHMET YILMAZ");
+            c.adr1 = c.adr2 = c.sehir = c.vd = c.vn = QString();
+            r.customer = *zposting::findAccountByCode(c.carKod);
+        } else {
+            r.customer = retailCustomer();
+        }
+        r.posHesap = c.pos;
+        QCOMPARE(r.totals.genelToplam, kGen);
+        QCOMPARE(r.totals.kdvToplam, kKdv);
+        QCOMPARE(r.totals.netToplam, kNet);
         if (odbc) {
             QVERIFY(openThroughOdbc(t));
         }
@@ -533,38 +608,31 @@ private slots:
         QCOMPARE(p.fatRefNo, 77);
         QCOMPARE(p.stkRefNo, 500);
         QCOMPARE(p.carRefNo, 40);
-        QCOMPARE(p.tipi, 11);
+        QCOMPARE(p.tipi, c.tipi);
         reopenEmbedded(t);
 
         const QVariant today = S(QDate::currentDate().toString(Qt::ISODate));
-        double kdv = 0;
-        for (const L &l : kLines) {
-            kdv += l.v;
-        }
-        const double net = 250 - kdv;
-        QCOMPARE(
-            compareRow(QStringLiteral("SELECT * FROM FATFIS WHERE FATFISREFNO=77"), fatFis(today, net, kdv)),
-            QString());
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM FATFIS WHERE FATFISREFNO=77"), fatFis(today, c)),
+                 QString());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR")), 3);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR")), 3);
         for (int i = 0; i < kLines.size(); ++i) {
             QCOMPARE(
                 compareRow(QStringLiteral("SELECT * FROM FATHAR WHERE FATHARREFNO=77 AND FATHARSIRANO=%1")
                                .arg(i + 1),
-                           fatHar(today, kLines[i], i + 1)),
+                           fatHar(today, c, kLines[i], i + 1)),
                 QString());
             QCOMPARE(
                 compareRow(QStringLiteral("SELECT * FROM STKHAR WHERE STKHARREFNO=500 AND STKHARSIRANO=%1")
                                .arg(i + 1),
-                           stkHar(today, kLines[i], i + 1)),
+                           stkHar(today, c, kLines[i], i + 1)),
                 QString());
         }
-        QCOMPARE(
-            compareRow(QStringLiteral("SELECT * FROM STKFIS WHERE STKFISREFNO=500"), stkFis(today, net, kdv)),
-            QString());
-        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARFIS WHERE CARFISREFNO=40"), carFis(today)),
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM STKFIS WHERE STKFISREFNO=500"), stkFis(today, c)),
                  QString());
-        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARHAR WHERE CARHARREFNO=40"), carHar(today, kdv)),
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARFIS WHERE CARFISREFNO=40"), carFis(today, c)),
+                 QString());
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARHAR WHERE CARHARREFNO=40"), carHar(today, c)),
                  QString());
 
         // Counters: the next free number of each module.
@@ -577,21 +645,28 @@ private slots:
         }
         const QVariant year = QDate::currentDate().year();
         const QVariant month = QDate::currentDate().month();
+        const bool in = c.gc == 1;
         const struct {
             const char *kod;
             double bakiye, borc, alacak, depo;
             int calFlag;
-        } stock[] = {
-            {"A1", 8, 2, 0, 8, 0},   // warehouse row existed; month row created
-            {"B2", 4, 2, 2, -1, 1},  // month row existed; warehouse row created at 0 and lowered
-            {"C3", -3, 3, 0, -3, 1}, // both rows created
-        };
-        for (const auto &s : stock) {
+        } sold[] = {
+            {"A1", 8, 2, 0, 8, 0},              // warehouse row existed; month row created
+            {"B2", 3.765, 2.235, 2, -1.235, 1}, // month row existed; warehouse row created at 0
+            {"C3", -3, 3, 0, -3, 1},            // both rows created
+        },
+          returned[] = {
+              {"A1", 12, 0, 2, 12, 0},
+              {"B2", 6.235, 1, 3.235, 1.235, 1},
+              {"C3", 3, 0, 3, 3, 1},
+          };
+        for (int i = 0; i < 3; ++i) {
+            const auto &s = in ? returned[i] : sold[i];
             const QString kod = QLatin1String(s.kod);
             QCOMPARE(compareRow(QStringLiteral("SELECT * FROM STKKART WHERE STKKOD='%1'").arg(kod),
                                 {{"STKKOD", S(kod)},
-                                 {"STKCINSI", S(kLines[kod.at(0).unicode() - 'A'].cins)},
-                                 {"STKBIRIM", S(kLines[kod.at(0).unicode() - 'A'].birim)},
+                                 {"STKCINSI", S(kLines[i].cins)},
+                                 {"STKBIRIM", S(kLines[i].birim)},
                                  {"STKGRPKOD", S("")},
                                  {"STKGENKDVNO", 0},
                                  {"STKOZKOD1", S("")},
@@ -617,20 +692,36 @@ private slots:
                                  {"DEPSTKCALFLAG", s.calFlag}}),
                      QString());
         }
-        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARKART WHERE CARKOD='120 0001'"),
-                            {{"CARKOD", S("120 0001")},
-                             {"CARUNVAN", S("PERAKENDE SATIŞ")},
-                             {"CAROZKOD1", S("PERAKENDE")},
-                             {"CARVERDAIRE", S("KADIKÖY")},
-                             {"CARVERHESNO", S("12345678901")},
-                             {"CARBORCTOP", 1250.0},
-                             {"CARALACAKTOP", 600.0},
-                             {"CARBAKIYE", 650.0},
-                             {"CARYETKILI3", S("PLS01")}}),
-                 QString());
+        // The account: a sale raises the debit total and the balance, a return the credit
+        // total and lowers the balance (1000 / 600 / 400 before; the other account 0).
+        const struct {
+            const char *kod, *unvan;
+            double borc, alacak, bakiye;
+        } accounts[] = {
+            {"120 0001", "PERAKENDE SATIŞ", 1000 + (kind == QLatin1String("cash") || kind == QLatin1String("card") ? kGen : 0),
+             600 + (in ? kGen : 0), 400 + (in ? -kGen : (c.carKod == QLatin1String("120 0001") ? kGen : 0))},
+            {"120 0002", "AHMET YILMAZ", kind == QLatin1String("account") ? kGen : 0, 0,
+             kind == QLatin1String("account") ? kGen : 0},
+        };
+        for (const auto &a : accounts) {
+            const QString kod = QString::fromUtf8(a.kod);
+            QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='%1'").arg(kod)), a.borc);
+            QCOMPARE(number(QStringLiteral("SELECT CARALACAKTOP FROM CARKART WHERE CARKOD='%1'").arg(kod)),
+                     a.alacak);
+            QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='%1'").arg(kod)), a.bakiye);
+        }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KASAFIS")) +
                      count(QStringLiteral("SELECT COUNT(*) FROM KASAHAR")),
                  0);
+        QCOMPARE(consistencyProblems(), QStringList());
+
+        // The undo takes it off the columns it was booked on.
+        zposting::undoPostedReceipt(p.pending());
+        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), 1000.0);
+        QCOMPARE(number(QStringLiteral("SELECT CARALACAKTOP FROM CARKART WHERE CARKOD='120 0001'")), 600.0);
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'")), 400.0);
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0002'")), 0.0);
+        QCOMPARE(consistencyProblems(), QStringList());
     }
 
     // Repost, reload and undo over ODBC, where named parameters become positional ones
@@ -652,21 +743,31 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), 10.0);
         QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='A1'")), 10.0);
         QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), 1000.0);
+        QCOMPARE(consistencyProblems(), QStringList());
     }
 
-    // 250,00 with VAT 38,14 on an account with Borc 1000 and Bakiye 400; a return of the
-    // same amount shows as credit on its voucher but raises the account as a sale does.
+    // 250,00 with VAT 38,14 on an account with Borc 1000, Alacak 600 and Bakiye 400: a
+    // sale is debt on the voucher, the movement and the card; a return is credit on all
+    // three and lowers the balance.
     void accountVoucherAmounts_data() {
         QTest::addColumn<bool>("iade");
         QTest::addColumn<double>("borc");
         QTest::addColumn<double>("alacak");
-        QTest::newRow("sale") << false << 250.0 << 0.0;
-        QTest::newRow("return") << true << 0.0 << 250.0;
+        QTest::addColumn<int>("side");
+        QTest::addColumn<double>("kartBorc");
+        QTest::addColumn<double>("kartAlacak");
+        QTest::addColumn<double>("bakiye");
+        QTest::newRow("sale") << false << 250.0 << 0.0 << 1 << 1250.0 << 600.0 << 650.0;
+        QTest::newRow("return") << true << 0.0 << 250.0 << 2 << 1000.0 << 850.0 << 150.0;
     }
     void accountVoucherAmounts() {
         QFETCH(bool, iade);
         QFETCH(double, borc);
         QFETCH(double, alacak);
+        QFETCH(int, side);
+        QFETCH(double, kartBorc);
+        QFETCH(double, kartAlacak);
+        QFETCH(double, bakiye);
         TestDb t;
         seedShop();
         zposting::Receipt r = iade ? zposting::Receipt::salesReturn(4) : zposting::Receipt::sale(11);
@@ -686,10 +787,13 @@ private slots:
         QCOMPARE(
             qRound(number(QStringLiteral("SELECT CARHARKDVTUTAR FROM CARHAR WHERE CARHARREFNO=40")) * 100),
             3814);
-        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), 1250.0);
-        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'")), 650.0);
+        QCOMPARE(count(QStringLiteral("SELECT CARHARGCFLAG FROM CARHAR WHERE CARHARREFNO=40")), side);
+        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), kartBorc);
+        QCOMPARE(number(QStringLiteral("SELECT CARALACAKTOP FROM CARKART WHERE CARKOD='120 0001'")), kartAlacak);
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'")), bakiye);
         QCOMPARE(db_text(QStringLiteral("SELECT CARHAREVRAKNO FROM CARHAR WHERE CARHARREFNO=40")),
                  QString::number(p.fatRefNo));
+        QCOMPARE(consistencyProblems(), QStringList());
     }
 
     // The return of 2 pieces at 10,00: invoice flagged as a return coming in, stock and
@@ -721,6 +825,7 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT STKALACAK FROM STKMIZDEGER WHERE STKKOD='B2'")), 4.0);
         QCOMPARE(number(QStringLiteral("SELECT STKBORC FROM STKMIZDEGER WHERE STKKOD='B2'")), 1.0);
         QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='B2'")), 2.0);
+        QCOMPARE(consistencyProblems(), QStringList());
     }
 
     // Two lines of one product lower its balances twice; a code without a product card
@@ -744,6 +849,7 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='ZZ9'")),
                  -3.0);
         QCOMPARE(number(QStringLiteral("SELECT STKBORC FROM STKMIZDEGER WHERE STKKOD='ZZ9'")), 3.0);
+        QCOMPARE(consistencyProblems(), QStringList());
     }
 
     // Texts of the header that come from the clock, the note and the card dialog.
@@ -821,7 +927,7 @@ private slots:
             QCOMPARE(back[i].isk, r.lines[i].isk);
             QCOMPARE(back[i].toplam, r.lines[i].miktar * r.lines[i].fiyat);
             QCOMPARE(back[i].iskTutar, r.lines[i].iskTutar);
-            QCOMPARE(back[i].kdvTutar, r.lines[i].kdvTutar - r.lines[i].iskTutar);
+            QCOMPARE(back[i].kdvTutar, r.lines[i].kdvTutar);
         }
         QVERIFY(zposting::loadReceiptLines(12345).isEmpty());
     }

@@ -181,6 +181,7 @@ private slots:
             QCOMPARE(second.fatRefNo, first.fatRefNo); // nothing came in between
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR")), 2);
             twice = balances();
+            QCOMPARE(consistencyProblems(), QStringList());
         }
         QCOMPARE(twice, once);
     }

@@ -1,5 +1,6 @@
 // The three reports' rows on a small shop with posted sales, returns, a card and an
 // account sale, one in another warehouse, one of yesterday and one cancelled.
+#include "Conversion.h"
 #include "Database.h"
 #include "Numbers.h"
 #include "Posting.h"
@@ -268,6 +269,40 @@ private slots:
             got << set.rows.front().values.value(QLatin1String(c));
         }
         QCOMPARE(got, sums);
+    }
+
+    // An invoice the back office makes from lines already sold is no money taken: the
+    // day's cash stays what the tills took. The figures of the shop agree throughout.
+    void backOfficeInvoiceIsNoCash() {
+        Shop shop;
+        const AccountFilter f{today(), {}, QStringLiteral("120 0001"), QStringLiteral("Merkez Depo")};
+        auto sums = [&] {
+            QStringList got;
+            const ReportData d = dailyAccount(f);
+            const ReportRow &row = mainSet(d).rows.front();
+            for (const char *c : {"NakitTop", "PosTop", "CariTop", "IadeTop"}) {
+                got << row.values.value(QLatin1String(c));
+            }
+            return got;
+        };
+        const QStringList before = sums();
+        QCOMPARE(before.first(), QStringLiteral("250,00"));
+        QVERIFY(zposting::pickRetailLine({shop.r1, 1}, 0));
+        zposting::InvoiceRequest r;
+        zposting::PickedLine l;
+        l.key = {shop.r1, 1};
+        l.kod = QStringLiteral("A1");
+        l.cinsi = QStringLiteral("ÇAY 500 G");
+        l.birim = QStringLiteral("ADET");
+        l.miktar = 2;
+        l.kdv = 18;
+        l.fiyat = 50;
+        r.lines = {l};
+        r.depo = QStringLiteral("Merkez Depo");
+        r.cariKod = QStringLiteral("120 0001");
+        QCOMPARE(zposting::convertToInvoice(r).toplam, 100.0);
+        QCOMPARE(sums(), before);
+        QCOMPARE(consistencyProblems(), QStringList());
     }
 
     // The temporary table is made when it is missing: a first run, a run after the
