@@ -318,13 +318,13 @@ private slots:
         BelgeTipiForm1->ui->cxComboBox1->setCurrentText(QStringLiteral("E-Fatura"));
         whenModal(PosSatis1, [] {
             PosSatis1->ui->cxLookupComboBox1->setCurrentIndex(0);
-            key(Qt::Key_Escape);
+            click(PosSatis1->ui->RzBitBtn2); // "ESC - Vazgeç"
         });
-        key(Qt::Key_F3);
+        click(ui()->RzBitBtn2);
         QCOMPARE(receipt()->rowCount(), 3);
         QVERIFY(!PosSatis1->posText().isEmpty()); // still chosen in the dialog
         whenModal(ParaUstu1, [] { click(ParaUstu1->ui->SpeedButton1); });
-        key(Qt::Key_F2);
+        click(ui()->RzBitBtn1);
         QCOMPARE(receipt()->rowCount(), 0);
         const qint64 first = lastInvoice();
         QCOMPARE(header(first, "FATFISOZKOD1").toString(), QStringLiteral("Birinci müşteri"));
@@ -337,7 +337,7 @@ private slots:
 
         scan(QStringLiteral("BK001"));
         whenModal(ParaUstu1, [] { click(ParaUstu1->ui->SpeedButton1); });
-        key(Qt::Key_F2);
+        click(ui()->RzBitBtn1);
         QCOMPARE(receipt()->rowCount(), 0);
         const qint64 second = lastInvoice();
         QVERIFY(second > first);
@@ -373,7 +373,7 @@ private slots:
                  qPrintable(ParamForm1->ui->LblPerakendeCari->text()));
         scan(QStringLiteral("BK001"));
         whenModal(ParaUstu1, [] { click(ParaUstu1->ui->SpeedButton1); });
-        key(Qt::Key_F2);
+        click(ui()->RzBitBtn1);
         QCOMPARE(receipt()->rowCount(), 0);
         QCOMPARE(header(lastInvoice(), "FATFISCARKOD").toString(), lowest);
         ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));

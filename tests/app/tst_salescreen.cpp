@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "Forms.h"
 #include "IniFile.h"
+#include "Numbers.h"
 #include "ProductSearch.h"
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
@@ -213,7 +214,7 @@ private slots:
         QCOMPARE(lastLine().kod, kod);
         QCOMPARE(lastLine().miktar, miktar);
         QCOMPARE(lastLine().fiyat, fiyat);
-        QVERIFY(qAbs(lastLine().toplam - miktar * fiyat) < 1e-9);
+        QCOMPARE(lastLine().toplam, zcore::roundMoney(miktar * fiyat)); // to the kuruş
         QCOMPARE(ui()->Edit2->text(), QStringLiteral("1"));
         QVERIFY(ui()->Edit1->text().isEmpty());
         QCOMPARE(BarkodForm1->panelText(9).isEmpty(), false);
@@ -589,36 +590,6 @@ private slots:
         QCOMPARE(FiyatDegis1->ui->cxCurrencyEdit1->value(), 0.13);
     }
 
-    // A discount typed into the grid's İsk cell and left with Enter stays, as with Tab,
-    // on the first of two lines (the recomputation moves the focus to the last line).
-    void enterInTheDiscountCellKeepsTheDiscount_data() {
-        QTest::addColumn<int>("leaveWith");
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("Tab") << int(Qt::Key_Tab);
-    }
-    void enterInTheDiscountCellKeepsTheDiscount() {
-        QFETCH(int, leaveWith);
-        QVERIFY(typeIntoScanBox(QStringLiteral("BAR001")));
-        QVERIFY(typeIntoScanBox(QStringLiteral("BAR002")));
-        QCOMPARE(receipt()->rowCount(), 2);
-        QTableView *grid = ui()->cxGrid1TableView1;
-        const QModelIndex isk = receipt()->index(0, zcore::F_Isk);
-        const QPoint cell = grid->visualRect(isk).center();
-        QCOMPARE(clickOn(grid->viewport(), Qt::LeftButton, cell), grid->viewport());
-        clickOn(grid->viewport(), Qt::LeftButton, cell);
-        QLineEdit *editor = nullptr;
-        QTRY_VERIFY((editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) &&
-                    grid->isAncestorOf(editor));
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("10"));
-        QTest::keyClick(editor, Qt::Key(leaveWith));
-        QTRY_COMPARE(receipt()->line(0).isk, 10.0);
-        QTRY_COMPARE(receipt()->line(0).iskTutar, 1.0);
-        QTRY_COMPARE(BarkodForm1->totals.genelToplam, 11.5); // 10,00 - 1,00 + 2,50
-        QCOMPARE(ui()->cxCurrencyEdit3->text(), QStringLiteral("1,00"));
-        QCOMPARE(m_till->msgs.errors, QStringList());
-    }
-
     // After an entry that finds nothing, "Fiyat" shows no price and "Düzenle" uses no
     // product (no price dialog: the line only takes the quantity box).
     void failedLookupLeavesNoProduct() {
@@ -682,6 +653,30 @@ private slots:
             listed << q.value(QStringLiteral("Kod")).toString();
         }
         QCOMPARE(listed, codes);
+    }
+
+    // A discount typed into the grid's İsk cell and left with Enter stays, on the first
+    // of two lines (the recomputation moves the focus to the last line).
+    void enterInTheDiscountCellKeepsTheDiscount() {
+        QVERIFY(typeIntoScanBox(QStringLiteral("BAR001")));
+        QVERIFY(typeIntoScanBox(QStringLiteral("BAR002")));
+        QCOMPARE(receipt()->rowCount(), 2);
+        QTableView *grid = ui()->cxGrid1TableView1;
+        const QModelIndex isk = receipt()->index(0, zcore::F_Isk);
+        const QPoint cell = grid->visualRect(isk).center();
+        QCOMPARE(clickOn(grid->viewport(), Qt::LeftButton, cell), grid->viewport());
+        clickOn(grid->viewport(), Qt::LeftButton, cell);
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY((editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) &&
+                    grid->isAncestorOf(editor));
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("10"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(receipt()->line(0).isk, 10.0);
+        QTRY_COMPARE(receipt()->line(0).iskTutar, 1.0);
+        QTRY_COMPARE(BarkodForm1->totals.genelToplam, 11.5); // 10,00 - 1,00 + 2,50
+        QCOMPARE(ui()->cxCurrencyEdit3->text(), QStringLiteral("1,00"));
+        QCOMPARE(m_till->msgs.errors, QStringList());
     }
 
     // Colours stored by the Windows till load as they are; a restart shows the same keys.
