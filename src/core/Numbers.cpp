@@ -44,8 +44,9 @@ double roundMoney(double v) {
     }
     const double cents = v * 100.0;
     // The binary product of a decimal amount can land a few ulps beside the half it
-    // stands for; a relative nudge far below a kuruş puts it back before rounding.
-    const double nudge = std::abs(cents) * 1e-12 + 1e-9;
+    // stands for; a nudge of some tens of ulps, far below a kuruş, puts it back before
+    // rounding.
+    const double nudge = std::abs(cents) * 1e-14 + 1e-9;
     const double r = std::round(cents + (cents < 0 ? -nudge : nudge));
     return r == 0 ? 0.0 : r / 100.0; // no "-0"
 }

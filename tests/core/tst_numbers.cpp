@@ -43,6 +43,8 @@ private slots:
         QTest::newRow("below the half") << 2.3449999 << 2.34;
         QTest::newRow("no minus zero") << -0.004 << 0.0;
         QTest::newRow("large amount") << 3703703.665 << 3703703.67;
+        QTest::newRow("billions stay whole") << 15000000015.0 << 15000000015.0;
+        QTest::newRow("billions with a half") << 15000000015.005 << 15000000015.01;
     }
     void roundMoney() {
         QFETCH(double, value);
