@@ -2,6 +2,7 @@
 #include "ErpColumns.h"
 #include "PostingDetail.h"
 #include "Numbers.h"
+#include "SaleLimits.h"
 
 #include <QSqlRecord>
 #include <initializer_list>
@@ -464,6 +465,39 @@ void undo(const Pending &p) {
         }
         db().exec(QString::fromLatin1(d.sql), {{QStringLiteral("pRefno"), d.ref}});
     }
+    // The receipt is no longer posted: a journal that still holds it may post it again.
+    db().exec(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE FATREFNO=:pRefno"),
+              {{QStringLiteral("pRefno"), fatRef}});
+}
+
+// The journal's identity of the receipt and the invoice it became, in the posting's
+// transaction: both are there after a crash, or neither.
+void recordSale(const Receipt &r, qint64 fatRefNo) {
+    const QVariantMap k{{QStringLiteral("pKimlik"), r.kimlik}};
+    db().exec(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik"), k);
+    db().exec(QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,YAZARKASA,ZAMAN) VALUES "
+                             "(:pKimlik,:pRefNo,:pTip,:pYazarKasa,GETDATE())"),
+              {{QStringLiteral("pKimlik"), r.kimlik},
+               {QStringLiteral("pRefNo"), fatRefNo},
+               {QStringLiteral("pTip"), r.belgeTipi},
+               {QStringLiteral("pYazarKasa"), r.yazarKasa ? 1 : 0}});
+}
+
+// The invoice a receipt identity was posted as, while that invoice is in the ERP.
+std::optional<Pending> postedUnder(const QString &kimlik) {
+    if (kimlik.isEmpty()) {
+        return std::nullopt;
+    }
+    QSqlQuery q = db().exec(QStringLiteral("SELECT TOP 1 S.FATREFNO,S.FATTIPI,S.YAZARKASA FROM ZADORUVO_SATIS S "
+                                           "INNER JOIN FATFIS F ON F.FATFISREFNO=S.FATREFNO AND "
+                                           "F.FATFISTIPI=S.FATTIPI WHERE S.KIMLIK=:pKimlik"),
+                            {{QStringLiteral("pKimlik"), kimlik}});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    const Pending p{q.value(0).toLongLong(), q.value(1).toInt()};
+    q.finish();
+    return p;
 }
 
 // Runs one statement alone in a write transaction (the counter repairs).
@@ -906,11 +940,23 @@ QString insertCarHar() {
 } // namespace sql
 
 Posted postReceipt(const Receipt &receipt, const Pending &pending) {
+    // Whatever way a line reached the receipt, nothing beyond the sale limits is posted.
+    for (const zcore::SaleLine &l : receipt.lines) {
+        if (const QString problem = zcore::lineProblem(l); !problem.isEmpty()) {
+            throw PostingError(problem, false);
+        }
+    }
     Numbers n;
     QString headerError;
     try {
         zdb::Transaction tx(zdb::Transaction::Write);
         undo(pending);
+        // The same receipt posted before under another number (its journal came back
+        // from a crash that hid the posting from it): that posting is replaced too, so
+        // that the sale is in the books once.
+        if (const std::optional<Pending> earlier = postedUnder(receipt.kimlik)) {
+            undo(*earlier);
+        }
         n.stk = nextNumber(kNextStk);
         n.car = nextNumber(kNextCar);
         n.fat = nextNumber(kNextFat);
@@ -928,6 +974,9 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
         db().exec(kCounterFat);
         w.accountVoucher();
         w.stockVoucher();
+        if (!receipt.kimlik.isEmpty()) {
+            recordSale(receipt, n.fat);
+        }
         tx.commit();
         return {n.fat, n.stk, n.car, receipt.belgeTipi};
     } catch (const zdb::DbError &e) {
@@ -963,6 +1012,22 @@ void undoPostedReceipt(const Pending &posted) {
 
 void undoPostedReceiptInTransaction(const Pending &posted) {
     undo(posted);
+}
+
+std::optional<PostedSale> findPostedSale(const QString &kimlik) {
+    if (kimlik.isEmpty()) {
+        return std::nullopt;
+    }
+    QSqlQuery q = db().exec(QStringLiteral("SELECT TOP 1 S.FATREFNO,S.FATTIPI,S.YAZARKASA FROM ZADORUVO_SATIS S "
+                                           "INNER JOIN FATFIS F ON F.FATFISREFNO=S.FATREFNO AND "
+                                           "F.FATFISTIPI=S.FATTIPI WHERE S.KIMLIK=:pKimlik"),
+                            {{QStringLiteral("pKimlik"), kimlik}});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    const PostedSale p{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt() != 0};
+    q.finish();
+    return p;
 }
 
 QList<zcore::SaleLine> loadReceiptLines(qint64 refNo) {
@@ -1058,62 +1123,47 @@ QVariant text(const QString &s) {
     return zposting::text(s);
 }
 
-void restateFromLines(qint64 fatRefNo) {
-    QSqlQuery h = db().exec(QStringLiteral("SELECT FATFISCARKOD,FATFISSTKREFNO,FATFISCARREFNO,FATFISGENTOPLAM,"
-                                           "FATFISGCFLAG FROM FATFIS WHERE FATFISREFNO=:pRef "),
+void restateVatFromLines(qint64 fatRefNo) {
+    QSqlQuery h = db().exec(QStringLiteral("SELECT FATFISSTKREFNO,FATFISCARREFNO,FATFISGENTOPLAM FROM FATFIS WHERE "
+                                           "FATFISREFNO=:pRef "),
                             {{QStringLiteral("pRef"), fatRefNo}});
     if (!h.next()) {
         return;
     }
-    const QVariant carKod = h.value(0);
-    const qint64 stk = h.value(1).toLongLong();
-    const qint64 car = h.value(2).toLongLong();
-    const double eski = h.value(3).toDouble();
-    const bool iade = h.value(4).toInt() == 1;
+    const qint64 stk = h.value(0).toLongLong();
+    const qint64 car = h.value(1).toLongLong();
+    const double genel = roundMoney(h.value(2).toDouble());
     h.finish();
-    QSqlQuery q = db().exec(QStringLiteral("SELECT SUM(FATHARKDVMATRAH),SUM(FATHARKDVTUTAR),SUM(FATHARTOPLAMIND) "
-                                           "FROM FATHAR WHERE FATHARREFNO=:pRef "),
-                            {{QStringLiteral("pRef"), fatRefNo}});
-    double matrah = 0, kdv = 0, ind = 0;
-    if (q.next()) {
-        matrah = roundMoney(q.value(0).toDouble());
-        kdv = roundMoney(q.value(1).toDouble());
-        ind = roundMoney(q.value(2).toDouble());
-    }
-    q.finish();
-    const double genel = roundMoney(matrah + kdv);
-    const QVariantMap v = {{QStringLiteral("pRef"), fatRefNo}, {QStringLiteral("pMat"), matrah},
-                           {QStringLiteral("pKdv"), kdv},      {QStringLiteral("pInd"), ind},
-                           {QStringLiteral("pGen"), genel}};
-    db().exec(QStringLiteral("UPDATE FATFIS SET FATFISMALTOP=:pMat,FATFISBRUTTOPLAM=:pMat,FATFISKDVMATRAHI=:pMat,"
-                             "FATFISARATOPLAM=:pMat,FATFISKDVTUTARI=:pKdv,FATFISGENINDTOP=:pInd,"
-                             "FATFISGENTOPLAM=:pGen,FATFISTOPOTUT=:pGen WHERE FATFISREFNO=:pRef "),
-              v);
+    const double kdv =
+        roundMoney(db().scalar(QStringLiteral("SELECT ISNULL(SUM(FATHARKDVTUTAR),0) FROM FATHAR WHERE "
+                                              "FATHARREFNO=:pRef "),
+                               {{QStringLiteral("pRef"), fatRefNo}})
+                       .toDouble());
+    const double matrah = roundMoney(genel - kdv);
+    db().exec(QStringLiteral("UPDATE FATFIS SET FATFISMALTOP=:pMat,FATFISBRUTTOPLAM=:pMat2,FATFISKDVMATRAHI=:pMat3,"
+                             "FATFISARATOPLAM=:pMat4,FATFISKDVTUTARI=:pKdv WHERE FATFISREFNO=:pRef "),
+              {{QStringLiteral("pRef"), fatRefNo},
+               {QStringLiteral("pMat"), matrah},
+               {QStringLiteral("pMat2"), matrah},
+               {QStringLiteral("pMat3"), matrah},
+               {QStringLiteral("pMat4"), matrah},
+               {QStringLiteral("pKdv"), kdv}});
     if (stk != 0) {
-        QVariantMap sv = v;
-        sv.insert(QStringLiteral("pRef"), stk);
-        db().exec(QStringLiteral("UPDATE STKFIS SET STKFISTOPBTUT=:pMat,STKFISTOPISK=:pInd,STKFISTOPNTUT=:pMat,"
-                                 "STKFISTOPKDV=:pKdv,STKFISTOPKTUT=:pGen,STKFISTOPOTUT=:pGen WHERE "
+        const double stkKdv =
+            roundMoney(db().scalar(QStringLiteral("SELECT ISNULL(SUM(STKHARKDVTUTAR),0) FROM STKHAR WHERE "
+                                                  "STKHARREFNO=:pRef "),
+                                   {{QStringLiteral("pRef"), stk}})
+                           .toDouble());
+        db().exec(QStringLiteral("UPDATE STKFIS SET STKFISTOPBTUT=:pMat,STKFISTOPNTUT=:pMat2,STKFISTOPKDV=:pKdv WHERE "
                                  "STKFISREFNO=:pRef "),
-                  sv);
+                  {{QStringLiteral("pRef"), stk},
+                   {QStringLiteral("pMat"), roundMoney(genel - stkKdv)},
+                   {QStringLiteral("pMat2"), roundMoney(genel - stkKdv)},
+                   {QStringLiteral("pKdv"), stkKdv}});
     }
     if (car != 0) {
-        const QVariantMap cv = {{QStringLiteral("pRef"), car}, {QStringLiteral("pGen"), genel},
-                                {QStringLiteral("pKdv"), kdv}};
-        db().exec(iade ? QStringLiteral("UPDATE CARFIS SET CARFISALACAKTOP=:pGen WHERE CARFISREFNO=:pRef ")
-                       : QStringLiteral("UPDATE CARFIS SET CARFISBORCTOP=:pGen WHERE CARFISREFNO=:pRef "),
-                  {{QStringLiteral("pRef"), car}, {QStringLiteral("pGen"), genel}});
-        db().exec(
-            QStringLiteral("UPDATE CARHAR SET CARHARTUTAR=:pGen,CARHARKDVTUTAR=:pKdv WHERE CARHARREFNO=:pRef "), cv);
-        const double fark = roundMoney(genel - eski);
-        if (fark != 0) {
-            db().exec(iade ? QStringLiteral("UPDATE CARKART SET CARALACAKTOP=CARALACAKTOP+:pFark,"
-                                            "CARBAKIYE=CARBAKIYE-:pFark2 WHERE CARKOD=:pKod ")
-                           : QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pFark,"
-                                            "CARBAKIYE=CARBAKIYE+:pFark2 WHERE CARKOD=:pKod "),
-                      {{QStringLiteral("pFark"), fark}, {QStringLiteral("pFark2"), fark},
-                       {QStringLiteral("pKod"), carKod}});
-        }
+        db().exec(QStringLiteral("UPDATE CARHAR SET CARHARKDVTUTAR=:pKdv WHERE CARHARREFNO=:pRef "),
+                  {{QStringLiteral("pRef"), car}, {QStringLiteral("pKdv"), kdv}});
     }
 }
 } // namespace detail

@@ -14,10 +14,10 @@ void setInvoiceCounter();
 // The account voucher and movement of a receipt's grand total, the account counter and
 // the account's totals, raised relatively.
 void writeAccountVoucher(const Receipt &receipt, qint64 fatRefNo, qint64 carRefNo);
-// After lines were moved onto an invoice (a merge): its header, its stock voucher and its
-// account voucher and movement say again what its lines add up to, and its account's
-// totals move by the difference, on the side the invoice is booked on.
-void restateFromLines(qint64 fatRefNo);
+// After lines were moved onto an invoice (a merge) and its total set: its VAT (header,
+// stock voucher, account movement) becomes the sum of its lines' VAT and its base the
+// total less that VAT. Totals and accounts stay as they are.
+void restateVatFromLines(qint64 fatRefNo);
 // Empty text for an unset text (the ERP's text columns are NOT NULL).
 QVariant text(const QString &s);
 

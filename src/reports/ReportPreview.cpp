@@ -1,7 +1,6 @@
 #include "ReportPreview.h"
 
-#include <algorithm>
-
+#include "FileDialogs.h"
 #include "Messages.h"
 #include "ReportTemplate.h"
 #include "TemplateFolder.h"
@@ -12,7 +11,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
@@ -270,7 +268,7 @@ QString chooseSavePath(QWidget *parent, const QString &caption, const QString &s
     if (chooserSlot()) {
         return chooserSlot()(parent, caption, suggested, filter);
     }
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    return filedialogs::getSaveFileName(parent, caption, suggested, filter);
 }
 } // namespace reports
 
