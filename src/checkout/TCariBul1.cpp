@@ -48,6 +48,11 @@ TCariBul1::TCariBul1(QWidget *parent)
     connect(ui->ToolButton8, &QToolButton::clicked, this, &QDialog::accept);
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
     ui->DBGrid1->installEventFilter(this);
+    // Type-ahead: while the code or the name is typed, the arrows choose in the list and
+    // Enter goes to it (a second Enter picks the account).
+    connect(ui->Edit1, &QLineEdit::returnPressed, ui->DBGrid1, [this] { ui->DBGrid1->setFocus(); });
+    ui->Edit1->installEventFilter(this);
+    ui->Edit2->installEventFilter(this);
 }
 
 TCariBul1::~TCariBul1() {
@@ -199,6 +204,15 @@ bool TCariBul1::eventFilter(QObject *o, QEvent *e) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             accept();
+            return true;
+        }
+    }
+    if ((o == ui->Edit1 || o == ui->Edit2) && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        const int rows = m_model->rowCount();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && rows > 0) {
+            const int row = qBound(0, ui->DBGrid1->currentIndex().row() + (key == Qt::Key_Up ? -1 : 1), rows - 1);
+            ui->DBGrid1->setCurrentIndex(m_model->index(row, 0));
             return true;
         }
     }

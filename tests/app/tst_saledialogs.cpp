@@ -570,7 +570,8 @@ private slots:
         QVERIFY(!k->RzLabel1->isHidden());
         QCOMPARE(click(k->RzBitBtn10), k->RzBitBtn10); // "1"
         QVERIFY(k->RzLabel1->isHidden());
-        QCOMPARE(k->cxTextEdit1->text(), QStringLiteral("71"));
+        // The wrong "7" went with the failed try.
+        QCOMPARE(k->cxTextEdit1->text(), QStringLiteral("1"));
         QCOMPARE(click(k->RzBitBtn2), k->RzBitBtn2);
         QVERIFY(!k->RzLabel1->isHidden());
         QCOMPARE(click(k->RzBitBtn13), k->RzBitBtn13); // "Sil"
