@@ -66,6 +66,14 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     ui->cxGrid1TableView1->setSortingEnabled(false);
     ui->cxGrid1TableView1->horizontalHeader()->setSectionsMovable(false);
     ui->cxGrid1TableView1->verticalHeader()->setDefaultSectionSize(26);
+    // A long product name is read whole on a narrow screen: it wraps between words, and the
+    // line grows to hold it.
+    ui->cxGrid1TableView1->setWordWrap(true);
+    // Columns are as wide as their widest text; drawn, a text exactly that wide still lost
+    // its last letter to "…" ("PAK…" for PAKET).
+    ui->cxGrid1TableView1->setTextElideMode(Qt::ElideNone);
+    ui->cxGrid1TableView1->verticalHeader()->setMinimumSectionSize(26);
+    ui->cxGrid1TableView1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked |
                                            QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed);

@@ -173,6 +173,10 @@ void TBarkodForm1::buildKeyboardCommands() {
     ui->SpeedButton3->setText(QStringLiteral("Ara F9"));
 
     ui->Edit1->installEventFilter(this);
+    // The line just added is in sight once its row has grown to hold a wrapped name.
+    connect(receipt, &QAbstractItemModel::rowsInserted, this, [this] {
+        QTimer::singleShot(0, this, [this] { ui->cxGrid1TableView1->scrollTo(ui->cxGrid1TableView1->currentIndex()); });
+    });
 }
 
 bool TBarkodForm1::barcodeKey(QKeyEvent *k) {
