@@ -1,4 +1,5 @@
 #include "TCariBul1.h"
+#include "GridColumnFit.h"
 #include "ui_TCariBul1.h"
 
 #include "Centre.h"
@@ -42,6 +43,15 @@ TCariBul1::TCariBul1(QWidget *parent)
     ui->setupUi(this);
     ui->DBGrid1->setModel(m_model);
     m_model->setUpView(ui->DBGrid1);
+    // Codes, phones and the balance are read whole; the name takes what is left.
+    auto *fit = new GridColumnFit(ui->DBGrid1, 1, {0, 2, 3, 4, 5, 6});
+    for (int c = 0; c < m_model->columns().size(); ++c) {
+        if (m_model->columns().at(c).width > 0) {
+            fit->setPreferredWidth(c, m_model->columns().at(c).width);
+        }
+    }
+    fit->setReserve(6, QStringLiteral("-1.000.000,00"));
+    fit->setStretchMinimum(160);
     connect(ui->Edit1, &QLineEdit::textChanged, this, &TCariBul1::Edit1Change);
     connect(ui->Edit2, &QLineEdit::textChanged, this, &TCariBul1::Edit2Change);
     connect(ui->Edit2, &QLineEdit::returnPressed, ui->DBGrid1, [this] { ui->DBGrid1->setFocus(); });

@@ -6,6 +6,8 @@
 #include "IniFile.h"
 #include "KeyboardKeeper.h"
 #include "ReceiptModel.h"
+#include "ReceiptPrint.h"
+#include "ReportPreview.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
 #include "TCariBul1.h"
@@ -28,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -295,6 +298,56 @@ private slots:
         QVERIFY(!BarkodForm1->tenderShown());
     }
 
+    // The receipt of a cash sale prints the amount received and the change; another
+    // receipt prints neither.
+    void receiptCarriesTheChange() {
+        scan(QStringLiteral("BC002"));
+        whenModal(ParaUstu1, [](QWidget *) {
+            typeText(QStringLiteral("50"));
+            key(Qt::Key_F2);
+        });
+        key(Qt::Key_F2);
+        const qint64 no = BarkodForm1->checkout->lastCompleted();
+        ReportData d = receiptprint::receiptData(no, ParamForm1->cariKod(), ParamForm1->kdvDahil());
+        QString error;
+        const auto plain = reports::render(receiptprint::kTemplate, d, &error);
+        QVERIFY2(plain, qPrintable(error));
+        QVERIFY(!plain->html.contains(QStringLiteral("PARA ÜSTÜ")));
+        Checkout::Tender t;
+        QVERIFY(BarkodForm1->checkout->tender(no, &t));
+        receiptprint::addTender(d, t.alinan, t.paraUstu);
+        const auto paid = reports::render(receiptprint::kTemplate, d, &error);
+        QVERIFY2(paid, qPrintable(error));
+        QVERIFY(paid->html.contains(QStringLiteral("PARA ÜSTÜ")));
+        QVERIFY(paid->html.contains(QStringLiteral("50,00 TL")));
+        QVERIFY(paid->html.contains(QStringLiteral("30,00 TL")));
+    }
+
+    // At 1024 × 768 a long product name wraps within its row and the unit is whole.
+    void namesReadWholeAt1024() {
+        BarkodForm1->resize(1024, 740);
+        db().exec(QStringLiteral("UPDATE STKKART SET STKCINSI=:pAd, STKBIRIM='PAKET' WHERE STKKOD='C002'"),
+                  {{QStringLiteral("pAd"), QStringLiteral("ÇAMAŞIR DETERJANI TOZ KONSANTRE 1,5 KG")}});
+        scan(QStringLiteral("BC002"));
+        scan(QStringLiteral("BC001"));
+        QCoreApplication::processEvents();
+        QTableView *g = ui()->cxGrid1TableView1;
+        const QFontMetrics fm(g->font());
+        for (int r = 0; r < receipt()->rowCount(); ++r) {
+            const QString name = receipt()->lines().at(r).aciklama;
+            const int w = g->columnWidth(zcore::F_Aciklama) - 8;
+            for (const QString &word : name.split(QLatin1Char(' '))) {
+                QVERIFY2(fm.horizontalAdvance(word) <= w, qPrintable(word));
+            }
+            const int need = fm.boundingRect(QRect(0, 0, w, 10000), Qt::TextWordWrap, name).height();
+            QVERIFY2(g->rowHeight(r) >= need, qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(g->rowHeight(r)).arg(need)));
+            QVERIFY(g->columnWidth(zcore::F_Birim) >= fm.horizontalAdvance(QStringLiteral("PAKET")) + 7);
+        }
+        QCOMPARE(g->textElideMode(), Qt::ElideNone);
+        db().exec(QStringLiteral("UPDATE STKKART SET STKCINSI='ÜRÜN C002', STKBIRIM='ADET' WHERE STKKOD='C002'"));
+        BarkodForm1->Vazgec();
+    }
+
     // 200 is a quick amount; F6 takes the total as paid and closes the sale.
     void quickAmountsAndExactCash() {
         scan(QStringLiteral("BC002"));
@@ -385,6 +438,9 @@ private slots:
             key(Qt::Key_Tab); // from the code box to the name box
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(CariSatis1->ui->cxTextEdit2));
             whenModal(CariBul1, [&](QWidget *) {
+                // "Bakiye", the last column, is not cut off at the grid's right edge.
+                auto *g = CariBul1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
+                QVERIFY(g->columnViewportPosition(6) + g->columnWidth(6) <= g->viewport()->width());
                 key(Qt::Key_Down);
                 chosen = CariBul1->current().kod;
                 if (QApplication::focusWidget() != CariBul1->findChild<QWidget *>(QStringLiteral("DBGrid1"))) {
