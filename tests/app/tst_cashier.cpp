@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "IniFile.h"
 #include "KeyboardKeeper.h"
+#include "QuickKeys.h"
 #include "ReceiptModel.h"
 #include "ReceiptPrint.h"
 #include "ReportPreview.h"
@@ -508,6 +509,8 @@ private slots:
         QTest::newRow("zero refused") << "C003" << "0" << true << 0.0;
         QTest::newRow("quantity prefix: not asked") << "1,25*C003" << "" << false << 1.25;
         QTest::newRow("piece product: not asked") << "C001" << "" << false << 1.0;
+        QTest::newRow("weighed product's own code (flag and code)") << "2710001" << "1,2" << true << 1.2;
+        QTest::newRow("label-scale barcode: not asked") << "271000101250" << "" << false << 1.25;
     }
     void weighedProductAsksTheWeight() {
         QFETCH(QString, entry);
@@ -536,6 +539,24 @@ private slots:
         }
         QCOMPARE(ui()->Edit1->text(), QString());
         QCOMPARE(ui()->Edit2->text(), QStringLiteral("1"));
+    }
+
+    // A quick key of a weighed product asks for the weight before its line is added.
+    void weighedQuickKey() {
+        QuickKeyButton *key = nullptr;
+        for (QuickKeyButton *b : BarkodForm1->findChildren<QuickKeyButton *>()) {
+            if (b->text() == QStringLiteral("DOMATES")) {
+                key = b;
+            }
+        }
+        QVERIFY2(key, "the demo's DOMATES key");
+        key->window()->show();
+        m_till->msgs.inputAnswer = QStringLiteral("0,350");
+        QTest::mouseClick(key, Qt::LeftButton);
+        QCOMPARE(receipt()->rowCount(), 1);
+        QCOMPARE(receipt()->lines().last().kod, key->toolTip());
+        QCOMPARE(receipt()->lines().last().birim, QStringLiteral("KG"));
+        QCOMPARE(receipt()->lines().last().miktar, 0.35);
     }
 
     // A missing helper program is said, with its name.
