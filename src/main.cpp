@@ -35,7 +35,7 @@ int main(int argc, char **argv) {
         // The window's last placement, when one was kept.
         const QString geometry = zcore::settingsFile().readString(QStringLiteral("AnaForm1"),
                                                                   QStringLiteral("Geometry"), QString());
-        if (!geometry.isEmpty()) {
+        if (!geometry.isEmpty() && TBarkodForm1::keepsWindow()) {
             BarkodForm1->restoreGeometry(QByteArray::fromBase64(geometry.toLatin1()));
         }
         BarkodForm1->show();

@@ -1,9 +1,16 @@
 // screenshots <folder>: starts the till on a fresh demo database in a temporary working
-// folder, logs in, builds a receipt the way a cashier would (scans, a quantity prefix, a
-// weighed barcode, a keypad quantity, a campaign) and saves login.png, till.png, the till at
-// the common till screen sizes (till-1024x768.png, …), parameters.png and search.png; then
-// closes the sale in cash and saves its printed receipt as receipt.png (needs pdftoppm).
+// folder, logs in (login.png, login-keypad.png with the keypad open), builds a receipt the
+// way a cashier would (scans, a quantity prefix, a weighed barcode, a keypad quantity, a
+// campaign) and saves till.png, parameters.png and search.png; fills the receipt up to 15
+// lines with the demo's longest product names and saves it at the common till screen sizes
+// (till-1024x768.png, …); closes the sale in cash through the change dialog and saves the
+// change display (change-1024x768.png, …) and the printed receipt, receipt.png (needs
+// pdftoppm).
 #include "Checkout.h"
+#include "Database.h"
+#include "ReceiptModel.h"
+#include "TParaUstu1.h"
+#include "ui_TParaUstu1.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
@@ -21,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -31,7 +39,10 @@ public:
     void info(const QString &t, const QString &) override { std::printf("message: %s\n", qPrintable(t)); }
     void error(const QString &t) override { std::printf("error: %s\n", qPrintable(t)); }
     bool question(const QString &, const QString &) override { return true; }
-    QString input(const QString &, const QString &, const QString &def) override { return def; }
+    // A product sold by weight is weighed at 0,750 kg.
+    QString input(const QString &title, const QString &, const QString &def) override {
+        return title == QStringLiteral("Tartı") ? QStringLiteral("0,750") : def;
+    }
 };
 
 void settle() {
@@ -76,6 +87,12 @@ int main(int argc, char **argv) {
         Kasiyer1->ui->cxTextEdit1->setText(QStringLiteral("1234"));
         settle();
         Kasiyer1->grab().save(out + QStringLiteral("/login.png"));
+        Kasiyer1->setAnimationSteps(0);
+        Kasiyer1->toggleKeypad();
+        settle();
+        Kasiyer1->grab().save(out + QStringLiteral("/login-keypad.png"));
+        Kasiyer1->toggleKeypad();
+        settle();
         Kasiyer1->Giris();
     });
     QTimer::singleShot(0, BarkodForm1, [] {}); // FormShow runs from the first show
@@ -97,19 +114,41 @@ int main(int argc, char **argv) {
         BarkodForm1->campaignListClosed();
         settle();
         BarkodForm1->grab().save(out + QStringLiteral("/till.png"));
-        // The same receipt on the screens tills really have, the window filling each.
+        // The screens tills really have, the window filling each.
         const QSize screens[] = {{1024, 768}, {1280, 800}, {1366, 768}, {1920, 1080}};
-        for (const QSize &s : screens) {
-            BarkodForm1->resize(s);
-            settle();
-            const QSize got = BarkodForm1->size();
-            if (got != s) {
-                std::printf("%dx%d: the window is %dx%d\n", s.width(), s.height(), got.width(), got.height());
+        auto eachScreen = [&](const QString &stem) {
+            for (const QSize &s : screens) {
+                BarkodForm1->resize(s);
+                settle();
+                const QSize got = BarkodForm1->size();
+                if (got != s) {
+                    std::printf("%dx%d: the window is %dx%d\n", s.width(), s.height(), got.width(), got.height());
+                }
+                BarkodForm1->grab().save(out + QStringLiteral("/%1-%2x%3.png").arg(stem).arg(s.width()).arg(s.height()));
             }
-            BarkodForm1->grab().save(out + QStringLiteral("/till-%1x%2.png").arg(s.width()).arg(s.height()));
-        }
-        BarkodForm1->resize(1296, 852);
-        settle();
+            BarkodForm1->resize(1296, 852);
+            settle();
+        };
+        // Fifteen lines: the receipt so far, then the products with the longest names.
+        guarded([&] {
+            QSqlQuery q = zdb::Database::instance().exec(QStringLiteral(
+                "SELECT (SELECT MIN(B.STKBARKOD) FROM STKBARKOD B WHERE B.STKBARSTKKOD=K.STKKOD) FROM STKKART K "
+                "WHERE EXISTS (SELECT 1 FROM STKFIYAT F WHERE F.STKFIYSTKKOD=K.STKKOD AND F.STKFIYTUTAR>0) "
+                "AND EXISTS (SELECT 1 FROM STKBARKOD B WHERE B.STKBARSTKKOD=K.STKKOD) "
+                "ORDER BY LENGTH(K.STKCINSI) DESC, K.STKKOD LIMIT 40"));
+            QStringList barcodes;
+            while (q.next()) {
+                barcodes << q.value(0).toString();
+            }
+            for (const QString &b : barcodes) {
+                if (BarkodForm1->receipt->rowCount() >= 15) {
+                    break;
+                }
+                type(b);
+            }
+        });
+        std::printf("basket: %d lines\n", BarkodForm1->receipt->rowCount());
+        eachScreen(QStringLiteral("till"));
         ParamForm1->show();
         settle();
         ParamForm1->grab().save(out + QStringLiteral("/parameters.png"));
@@ -120,16 +159,25 @@ int main(int argc, char **argv) {
         BulForm1->grab().save(out + QStringLiteral("/search.png"));
         BulForm1->hide();
         std::printf("words: %s\n", qPrintable(BarkodForm1->panelText(9)));
-        // The receipt of that sale, closed in cash, as the roll printer gets it.
-        ParamForm1->ui->CheckBox3->setChecked(false);
+        // The sale closed in cash through the change dialog: 10.000 received.
+        ParamForm1->ui->CheckBox3->setChecked(true);
+        QTimer::singleShot(200, ParaUstu1, [] {
+            ParaUstu1->ui->cxCalcEdit1->setText(QStringLiteral("10.000,00"));
+            settle();
+            ParaUstu1->Tamam();
+        });
         guarded([] { BarkodForm1->checkout->ParaUstu(); });
+        eachScreen(QStringLiteral("change"));
         guarded([&] {
             const QString pdf = work.filePath(QStringLiteral("receipt.pdf"));
             QString error;
-            if (!reports::writePdf(receiptprint::kTemplate,
-                                   receiptprint::receiptData(BarkodForm1->checkout->lastCompleted(),
-                                                             ParamForm1->cariKod(), ParamForm1->kdvDahil()),
-                                   pdf, &error)) {
+            const qint64 no = BarkodForm1->checkout->lastCompleted();
+            ReportData d = receiptprint::receiptData(no, ParamForm1->cariKod(), ParamForm1->kdvDahil());
+            Checkout::Tender t;
+            if (BarkodForm1->checkout->tender(no, &t)) {
+                receiptprint::addTender(d, t.alinan, t.paraUstu);
+            }
+            if (!reports::writePdf(receiptprint::kTemplate, d, pdf, &error)) {
                 std::printf("receipt: %s\n", qPrintable(error));
                 return;
             }

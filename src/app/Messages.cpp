@@ -22,6 +22,22 @@ public:
         return QMessageBox::question(QApplication::activeWindow(), title, text,
                                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
+    void alert(const QString &text) override {
+        QMessageBox box(QMessageBox::Warning, appTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
+        QFont f = box.font();
+        f.setPointSize(18);
+        f.setBold(true);
+        box.setFont(f);
+        box.setStyleSheet(QStringLiteral("QLabel { min-width: 420px; }"));
+        box.exec();
+    }
+    bool confirm(const QString &text, const QString &title) override {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
     QString input(const QString &title, const QString &prompt, const QString &def) override {
         bool ok = false;
         const QString s =

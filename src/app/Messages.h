@@ -13,6 +13,11 @@ public:
     virtual void error(const QString &text) = 0;
     // Yes/No question; true for Yes.
     virtual bool question(const QString &text, const QString &title) = 0;
+    // Yes/No question about throwing something away: "Hayır" is the default, so that
+    // Enter, a key held down or a second press of the key that asked never says yes.
+    virtual bool confirm(const QString &text, const QString &title) { return question(text, title); }
+    // A message the cashier must read from a step away (a scan that failed): large.
+    virtual void alert(const QString &text) { info(text); }
     // Text input box; returns def when cancelled.
     virtual QString input(const QString &title, const QString &prompt, const QString &def) = 0;
 };

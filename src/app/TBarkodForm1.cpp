@@ -70,6 +70,14 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     ui->cxGrid1TableView1->setSortingEnabled(false);
     ui->cxGrid1TableView1->horizontalHeader()->setSectionsMovable(false);
     ui->cxGrid1TableView1->verticalHeader()->setDefaultSectionSize(26);
+    // A long product name is read whole on a narrow screen: it wraps between words, and the
+    // line grows to hold it.
+    ui->cxGrid1TableView1->setWordWrap(true);
+    // Columns are as wide as their widest text; drawn, a text exactly that wide still lost
+    // its last letter to "…" ("PAK…" for PAKET).
+    ui->cxGrid1TableView1->setTextElideMode(Qt::ElideNone);
+    ui->cxGrid1TableView1->verticalHeader()->setMinimumSectionSize(26);
+    ui->cxGrid1TableView1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked |
                                            QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed);
@@ -120,6 +128,8 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     applyManagerMode(settings.yonetici, false);
 
     connectActions();
+    buildTenderPanel();
+    buildKeyboardCommands();
     checkout = new Checkout(this);
     Timer1->start();
 
@@ -337,7 +347,11 @@ void TBarkodForm1::connectActions() {
     });
     connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
     // The closing commands (Nakit, Pos, Cari, İade, Değişim, Set RefNo) are wired by Checkout.
-    connect(ui->Vazge1, &QAction::triggered, this, &TBarkodForm1::Vazgec);
+    connect(ui->Vazge1, &QAction::triggered, this, [this] {
+        if (fisIptalOnay()) {
+            Vazgec();
+        }
+    });
     connect(ui->Hakknda1, &QAction::triggered, this, &TBarkodForm1::Hakknda1Click);
     connect(ui->HesapMakinesi1, &QAction::triggered, this, &TBarkodForm1::HesapMakinesi1Click);
     connect(ui->SanalKlavye1, &QAction::triggered, this, &TBarkodForm1::SanalKlavye1Click);
@@ -467,8 +481,15 @@ void TBarkodForm1::applyColumnWidths() {
     m_columnFit->fit();
 }
 
+bool TBarkodForm1::keepsWindow() {
+    return settingsFile().readString(kParam, QStringLiteral("Pencere"), QStringLiteral("0")).trimmed() ==
+           QStringLiteral("1");
+}
+
 void TBarkodForm1::placeOnScreen(const QRect &available) {
-    if (width() <= available.width() && height() <= available.height()) {
+    // A till's screen serves only the till: it fills the screen, also where no window
+    // manager would maximise it. "Pencere=1" in [Param] keeps a window (a back-office PC).
+    if (keepsWindow() && width() <= available.width() && height() <= available.height()) {
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), available));
         return;
     }
@@ -592,10 +613,32 @@ bool TBarkodForm1::gridEditorOpen() const {
 
 bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
     const auto t = e->type();
+    if (o == ui->Edit1 && t == QEvent::KeyPress && barcodeKey(static_cast<QKeyEvent *>(e))) {
+        return true;
+    }
+    // Reached from the keyboard (Alt and a letter), the quantity, note and campaign boxes
+    // keep the focus until Enter or Esc gives it back to the barcode box.
+    const bool sideBox = o == ui->Edit2 || o == ui->cxMRUEdit1 || o == ui->cxMRUEdit1->lineEdit() ||
+                         o == ui->DBLookupComboBox2;
+    if (sideBox && t == QEvent::FocusIn && m_started) {
+        const auto reason = static_cast<QFocusEvent *>(e)->reason();
+        if (reason == Qt::ShortcutFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            Timer1->stop();
+        }
+    }
+    if (sideBox && o != ui->Edit2 && t == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        const bool popupOpen = o == ui->DBLookupComboBox2 && ui->DBLookupComboBox2->view()->isVisible();
+        if (!popupOpen && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)) {
+            ui->Edit1->setFocus();
+            Timer1->start();
+            return true;
+        }
+    }
     if (o == ui->Edit2) {
         if (t == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(e)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
                 ui->Edit1->setFocus();
                 Timer1->start();
                 return true;
@@ -686,6 +729,11 @@ void TBarkodForm1::AyarlarKaydet() {
 }
 
 void TBarkodForm1::closeEvent(QCloseEvent *e) {
+    if (m_started && !fisIptalOnay()) {
+        e->ignore(); // the receipt stays, and so does the program
+        ui->Edit1->setFocus();
+        return;
+    }
     Timer1->stop();
     AyarlarKaydet();
     Vazgec();
@@ -700,12 +748,20 @@ void TBarkodForm1::Hakknda1Click() {
 void TBarkodForm1::HesapMakinesi1Click() {
     const QString prog = settingsFile().readString(kPrograms, QStringLiteral("HesapMakinesi"),
                                                    QStringLiteral("gnome-calculator"));
-    QProcess::startDetached(prog, {});
+    if (!QProcess::startDetached(prog, {})) {
+        messages().info(QStringLiteral("Hesap makinesi başlatılamadı: '%1' bulunamadı ya da çalıştırılamıyor.\n"
+                                       "Ayar dosyasında [Programlar] HesapMakinesi ile değiştirilebilir.")
+                            .arg(prog));
+    }
 }
 
 void TBarkodForm1::SanalKlavye1Click() {
     const QString prog =
         settingsFile().readString(kPrograms, QStringLiteral("SanalKlavye"), QStringLiteral("onboard"));
-    QProcess::startDetached(prog, {});
+    if (!QProcess::startDetached(prog, {})) {
+        messages().info(QStringLiteral("Sanal klavye başlatılamadı: '%1' bulunamadı ya da çalıştırılamıyor.\n"
+                                       "Ayar dosyasında [Programlar] SanalKlavye ile değiştirilebilir.")
+                            .arg(prog));
+    }
     ui->frPreview1->hide();
 }

@@ -8,9 +8,12 @@
 namespace Ui {
 class TBarkodForm1;
 }
+class FitLabel;
 class GridColumnFit;
+class QFrame;
 class QLabel;
 class QMenu;
+class QKeyEvent;
 class QTimer;
 class ReceiptModel;
 class QuickKeys;
@@ -57,6 +60,8 @@ public:
     // Centres the window on the screen's free area, or maximises it there when the
     // screen is smaller than the window.
     void placeOnScreen(const QRect &available);
+    // The setting Pencere of [Param] is 1: the till opens as a window, not filling the screen.
+    static bool keepsWindow();
 
     // Start-up: runs once, after the window is first shown.
     void FormShow();
@@ -76,7 +81,23 @@ public:
     void Duzenle1();
     void FiyatDeitir2Click();
     void Vazgec();
+    // Asks "Fiş iptal edilsin mi?" (default Hayır) when the receipt has lines; true when
+    // there is nothing to lose or the cashier said yes.
+    bool fisIptalOnay();
     void UrunListeAc();
+    // After a cash sale: the amount received and the change, as large as the total, until
+    // the next line is added.
+    void showTender(double alinan, double paraUstu);
+    void hideTender();
+    bool tenderShown() const;
+
+    // Keyboard commands of the sale screen (the barcode box keeps the focus).
+    void moveSelection(int delta); // Up/Down, PageUp/PageDown
+    void MiktarDegistir();         // F6: quantity of the selected line
+    void IskontoGir();             // F7: discount rate of the selected line
+    void SonIptalKey();            // Ctrl+Z
+    void TusListesi();             // F1, "Yardım ▸ Tuş Listesi"
+    static QString keyMapText();
     void campaignListClosed();
     void campaignChosen(int row);
     // The receipt's grand total in words (status panel 9).
@@ -108,6 +129,13 @@ private:
     void applyColumnWidths();
     void playNotFoundSound();
     void fillPriceDialog(const zdb::ProductRow &p);
+    void buildTenderPanel();
+    void afterSearch();
+    void buildKeyboardCommands();
+    bool barcodeKey(QKeyEvent *k); // a command key pressed in the barcode box
+    // Asks the weight of a product sold by weight; false when the cashier gave none.
+    bool askWeight(const zdb::ProductRow &p);
+    static bool soldByWeight(const QString &birim);
     int focusedRow() const;
     double quantityBoxValue() const;
     bool m_shownOnce = false;
@@ -121,4 +149,7 @@ private:
     QLabel *m_panels[10] = {};
     GridColumnFit *m_columnFit = nullptr;
     QObject *m_campaignPopup = nullptr; // the campaign drop-down's list window
+    QFrame *m_tenderPanel = nullptr;
+    FitLabel *m_alinan = nullptr;
+    FitLabel *m_paraUstu = nullptr;
 };

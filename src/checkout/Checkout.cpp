@@ -2,8 +2,8 @@
 
 #include "Database.h"
 #include "FiscalBridge.h"
-#include "IniFile.h"
 #include "Forms.h"
+#include "IniFile.h"
 #include "Messages.h"
 #include "Posting.h"
 #include "ReceiptJournal.h"
@@ -309,6 +309,15 @@ void Checkout::forgetSaleChoices() {
     ui->SpeedButton4->setText(QStringLiteral("FİŞ"));
 }
 
+bool Checkout::tender(qint64 fatRefNo, Tender *t) const {
+    const auto it = m_tenders.constFind(fatRefNo);
+    if (it == m_tenders.constEnd()) {
+        return false;
+    }
+    *t = *it;
+    return true;
+}
+
 void Checkout::completed(bool handedOver) {
     m_lastCompleted = pendingNo().toLongLong();
     setPending(kZero, zposting::kPerakendeTipi);
@@ -419,8 +428,17 @@ void Checkout::ParaUstu() {
             return;
         }
         ui->Label12->setText(kZero);
+        // What the cashier hands back stays in sight, and goes on the printed receipt.
+        const bool dialog = ParamForm1->paraUstu();
+        const Tender t{ParaUstu1->received(), ParaUstu1->change()};
+        if (dialog) {
+            m_tenders.insert(pendingNo().toLongLong(), t);
+        }
         emptyReceipt();
         completed(m_form->settings.bagli);
+        if (dialog) {
+            m_form->showTender(t.alinan, t.paraUstu);
+        }
         printIfWanted();
         forgetSaleChoices();
     }
@@ -437,6 +455,8 @@ void Checkout::PosSatis() {
     }
     wireDialogs();
     PosSatis1->prepare(m_form->totals.genelToplam);
+    // The till's own POS terminal is proposed: the account its last card sale went to.
+    PosSatis1->preselect(zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("PosHesap"), {}));
     PosSatis1->exec();
     ui->Edit1->clear();
     keepPendingOnlyWhileOnScreen();
@@ -467,6 +487,7 @@ void Checkout::posKaydet() {
         return; // stays in the dialog
     }
     ui->Label12->setText(kZero);
+    zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("PosHesap"), PosSatis1->posCode());
     emptyReceipt();
     completed(m_form->settings.bagli);
     printIfWanted();
@@ -546,6 +567,10 @@ void Checkout::IadeIslemi() {
 
 void Checkout::Degisim() {
     Ui::TBarkodForm1 *ui = m_form->ui;
+    if (!m_form->fisIptalOnay()) {
+        ui->Edit1->setFocus();
+        return;
+    }
     m_form->receipt->clear();
     ui->Edit1->clear();
     m_form->ToplamHesapla();

@@ -1,6 +1,7 @@
 #pragma once
 #include "FiscalFile.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -68,6 +69,13 @@ public:
     // Invoice number of the last sale or return this till completed in this run, 0
     // before the first.
     qint64 lastCompleted() const { return m_lastCompleted; }
+    // The amount received and the change of a cash sale this till completed in this run
+    // through the change dialog; false for any other receipt.
+    struct Tender {
+        double alinan = 0;
+        double paraUstu = 0;
+    };
+    bool tender(qint64 fatRefNo, Tender *t) const;
 
 private:
     enum class Kind { Cash, Card, Account, Return };
@@ -111,4 +119,5 @@ private:
     TBarkodForm1 *m_form;
     int m_pendingType = 11; // a retail receipt
     qint64 m_lastCompleted = 0;
+    QHash<qint64, Tender> m_tenders;
 };

@@ -1,4 +1,5 @@
 #include "TCariBul1.h"
+#include "GridColumnFit.h"
 #include "ui_TCariBul1.h"
 
 #include "Centre.h"
@@ -42,12 +43,26 @@ TCariBul1::TCariBul1(QWidget *parent)
     ui->setupUi(this);
     ui->DBGrid1->setModel(m_model);
     m_model->setUpView(ui->DBGrid1);
+    // Codes, phones and the balance are read whole; the name takes what is left.
+    auto *fit = new GridColumnFit(ui->DBGrid1, 1, {0, 2, 3, 4, 5, 6});
+    for (int c = 0; c < m_model->columns().size(); ++c) {
+        if (m_model->columns().at(c).width > 0) {
+            fit->setPreferredWidth(c, m_model->columns().at(c).width);
+        }
+    }
+    fit->setReserve(6, QStringLiteral("-1.000.000,00"));
+    fit->setStretchMinimum(160);
     connect(ui->Edit1, &QLineEdit::textChanged, this, &TCariBul1::Edit1Change);
     connect(ui->Edit2, &QLineEdit::textChanged, this, &TCariBul1::Edit2Change);
     connect(ui->Edit2, &QLineEdit::returnPressed, ui->DBGrid1, [this] { ui->DBGrid1->setFocus(); });
     connect(ui->ToolButton8, &QToolButton::clicked, this, &QDialog::accept);
     connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, &QDialog::accept);
     ui->DBGrid1->installEventFilter(this);
+    // Type-ahead: while the code or the name is typed, the arrows choose in the list and
+    // Enter goes to it (a second Enter picks the account).
+    connect(ui->Edit1, &QLineEdit::returnPressed, ui->DBGrid1, [this] { ui->DBGrid1->setFocus(); });
+    ui->Edit1->installEventFilter(this);
+    ui->Edit2->installEventFilter(this);
 }
 
 TCariBul1::~TCariBul1() {
@@ -199,6 +214,15 @@ bool TCariBul1::eventFilter(QObject *o, QEvent *e) {
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             accept();
+            return true;
+        }
+    }
+    if ((o == ui->Edit1 || o == ui->Edit2) && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        const int rows = m_model->rowCount();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && rows > 0) {
+            const int row = qBound(0, ui->DBGrid1->currentIndex().row() + (key == Qt::Key_Up ? -1 : 1), rows - 1);
+            ui->DBGrid1->setCurrentIndex(m_model->index(row, 0));
             return true;
         }
     }

@@ -6,6 +6,8 @@
 #include "Numbers.h"
 
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 TParaUstu1::TParaUstu1(QWidget *parent) : QDialog(parent), ui(new Ui::TParaUstu1) {
     ui->setupUi(this);
@@ -36,6 +38,27 @@ TParaUstu1::TParaUstu1(QWidget *parent) : QDialog(parent), ui(new Ui::TParaUstu1
         connect(button, &QToolButton::clicked, this, [this, a] { guarded([this, a] { addAmount(a); }); });
     }
     connect(ui->cxCalcEdit1, &QLineEdit::textChanged, this, &TParaUstu1::recomputeChange);
+    // A 200 note, and exact cash as one key.
+    auto *b200 = new QToolButton(this);
+    b200->setObjectName(QStringLiteral("SpeedButton9"));
+    b200->setText(QStringLiteral("200 ₺"));
+    b200->setFocusPolicy(Qt::NoFocus);
+    b200->setMinimumSize(ui->SpeedButton8->minimumSize());
+    ui->quickRow->addWidget(b200);
+    connect(b200, &QToolButton::clicked, this, [this] { guarded([this] { addAmount(200); }); });
+    auto *tam = new QPushButton(QStringLiteral("F6 Tam Tutar"), this);
+    tam->setObjectName(QStringLiteral("SpeedButton10"));
+    tam->setToolTip(QStringLiteral("Tam tutar alındı, para üstü yok"));
+    tam->setFocusPolicy(Qt::NoFocus);
+    tam->setAutoDefault(false);
+    tam->setMinimumSize(ui->SpeedButton1->minimumSize());
+    ui->buttonRow->insertWidget(1, tam);
+    QAction *tamKey = PopupMenu1->addAction(QStringLiteral("Tam Tutar"));
+    tamKey->setObjectName(QStringLiteral("TamTutar1"));
+    tamKey->setShortcut(QKeySequence(Qt::Key_F6));
+    addAction(tamKey);
+    connect(tamKey, &QAction::triggered, this, &TParaUstu1::TamTutar);
+    connect(tam, &QPushButton::clicked, this, &TParaUstu1::TamTutar);
 }
 
 TParaUstu1::~TParaUstu1() {
@@ -73,6 +96,11 @@ void TParaUstu1::addAmount(double amount) {
         throw UserError{QStringLiteral("'%1' hesaplanamadı.").arg(t)};
     }
     ui->cxCalcEdit1->setText(zcore::formatMoney(v + amount));
+}
+
+void TParaUstu1::TamTutar() {
+    ui->cxCalcEdit1->setText(zcore::formatMoney(m_total));
+    Tamam();
 }
 
 void TParaUstu1::Tamam() {

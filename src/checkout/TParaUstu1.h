@@ -32,6 +32,8 @@ public:
     void Vazgec();
     // Adds a quick amount to the amount received.
     void addAmount(double amount);
+    // "F6 Tam Tutar": the customer paid the total exactly; the sale closes at once.
+    void TamTutar();
 
 protected:
     void showEvent(QShowEvent *e) override;

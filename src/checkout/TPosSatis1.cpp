@@ -50,6 +50,12 @@ QString TPosSatis1::posCode() const {
     return ui->cxLookupComboBox1->currentData().toString();
 }
 
+void TPosSatis1::preselect(const QString &code) {
+    if (ui->cxLookupComboBox1->currentIndex() < 0 && !code.isEmpty()) {
+        ui->cxLookupComboBox1->setCurrentIndex(ui->cxLookupComboBox1->findData(code));
+    }
+}
+
 void TPosSatis1::clearPos() {
     ui->cxLookupComboBox1->setCurrentIndex(-1);
 }

@@ -23,6 +23,8 @@ public:
     QString posText() const;
     QString posCode() const;
     void clearPos();
+    // Chooses the account with this code when it is in the list and none is chosen.
+    void preselect(const QString &code);
 
     // The statement that lists the POS accounts.
     static QString posAccountsSql();

@@ -24,7 +24,11 @@ TKasiyer1::TKasiyer1(QWidget *parent) : QDialog(parent), ui(new Ui::TKasiyer1) {
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     ui->lowerRow->setContentsMargins(8, 0, 8, 8);
     ui->upperGrid->setContentsMargins(12, 8, 12, 8);
-    setFixedSize(403, 224);
+    // "Giriş" and "Kapat" side by side: stacked, they ran into the keypad button above them.
+    ui->btnCol->setDirection(QBoxLayout::LeftToRight);
+    ui->RzBitBtn2->setMinimumHeight(34);
+    ui->RzBitBtn1->setMinimumHeight(34);
+    setFixedSize(403, kClosedHeight);
     connect(ui->RzBitBtn2, &QPushButton::clicked, this, &TKasiyer1::Giris);
     connect(ui->RzBitBtn1, &QPushButton::clicked, this, [this] {
         m_kapat = true;
@@ -128,6 +132,9 @@ void TKasiyer1::Giris() {
              {QStringLiteral("pPass"), ui->cxTextEdit1->text()}});
         if (!q.next()) {
             ui->RzLabel1->show();
+            // The wrong password goes: the next try starts on an empty field.
+            ui->cxTextEdit1->clear();
+            ui->cxTextEdit1->setFocus();
             return;
         }
         const QString code = q.value(q.record().indexOf(QStringLiteral("SATPLSKOD"))).toString();
@@ -135,6 +142,8 @@ void TKasiyer1::Giris() {
             BarkodForm1->ui->Edit6->setText(code);
         }
         ui->RzLabel1->hide();
+        // The cashier who logged in is proposed at the next start.
+        zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), code);
         accept();
     });
 }
@@ -151,14 +160,14 @@ void TKasiyer1::toggleKeypad() {
             w->show();
         }
     }
-    const int base = height();
+    // The slide starts and ends at the two fixed heights, not at whatever height the window
+    // reports meanwhile (a window manager may still be applying the last step).
+    const int from = open ? kClosedHeight : kClosedHeight + kKeypadHeight;
     for (int i = 0; i < m_steps; ++i) {
-        setFixedHeight(base + (open ? 2 : -2) * i);
+        setFixedHeight(from + (open ? 2 : -2) * i);
         repaint();
     }
-    if (m_steps > 0) {
-        setFixedHeight(base + (open ? 140 : -140));
-    }
+    setFixedHeight(open ? kClosedHeight + kKeypadHeight : kClosedHeight);
     if (!open) {
         for (QWidget *w : keypadButtons()) {
             w->hide();

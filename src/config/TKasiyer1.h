@@ -35,6 +35,8 @@ protected:
 
 private:
     QList<QWidget *> keypadButtons() const;
+    static constexpr int kClosedHeight = 224;
+    static constexpr int kKeypadHeight = 140;
     bool m_kapat = false;
     bool m_skipActivation = false;
     int m_steps = 71;

@@ -398,8 +398,8 @@ QString receiptCellText(int column, const QVariant &v) {
     case 10:
     case 11:
         return plain2(v.toDouble());
-    case 12:
-        return plain2(v.toDouble()) + QStringLiteral(" TL");
+    case 12: // the total, with the thousands dot every other amount of the till shows
+        return zcore::formatMoney(v.toDouble()) + QStringLiteral(" TL");
     case 14:
         return zcore::formatQuantity(v.toDouble());
     default:

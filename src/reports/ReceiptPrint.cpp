@@ -190,12 +190,24 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
     d.root.details.insert(QStringLiteral("Kdv"), vat);
     d.root.details.insert(QStringLiteral("Indirim"), discount);
     d.root.details.insert(QStringLiteral("Cari"), cari);
+    d.root.details.insert(QStringLiteral("Nakit"), ReportSet{columns("Alinan,ParaUstu"), {}});
     return d;
 }
 
+void addTender(ReportData &d, double alinan, double paraUstu) {
+    ReportSet &s = d.root.details[QStringLiteral("Nakit")];
+    s.rows.clear();
+    s.rows.push_back(rowOf(s.columns, {zcore::formatMoney(alinan), zcore::formatMoney(paraUstu)}));
+}
+
 reports::PrintResult print(qint64 fatRefNo) {
-    return reports::printDirect(kTemplate,
-                                receiptData(fatRefNo, ParamForm1->cariKod(), ParamForm1->kdvDahil()));
+    ReportData d = receiptData(fatRefNo, ParamForm1->cariKod(), ParamForm1->kdvDahil());
+    Checkout::Tender t;
+    const qint64 no = fatRefNo > 0 ? fatRefNo : d.root.values.value(QStringLiteral("FisNo")).toLongLong();
+    if (BarkodForm1 && BarkodForm1->checkout && BarkodForm1->checkout->tender(no, &t)) {
+        addTender(d, t.alinan, t.paraUstu);
+    }
+    return reports::printDirect(kTemplate, d);
 }
 
 void connectCommands(TBarkodForm1 *form) {

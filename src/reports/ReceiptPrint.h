@@ -21,6 +21,10 @@ inline const QString kTemplate = QStringLiteral("SatisFis");
 // empty and Kalem has no row. Throws zdb::DbError.
 ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDahil);
 
+// The amount received and the change of a cash sale: one row of the data set Nakit
+// (Alinan, ParaUstu), which receiptData leaves empty.
+void addTender(ReportData &d, double alinan, double paraUstu);
+
 // Prints the posted invoice fatRefNo (0: the newest) to the default printer. Throws
 // zdb::DbError when the receipt cannot be read.
 reports::PrintResult print(qint64 fatRefNo);

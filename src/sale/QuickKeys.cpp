@@ -56,9 +56,24 @@ void QuickKeyButton::paintEvent(QPaintEvent *) {
         return;
     }
     const QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(1, 0, -1, 0);
-    const QFontMetrics fm(font());
-    // Words first; a word longer than the key breaks where it must. Lines beyond the key's
-    // height are left out, the last one shown ends in "…".
+    // Words first: the font gets smaller (down to 6 pt) until every word fits across the key
+    // and the lines fit down it; only then does a word break where it must. Lines beyond
+    // the key's height are left out, the last one shown ends in "…".
+    QFont f = font();
+    const bool inPixels = f.pointSizeF() <= 0;
+    for (int size = inPixels ? f.pixelSize() : qRound(f.pointSizeF() * 2); size >= (inPixels ? 8 : 12); --size) {
+        if (inPixels) {
+            f.setPixelSize(size);
+        } else {
+            f.setPointSizeF(size / 2.0);
+        }
+        const QRect need = QFontMetrics(f).boundingRect(r, Qt::AlignCenter | Qt::TextWordWrap, caption);
+        if (need.width() <= r.width() && need.height() <= r.height()) {
+            break;
+        }
+    }
+    p.setFont(f);
+    const QFontMetrics fm(f);
     int flags = Qt::AlignCenter | Qt::TextWordWrap;
     if (fm.boundingRect(r, flags, caption).width() > r.width()) {
         flags = Qt::AlignCenter | Qt::TextWrapAnywhere;

@@ -181,13 +181,18 @@ void TBarkodForm1::BarkodGir() {
             search->setText(x);
         }
         BulForm1->exec();
+        afterSearch();
         return;
     }
     // 9. None.
     if (rows.isEmpty()) {
         playNotFoundSound();
         resetEntry(ui);
-        throw UserError{QStringLiteral("Ürün Tanımlı Değil!")};
+        // Large, and naming what was scanned: the cashier sees from a step away which
+        // entry failed.
+        const QString shown = x.size() > 40 ? x.left(40) + QStringLiteral("…") : x;
+        messages().alert(shown + QStringLiteral(": Ürün Tanımlı Değil!"));
+        return;
     }
     // 10. One product.
     const zdb::ProductRow &p = rows.first();
@@ -209,7 +214,15 @@ void TBarkodForm1::BarkodGir() {
     }
     // 12. A product without price: ask for one.
     double price = p.fiyat1;
-    if (p.fiyat1 == 0 && fiyatGir) {
+    if (p.fiyat1 == 0 && !fiyatGir) {
+        // A line without a price would vanish at the next recomputation without a word.
+        resetEntry(ui);
+        messages().alert(p.kod + QLatin1Char(' ') + p.aciklama +
+                         QStringLiteral(": Satış Fiyatı Tanımlı Değil! Ürün fişe eklenmedi."));
+        return;
+    }
+    const bool priceAsked = p.fiyat1 == 0 && fiyatGir;
+    if (priceAsked) {
         fillPriceDialog(p);
         FiyatGir1->exec();
         // However the dialog was closed, its quantity and price are taken.
@@ -225,6 +238,13 @@ void TBarkodForm1::BarkodGir() {
             resetEntry(ui);
             throw UserError{problem};
         }
+    }
+    // A product sold by weight, from a quick key, the search or its code typed: the
+    // weight is asked unless a quantity was given (label barcode, "0,750*", the keypad).
+    if (!priceAsked && !e.quantityChanged && ui->Edit2->text() == QStringLiteral("1") && soldByWeight(p.birim) &&
+        !askWeight(p)) {
+        resetEntry(ui);
+        return;
     }
     // 13. The line.
     receipt->append(yeniSatir(p.kod, p.aciklama, p.birim, p.kdv, price, quantityBoxValue(), p.katSayi));
@@ -344,6 +364,23 @@ void TBarkodForm1::Vazgec() {
 
 void TBarkodForm1::UrunListeAc() {
     BulForm1->exec();
+    afterSearch();
+}
+
+void TBarkodForm1::afterSearch() {
+    // A product chosen in the search is entered through the barcode box once the window
+    // has closed; any other way out leaves the box empty for the next scan.
+    if (BulForm1->result() != QDialog::Accepted) {
+        ui->Edit1->clear();
+    }
+    ui->Edit1->setFocus();
+}
+
+bool TBarkodForm1::fisIptalOnay() {
+    if (receipt->rowCount() == 0) {
+        return true;
+    }
+    return messages().confirm(QStringLiteral("Fiş iptal edilsin mi?"), QStringLiteral("Dikkat"));
 }
 
 void TBarkodForm1::campaignListClosed() {

@@ -86,7 +86,10 @@ class TestLayout : public QObject {
 
     static void verifyTextFits(const QAbstractButton *b) {
         verifyInside(b, qPrintable(b->objectName()));
-        QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), qPrintable(b->objectName()));
+        // A caption of two lines (a command and its key) fits line by line.
+        for (const QString &line : b->text().split(QLatin1Char('\n'))) {
+            QVERIFY2(b->fontMetrics().horizontalAdvance(line) <= b->width(), qPrintable(b->objectName()));
+        }
     }
 
     static void verifyTextFits(const FitLineEdit *e) {
@@ -159,14 +162,20 @@ private slots:
 
     void placedOnTheScreen_data() {
         QTest::addColumn<QRect>("screen");
+        QTest::addColumn<bool>("window");
         QTest::addColumn<bool>("maximised");
-        QTest::newRow("1024x768") << QRect(0, 0, 1024, 728) << true;
-        QTest::newRow("1366x768") << QRect(0, 0, 1366, 728) << true;
-        QTest::newRow("1920x1080 right of another") << QRect(1920, 0, 1920, 1040) << false;
+        QTest::newRow("1024x768") << QRect(0, 0, 1024, 728) << false << true;
+        QTest::newRow("1366x768") << QRect(0, 0, 1366, 728) << false << true;
+        QTest::newRow("1920x1080 right of another") << QRect(1920, 0, 1920, 1040) << false << true;
+        QTest::newRow("1920x1080, Pencere=1") << QRect(1920, 0, 1920, 1040) << true << false;
+        QTest::newRow("1024x768, Pencere=1: too small for the window") << QRect(0, 0, 1024, 728) << true << true;
     }
     void placedOnTheScreen() {
         QFETCH(QRect, screen);
+        QFETCH(bool, window);
         QFETCH(bool, maximised);
+        zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("Pencere"),
+                                          window ? QStringLiteral("1") : QStringLiteral("0"));
         BarkodForm1->hide();
         BarkodForm1->setWindowState(Qt::WindowNoState);
         BarkodForm1->resize(1296, 852);

@@ -245,8 +245,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("alis");
         QTest::addColumn<QString>("kdv");
-        QTest::newRow("general: item 1, VAT 18") << QStringLiteral("Edit1") << QStringLiteral("AB100")
-                                                 << QStringLiteral("1,00") << QStringLiteral("18");
+        // Every box shows the product's own VAT rate (the general search once showed 18 for all).
+        QTest::newRow("general: item 1, VAT of the group") << QStringLiteral("Edit1") << QStringLiteral("AB100")
+                                                           << QStringLiteral("1,00") << QStringLiteral("8");
         QTest::newRow("special code: item 3, VAT of the group")
             << QStringLiteral("Edit3") << QStringLiteral("K1") << QStringLiteral("3,00")
             << QStringLiteral("8");
@@ -576,7 +577,8 @@ private slots:
         QVERIFY(!k->RzLabel1->isHidden());
         QCOMPARE(click(k->RzBitBtn10), k->RzBitBtn10); // "1"
         QVERIFY(k->RzLabel1->isHidden());
-        QCOMPARE(k->cxTextEdit1->text(), QStringLiteral("71"));
+        // The wrong "7" went with the failed try.
+        QCOMPARE(k->cxTextEdit1->text(), QStringLiteral("1"));
         QCOMPARE(click(k->RzBitBtn2), k->RzBitBtn2);
         QVERIFY(!k->RzLabel1->isHidden());
         QCOMPARE(click(k->RzBitBtn13), k->RzBitBtn13); // "Sil"

@@ -225,12 +225,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("quantityAfter");
         QTest::newRow("unknown") << "NOPE"
-                                 << "Ürün Tanımlı Değil!"
+                                 << "NOPE: Ürün Tanımlı Değil!"
                                  << "1";
         QTest::newRow("apostrophe is just a character") << "O'NEIL"
-                                                        << "Ürün Tanımlı Değil!"
+                                                        << "O'NEIL: Ürün Tanımlı Değil!"
                                                         << "1";
-        QTest::newRow("500 characters") << QString(500, QLatin1Char('9')) << "Ürün Tanımlı Değil!"
+        QTest::newRow("500 characters") << QString(500, QLatin1Char('9'))
+                                        << QString(40, QLatin1Char('9')) + QStringLiteral("…: Ürün Tanımlı Değil!")
                                         << "1";
         QTest::newRow("bare quantity with a full stop") << "1.5"
                                                         << ""
@@ -239,7 +240,7 @@ private slots:
                                    << ""
                                    << "1";
         QTest::newRow("the flag alone is looked up as typed") << "27"
-                                                              << "Ürün Tanımlı Değil!"
+                                                              << "27: Ürün Tanımlı Değil!"
                                                               << "1";
         QTest::newRow("weighed barcode shorter than its layout") << "27100012"
                                                                  << "*"
@@ -285,10 +286,14 @@ private slots:
     }
 
     void productWithoutPrice() {
-        // Price entry off: the line does not stay, silently.
+        // Price entry off: no line, and the cashier is told which product has no price.
         scan(QStringLiteral("BAR004"));
         QCOMPARE(receipt()->rowCount(), 0);
-        QVERIFY(m_till->msgs.infos.isEmpty());
+        QCOMPARE(m_till->msgs.infos.size(), 1);
+        QVERIFY2(m_till->msgs.infos.first().startsWith(QStringLiteral("T004 ")), qPrintable(m_till->msgs.infos.first()));
+        QVERIFY(m_till->msgs.infos.first().contains(QStringLiteral("Satış Fiyatı Tanımlı Değil!")));
+        QVERIFY(ui()->Edit1->text().isEmpty());
+        m_till->msgs.clear();
         // Price entry on: the dialog's price and quantity are taken.
         ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
         QString caption;
@@ -597,7 +602,7 @@ private slots:
         QVERIFY(typeIntoScanBox(QStringLiteral("BAR001")));
         QCOMPARE(ui()->DBText1->text(), QStringLiteral("10,00"));
         QVERIFY(typeIntoScanBox(QStringLiteral("NOPE")));
-        QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Ürün Tanımlı Değil!")});
+        QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("NOPE: Ürün Tanımlı Değil!")});
         QCOMPARE(ui()->DBText1->text(), QString());
         QCOMPARE(clickOn(ui()->suiButton3, Qt::LeftButton), ui()->suiButton3);
         QTableView *grid = ui()->cxGrid1TableView1;
@@ -642,7 +647,7 @@ private slots:
         QVERIFY(!search.opened);
         QCOMPARE(receipt()->rowCount(), int(codes.size()));
         if (codes.isEmpty()) {
-            QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Ürün Tanımlı Değil!")});
+            QCOMPARE(m_till->msgs.infos, QStringList{entry + QStringLiteral(": Ürün Tanımlı Değil!")});
         } else {
             QCOMPARE(lastLine().kod, codes.first());
         }

@@ -143,7 +143,7 @@ private slots:
         p = zposting::listReceipts(from, {}, 2, 2);
         QCOMPARE(numbers(p), (QList<qint64>{1}));
         QVERIFY(!p.more);
-        QCOMPARE(zposting::receiptCellText(12, 1234.5), QStringLiteral("1234,50 TL"));
+        QCOMPARE(zposting::receiptCellText(12, 1234.5), QStringLiteral("1.234,50 TL"));
         QCOMPARE(zposting::receiptCellText(10, 0.125), QStringLiteral("0,13"));
     }
 
