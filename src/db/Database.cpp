@@ -20,6 +20,10 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace zdb {
 namespace {
@@ -199,9 +203,8 @@ QString runtimeCause(const QSqlError &e) {
     switch (e.nativeErrorCode().toInt() & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        what = QStringLiteral("Veritabanı meşgul: başka bir kasa ya da program veritabanını %1 saniyedir kilitli "
-                              "tutuyor. O programın işini bitirmesini bekleyip yeniden deneyin.")
-                   .arg(Database::busyLimitMs() / 1000);
+        what = QStringLiteral("Veritabanı meşgul: başka bir kasa ya da program veritabanını kilitli tutuyor. O "
+                              "programın işini bitirmesini bekleyip yeniden deneyin.");
         break;
     case SQLITE_IOERR:
         what = QStringLiteral("Veritabanı dosyası okunamadı ya da yazılamadı (disk hatası). Diskin bağlı ve "
@@ -251,6 +254,16 @@ QString folderProblem(const QString &dir) {
     return QString();
 }
 
+// Whether this process (its effective user, as SQLite's open() will be) may read or write
+// the file.
+bool mayAccess(const QString &file, bool write) {
+#ifdef Q_OS_UNIX
+    return ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), write ? W_OK : R_OK, AT_EACCESS) == 0;
+#else
+    return write ? QFileInfo(file).isWritable() : QFileInfo(file).isReadable();
+#endif
+}
+
 QString fileProblem(const QString &file) {
     const QFileInfo fi(file);
     if (!fi.exists()) {
@@ -262,10 +275,10 @@ QString fileProblem(const QString &file) {
     // Asked of the file system, never by opening the file: on POSIX systems closing any
     // descriptor of a file drops every lock the process holds on it, and this start may
     // run while another connection of the process has the file open.
-    if (!fi.isReadable()) {
+    if (!mayAccess(file, false)) {
         return QStringLiteral("Bu kullanıcının dosyayı okuma izni yok.");
     }
-    if (!fi.isWritable()) {
+    if (!mayAccess(file, true)) {
         return QStringLiteral("Dosya salt okunur; kasa satışları veritabanına yazar.");
     }
     return QString();
@@ -767,8 +780,19 @@ qint64 Database::backupTo(const QString &target) const {
                               .arg(QDir::toNativeSeparators(abs)));
         }
     }
-    if (abs.endsWith(QStringLiteral("-wal")) || abs.endsWith(QStringLiteral("-shm"))) {
-        throw DbError(QStringLiteral("Yedek dosyasının adı -wal ya da -shm ile bitemez: %1")
+    if (abs.endsWith(QStringLiteral("-wal")) || abs.endsWith(QStringLiteral("-shm")) ||
+        abs.endsWith(QStringLiteral("-journal"))) {
+        throw DbError(QStringLiteral("Yedek dosyasının adı -wal, -shm ya da -journal ile bitemez: %1")
+                          .arg(QDir::toNativeSeparators(abs)));
+    }
+    // The other databases of the working folder (the master file, the campaign store, the
+    // receipt journals) are open too: a copy over one of them would replace it under the
+    // till.
+    if (to.exists() && to.absoluteDir() == QFileInfo(m_companyFile).absoluteDir() &&
+        (abs.endsWith(QStringLiteral(".sqlite"), Qt::CaseInsensitive) ||
+         abs.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))) {
+        throw DbError(QStringLiteral("Yedek, kasanın çalışma klasöründeki bir veritabanı dosyasının üzerine "
+                                     "yazılamaz: %1")
                           .arg(QDir::toNativeSeparators(abs)));
     }
     // Written beside the target under a temporary name and renamed when complete, so that a

@@ -384,6 +384,19 @@ private slots:
         QCOMPARE(after.size(), before.size());
         QCOMPARE(after.lastModified(), before.lastModified());
         QCOMPARE(after.fileTime(QFileDevice::FileMetadataChangeTime), before.fileTime(QFileDevice::FileMetadataChangeTime));
+        // Nor over another open database of the folder (here the master file).
+        t.msgs.clear();
+        const QString master = QDir::current().absoluteFilePath(QStringLiteral("VIRIZ_ODOZIZE8.sqlite"));
+        const QFileInfo masterBefore(master);
+        reports::setSavePathChooser([master](QWidget *, const QString &, const QString &, const QString &) {
+            return master;
+        });
+        clickMenu(ui()->lemler1, ui()->Yedekle1);
+        QCOMPARE(t.msgs.errors.size(), 1);
+        QVERIFY2(t.msgs.errors.first().contains(QStringLiteral("çalışma klasöründeki bir veritabanı")),
+                 qPrintable(t.msgs.errors.first()));
+        QCOMPARE(QFileInfo(master).lastModified(), masterBefore.lastModified());
+        QCOMPARE(QFileInfo(master).size(), masterBefore.size());
         sell();
         QCOMPARE(BarkodForm1->checkout->lastCompleted(), no + 1);
     }
