@@ -18,6 +18,7 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -81,8 +82,39 @@ void report(benchmark::State &state, std::vector<double> &ms) {
     state.counters["max_ms"] = ms.back();
 }
 
+void pragma(const char *sql) {
+    QSqlQuery q(zdb::Database::instance().db());
+    q.exec(QString::fromLatin1(sql));
+}
+
+// The till as it runs: every commit synced (synchronous=FULL), the receipt's identity
+// recorded with its posting, and the write-ahead log copied back between sales (the till
+// does it after a quiet period; here in the pause between two postings).
 void BM_PostReceipt(benchmark::State &state) {
     const int lines = int(state.range(0));
+    std::vector<double> ms;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        pragma("PRAGMA wal_checkpoint(PASSIVE)");
+        zposting::Receipt r = shop().receipt(lines, round++);
+        r.kimlik = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        zposting::postReceipt(r);
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    report(state, ms);
+}
+
+// The settings before: synchronous=NORMAL and SQLite's automatic checkpoint (every 1 000
+// pages of log), which runs inside the COMMIT that crosses the mark.
+void BM_PostReceiptEarlierSettings(benchmark::State &state) {
+    const int lines = int(state.range(0));
+    pragma("PRAGMA wal_checkpoint(TRUNCATE)");
+    pragma("PRAGMA synchronous=NORMAL");
+    pragma("PRAGMA wal_autocheckpoint=1000");
     std::vector<double> ms;
     int round = 0;
     for (auto _ : state) {
@@ -94,6 +126,8 @@ void BM_PostReceipt(benchmark::State &state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    pragma("PRAGMA synchronous=FULL");
+    pragma("PRAGMA wal_autocheckpoint=0");
     report(state, ms);
 }
 
@@ -360,8 +394,10 @@ void BM_RawSqliteBaseline(benchmark::State &state) {
 
 } // namespace
 
+BENCHMARK(BM_PostReceiptEarlierSettings)->Arg(10)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostReceipt)->Arg(10)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSqliteBaseline)->Arg(10)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostReceiptEarlierSettings)->Arg(100)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostReceipt)->Arg(100)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSqliteBaseline)->Arg(100)->Iterations(100)->Unit(benchmark::kMillisecond);
 

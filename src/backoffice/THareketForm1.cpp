@@ -290,6 +290,7 @@ void THareketForm1::recall(qint64 refNo, int tipi) {
     const QList<zcore::SaleLine> lines = zposting::loadReceiptLines(refNo);
     TBarkodForm1 *f = BarkodForm1;
     f->receipt->clear();
+    f->checkout->newReceipt();
     for (const zcore::SaleLine &l : lines) {
         f->receipt->append(l);
     }

@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <QUuid>
+#include <QDir>
 
 namespace {
 // Hourglass while a command writes; restored however the command ends.
@@ -93,31 +95,72 @@ void Checkout::restoreJournal() {
     if (m_journal) {
         return;
     }
-    ReceiptJournal::State s;
-    const bool ok = guarded([&] {
-        m_journal = std::make_unique<ReceiptJournal>(ReceiptJournal::defaultFile());
-        s = m_journal->load();
-    });
-    if (!ok) {
-        m_journal.reset(); // the till works on; the receipt is just not kept on disk
+    QString error;
+    m_journal = ReceiptJournal::openForTill(QDir::currentPath(), &error);
+    if (!m_journal) {
+        messages().error(error + QStringLiteral("\nEkrandaki fiş diske kaydedilmiyor; program kapanırsa geri "
+                                                "gelmez."));
         return;
     }
-    // A failed write is told once; the sale goes on without the journal.
+    // A failed write is told once, the journal keeps trying, and the cashier hears when
+    // the receipt is kept again.
     m_journal->onFailure = [this](const QString &text) {
         QMetaObject::invokeMethod(
-            this, [text] { messages().error(text); }, Qt::QueuedConnection);
+            this,
+            [text] {
+                messages().error(QStringLiteral("Fiş diske kaydedilemiyor; program kapanırsa ekrandaki fiş geri "
+                                                "gelmez. Kayıt denenmeye devam ediyor.\n") +
+                                 text);
+            },
+            Qt::QueuedConnection);
     };
+    m_journal->onRecovered = [this] {
+        QMetaObject::invokeMethod(
+            this, [] { messages().info(QStringLiteral("Fiş yeniden diske kaydediliyor.")); },
+            Qt::QueuedConnection);
+    };
+    ReceiptJournal::State s;
+    const bool loaded = guarded([&] { s = m_journal->load(); });
+    if (!m_journal->notice().isEmpty()) {
+        messages().info(m_journal->notice());
+    }
     Ui::TBarkodForm1 *ui = m_form->ui;
-    if (!s.empty()) {
-        m_form->receipt->clear();
-        for (const zcore::SaleLine &l : s.lines) {
-            m_form->receipt->append(l);
+    if (loaded && !s.empty()) {
+        std::optional<zposting::PostedSale> posted;
+        if (!s.kimlik.isEmpty() && !guarded([&] { posted = zposting::findPostedSale(s.kimlik); })) {
+            posted.reset(); // a posting of it, if any, is replaced by its next close
         }
-        guarded([this] { m_form->ToplamHesapla(); });
-        ui->Edit2->setText(s.miktar);
-        ui->SpeedButton4->setText(s.belge);
-        setPending(s.bekleyenNo, s.bekleyenTip);
-        messages().info(QStringLiteral("Yarım kalan fiş geri yüklendi (%1 satır).").arg(s.lines.size()));
+        if (posted && !posted->yazarKasa) {
+            // Sold: the posting committed and nothing else was due; only the emptied
+            // receipt had not reached the journal.
+            messages().info(QStringLiteral("Son fiş satılmış olarak kaydedilmişti (Fiş No %1); yeniden "
+                                           "yüklenmedi.")
+                                .arg(posted->fatRefNo));
+            s = {};
+        } else {
+            m_form->receipt->clear();
+            for (const zcore::SaleLine &l : s.lines) {
+                m_form->receipt->append(l);
+            }
+            guarded([this] { m_form->ToplamHesapla(); });
+            ui->Edit2->setText(s.miktar);
+            ui->SpeedButton4->setText(s.belge);
+            m_receiptId = s.kimlik;
+            QString text = QStringLiteral("Yarım kalan fiş geri yüklendi (%1 satır).").arg(s.lines.size());
+            if (posted) {
+                // Posted for the fiscal device, whose answer never arrived: pending, so
+                // that its next close replaces the posting instead of adding one.
+                setPending(QString::number(posted->fatRefNo), posted->tipi);
+                ui->Label12->setText(QString::number(posted->fatRefNo));
+                text += QStringLiteral("\nFiş veritabanına kaydedilmişti (Fiş No %1) ama yazar kasanın cevabı "
+                                       "alınamadı: fişin yazar kasadan çıkıp çıkmadığına bakın. Yeniden "
+                                       "kapatılırsa kayıt yenilenir, iki kez yazılmaz.")
+                            .arg(posted->fatRefNo);
+            } else {
+                setPending(s.bekleyenNo, s.bekleyenTip);
+            }
+            messages().info(text);
+        }
     }
     ReceiptModel *r = m_form->receipt;
     connect(r, &QAbstractItemModel::rowsInserted, this, &Checkout::journalChanged);
@@ -136,7 +179,23 @@ void Checkout::journalChanged() {
         return;
     }
     m_journalDue = true;
-    QTimer::singleShot(0, this, &Checkout::saveJournal);
+    QTimer::singleShot(0, this, [this] {
+        if (m_journalDue) { // not written already by a close
+            saveJournal();
+        }
+    });
+}
+
+QString Checkout::receiptId() {
+    if (m_receiptId.isEmpty()) {
+        m_receiptId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    return m_receiptId;
+}
+
+void Checkout::newReceipt() {
+    m_receiptId.clear();
+    journalChanged();
 }
 
 void Checkout::saveJournal() {
@@ -151,6 +210,12 @@ void Checkout::saveJournal() {
     s.belge = ui->SpeedButton4->text();
     s.bekleyenNo = pendingNo();
     s.bekleyenTip = m_pendingType;
+    if (s.empty()) {
+        m_receiptId.clear(); // the next lines are a new receipt
+    } else {
+        s.kimlik = receiptId();
+    }
+    m_journalId = s.kimlik;
     m_journal->saveLater(s);
 }
 
@@ -224,12 +289,19 @@ void Checkout::emptyReceipt() {
     m_form->ToplamHesapla();
 }
 
-void Checkout::completed() {
+void Checkout::completed(bool handedOver) {
     m_lastCompleted = pendingNo().toLongLong();
+    setPending(kZero, zposting::kPerakendeTipi);
+    m_receiptId.clear();
+    if (m_journal) {
+        saveJournal();
+        if (handedOver) {
+            m_journal->waitIdle();
+        }
+    }
 }
 
 void Checkout::printIfWanted() {
-    completed();
     if (ParamForm1->yaz() == QStringLiteral("Evet")) {
         // A print failure must not undo a completed sale: it is reported on its own.
         const qint64 no = m_lastCompleted;
@@ -328,6 +400,7 @@ void Checkout::ParaUstu() {
         }
         ui->Label12->setText(kZero);
         emptyReceipt();
+        completed(m_form->settings.bagli);
         printIfWanted();
     }
     ParaUstu1->sonuc.clear();
@@ -373,8 +446,9 @@ void Checkout::posKaydet() {
         return; // stays in the dialog
     }
     ui->Label12->setText(kZero);
-    printIfWanted();
     emptyReceipt();
+    completed(m_form->settings.bagli);
+    printIfWanted();
     PosSatis1->clearPos();
     PosSatis1->accept();
 }
@@ -419,8 +493,9 @@ void Checkout::cariKaydet() {
     if (!post(Kind::Account, CariBul1->current())) {
         return;
     }
-    printIfWanted();
     emptyReceipt();
+    completed(false);
+    printIfWanted();
     CariSatis1->clearAccount();
     CariSatis1->accept();
 }
@@ -438,9 +513,8 @@ void Checkout::IadeIslemi() {
         ui->Edit1->setFocus();
         return;
     }
-    completed();
     m_form->receipt->clear();
-    setPending(kZero, zposting::kPerakendeTipi);
+    completed(false);
     firstCampaign();
     ui->Edit1->setFocus();
     m_form->totals = {};
@@ -468,6 +542,16 @@ bool Checkout::post(Kind kind, const CariRow &c) {
     r.kasiyer = ui->Edit6->text();
     r.aciklama = ui->cxMRUEdit1->currentText();
     r.posHesap = PosSatis1->posText();
+    r.kimlik = receiptId();
+    r.yazarKasa = kind != Kind::Account && kind != Kind::Return && m_form->settings.bagli;
+    // The journal on disk carries this receipt's identity before its posting commits:
+    // after a crash the restore can then always tell whether it was posted.
+    if (m_journal) {
+        if (m_journalId != r.kimlik) {
+            saveJournal();
+        }
+        m_journal->waitIdle();
+    }
     const zposting::Pending before{pendingNo().toLongLong(), m_pendingType};
     try {
         const zposting::Posted p = zposting::postReceipt(r, before);

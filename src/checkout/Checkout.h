@@ -44,8 +44,14 @@ public:
     void setPending(const QString &no, int tip);
 
     // After the login: brings back a receipt that a crash left in the journal, then
-    // keeps the journal up to date with every change of the receipt.
+    // keeps the journal up to date with every change of the receipt. A receipt whose
+    // posting was committed (its identity is in ZADORUVO_SATIS) does not come back as
+    // a receipt to sell: it was sold, or it comes back as pending when the fiscal
+    // device's answer was not recorded.
     void restoreJournal();
+    // The receipt on screen is replaced by another one (a receipt recalled from the
+    // back office): it gets an identity of its own.
+    void newReceipt();
     ReceiptJournal *journal() const { return m_journal.get(); }
 
     // Hand-over to the fiscal device (BAGLI on): the bridge program, unless a test puts
@@ -76,9 +82,14 @@ private:
     // is taken back out of the database, the cashier is told why, Label12 keeps its
     // number and the receipt stays on screen.
     bool handOver(FiscalSale sale);
-    // A sale or return is complete: its number is this till's last receipt.
-    void completed();
+    // A sale or return is complete and its receipt emptied: its number is this till's
+    // last receipt, nothing is pending, and the emptied receipt goes to the journal;
+    // after a fiscal hand-over the journal is on disk before anything else happens, so
+    // that a crash from here on does not bring the sale back.
+    void completed(bool handedOver);
     void printIfWanted();
+    // Identity of the receipt on screen, made when it is first needed.
+    QString receiptId();
     void emptyReceipt();
     // After a closing dialog: the pending number goes back to "0" once the receipt is
     // closed, and stays while the receipt is still on screen.
@@ -91,6 +102,8 @@ private:
     void saveJournal();
     std::unique_ptr<ReceiptJournal> m_journal;
     bool m_journalDue = false;
+    QString m_receiptId;
+    QString m_journalId; // the identity in the newest picture handed to the journal
     TBarkodForm1 *m_form;
     int m_pendingType = 11; // a retail receipt
     qint64 m_lastCompleted = 0;

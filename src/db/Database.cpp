@@ -2,6 +2,7 @@
 #include "DemoData.h"
 #include "ErpSchema.h"
 #include "IniFile.h"
+#include "TillSchema.h"
 #include "TurkishText.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+#include <algorithm>
 
 namespace zdb {
 namespace {
@@ -158,6 +161,16 @@ constexpr int kBusyWaitMs = 5000;
 QString fileFailureText(const QString &file, const QString &cause) {
     return QStringLiteral("Veritabanı dosyası kullanılamıyor: %1\n%2")
         .arg(QDir::toNativeSeparators(file), cause);
+}
+
+// Quiet time after the last commit before the log is copied back, and the longest a
+// busy spell may put it off.
+constexpr int kCheckpointQuietMs = 1500;
+constexpr int kCheckpointLatestMs = 30000;
+
+int walCommitHook(void *, sqlite3 *, const char *, int pages) {
+    Database::instance().walCommitted(pages);
+    return SQLITE_OK;
 }
 
 [[noreturn]] void fileFailure(const QString &file, const QString &cause) {
@@ -442,7 +455,16 @@ QSqlDatabase openEmbeddedErpOnce(const QString &connection, const QString &compa
     refuseForeign(inspect());
 
     run(QStringLiteral("PRAGMA journal_mode=WAL"), companyFile);
-    run(QStringLiteral("PRAGMA synchronous=NORMAL"), companyFile);
+    // FULL: a commit is on the disk before the cashier sees the sale accepted (NORMAL
+    // syncs only at checkpoints, and a power cut could roll back a sale whose receipt
+    // journal is already empty). The checkpoints themselves run when the till is idle.
+    run(QStringLiteral("PRAGMA synchronous=FULL"), companyFile);
+    if (connection == Database::connectionName()) {
+        run(QStringLiteral("PRAGMA wal_autocheckpoint=0"), companyFile);
+        if (handle) {
+            sqlite3_wal_hook(handle, walCommitHook, nullptr);
+        }
+    }
     run(QStringLiteral("PRAGMA cache_size=-65536"), companyFile);
     run(QStringLiteral("PRAGMA temp_store=MEMORY"), companyFile);
 
@@ -472,6 +494,10 @@ QSqlDatabase openEmbeddedErpOnce(const QString &connection, const QString &compa
                 (fillDemo && !fillDemoVatSections(db, masterSchema, &err))) {
                 fileFailure(masterFile, err);
             }
+        }
+        // The till's own tables (the sale identities of its postings) beside the ERP's.
+        if (!ensureTillSchema(db, Engine::SQLite, &err)) {
+            fileFailure(companyFile, err);
         }
         // The mark, written at every start: it also proves the file can be written.
         run(QStringLiteral("PRAGMA main.user_version = %1").arg(kErpSchemaVersion), companyFile);
@@ -557,6 +583,11 @@ void Database::open(const DbConfig &cfg, const QString &workDir, bool allowNewDa
             QSqlDatabase::removeDatabase(connectionName());
             throw DbError(err);
         }
+        if (QString err; !ensureTillSchema(db, Engine::MSSQL, &err)) {
+            db = QSqlDatabase();
+            close();
+            throw DbError(err);
+        }
         m_dialect = Dialect(Engine::MSSQL, cfg.master);
     }
     m_open = true;
@@ -569,6 +600,10 @@ void Database::adoptConnection(Engine engine, const QString &master) {
 }
 
 void Database::close() {
+    if (m_checkpointTimer) {
+        m_checkpointTimer->stop();
+    }
+    m_checkpointDue = false;
     dropStatements();
     m_companyFile.clear();
     m_fileDev = m_fileIno = 0;
@@ -648,6 +683,39 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
         });
     }
     return q;
+}
+
+void Database::walCommitted(int) {
+    if (!m_checkpointDue) {
+        m_checkpointDue = true;
+        m_firstUncopied.start();
+    }
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        return; // no event loop: SQLite copies the log back when the connection closes
+    }
+    if (!m_checkpointTimer) {
+        m_checkpointTimer = new QTimer(app);
+        m_checkpointTimer->setSingleShot(true);
+        QObject::connect(m_checkpointTimer, &QTimer::timeout, app, [this] { checkpointNow(); });
+    }
+    const qint64 left = kCheckpointLatestMs - m_firstUncopied.elapsed();
+    m_checkpointTimer->start(int(std::clamp<qint64>(left, 0, kCheckpointQuietMs)));
+}
+
+void Database::checkpointNow() const {
+    if (!m_checkpointDue || !isOpen() || m_dialect.engine() != Engine::SQLite) {
+        return;
+    }
+    // A half-read statement would keep the log's end from being copied.
+    resetStatements();
+    QSqlQuery q(db());
+    if (q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")) && q.next() && q.value(0).toInt() == 0 &&
+        q.value(1).toInt() == q.value(2).toInt()) {
+        m_checkpointDue = false; // all of the log is in the database file
+    } else if (m_checkpointTimer) {
+        m_checkpointTimer->start(kCheckpointQuietMs); // a reader held it back: later
+    }
 }
 
 void Database::resetStatements() const {

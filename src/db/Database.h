@@ -2,6 +2,9 @@
 #include "DbConfig.h"
 #include "Dialect.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -105,6 +108,16 @@ public:
     // locked") when another till has written since.
     void resetStatements() const;
 
+    // The embedded database's write-ahead log is copied back into the database file
+    // when the till is idle, never inside a sale's COMMIT: each commit (re)starts a
+    // quiet-period timer, and the checkpoint (PASSIVE: it waits for nobody) runs when it
+    // expires, or at the latest some seconds after the first commit not yet copied back.
+    void checkpointNow() const;
+    // Commits whose pages still sit in the log only (for tests).
+    bool checkpointDue() const { return m_checkpointDue; }
+    // Called by SQLite after each commit of the program's connection.
+    void walCommitted(int pages);
+
 private:
     struct Statement {
         QString rendered;
@@ -126,6 +139,9 @@ private:
     bool m_open = false;
     mutable std::unordered_map<QString, Statement> m_statements;
     mutable bool m_resetPosted = false;
+    mutable bool m_checkpointDue = false;
+    QElapsedTimer m_firstUncopied;
+    QPointer<QTimer> m_checkpointTimer;
 };
 
 // Writes that belong together: commit() is explicit, leaving the scope rolls back.

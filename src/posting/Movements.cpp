@@ -2,6 +2,7 @@
 #include "Numbers.h"
 
 #include <QSet>
+#include <cmath>
 
 namespace zposting {
 namespace {
@@ -77,6 +78,7 @@ QString condition(const ColumnFilter &f, QVariantMap &params) {
 struct Header {
     qint64 refNo = 0;
     int tipi = 0;
+    int gc = 0;
     qint64 stk = 0;
     qint64 car = 0;
     QVariant carKod;
@@ -86,7 +88,7 @@ struct Header {
 std::optional<Header> readHeader(qint64 refNo) {
     QSqlQuery q =
         db().exec(QStringLiteral("SELECT FATFISREFNO,FATFISTIPI,FATFISSTKREFNO,FATFISCARREFNO,"
-                                 "FATFISCARKOD,FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO = :pRef "),
+                                 "FATFISCARKOD,FATFISGENTOPLAM,FATFISGCFLAG FROM FATFIS WHERE FATFISREFNO = :pRef "),
                   {{QStringLiteral("pRef"), refNo}});
     if (!q.next()) {
         return std::nullopt;
@@ -98,6 +100,7 @@ std::optional<Header> readHeader(qint64 refNo) {
     h.car = q.value(3).toLongLong();
     h.carKod = q.value(4);
     h.genTop = q.value(5);
+    h.gc = q.value(6).toInt();
     return h;
 }
 
@@ -205,6 +208,62 @@ bool deleteReceipt(qint64 refNo) {
     });
 }
 
+namespace {
+// The figures a posting writes from the receipt's totals, per table: the merged receipt
+// carries the sum of its receipts' figures, as one posting of all their lines would.
+const QStringList kHeaderFigures = {
+    QStringLiteral("FATFISMALTOP"),     QStringLiteral("FATFISGENINDTOP"), QStringLiteral("FATFISBRUTTOPLAM"),
+    QStringLiteral("FATFISKDVMATRAHI"), QStringLiteral("FATFISKDVTUTARI"), QStringLiteral("FATFISARATOPLAM"),
+    QStringLiteral("FATFISGENTOPLAM"),  QStringLiteral("FATFISTOPOTUT")};
+const QStringList kStockVoucherFigures = {QStringLiteral("STKFISTOPBTUT"), QStringLiteral("STKFISTOPISK"),
+                                          QStringLiteral("STKFISTOPNTUT"), QStringLiteral("STKFISTOPKDV"),
+                                          QStringLiteral("STKFISTOPKTUT"), QStringLiteral("STKFISTOPOTUT")};
+const QStringList kAccountVoucherFigures = {QStringLiteral("CARFISBORCTOP"), QStringLiteral("CARFISALACAKTOP")};
+const QStringList kAccountMovementFigures = {QStringLiteral("CARHARTUTAR"), QStringLiteral("CARHARKDVTUTAR")};
+
+// Sums of money figures, without the binary noise of adding decimal amounts.
+struct Figures {
+    QList<double> v;
+    explicit Figures(qsizetype n) : v(n, 0.0) {}
+    void add(const QList<double> &x) {
+        for (qsizetype i = 0; i < v.size() && i < x.size(); ++i) {
+            v[i] += x.at(i);
+        }
+    }
+    double at(qsizetype i) const { return std::round(v.at(i) * 1e6) / 1e6; }
+};
+
+// The figures of one row (or the sums over the rows) that `where` selects.
+QList<double> readFigures(const QString &table, const QStringList &columns, const QString &where, qint64 key) {
+    QStringList sums;
+    for (const QString &c : columns) {
+        sums << QStringLiteral("ISNULL(SUM(%1),0)").arg(c);
+    }
+    QSqlQuery q = db().exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:pKey").arg(sums.join(QLatin1Char(',')), table, where),
+                            {{QStringLiteral("pKey"), key}});
+    QList<double> out;
+    if (q.next()) {
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            out << q.value(int(i)).toDouble();
+        }
+    }
+    q.finish();
+    return out;
+}
+
+void writeFigures(const QString &table, const QStringList &columns, const QString &where, qint64 key,
+                  const Figures &f) {
+    QStringList sets;
+    QVariantMap params{{QStringLiteral("pKey"), key}};
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        sets << QStringLiteral("%1=:pV%2").arg(columns.at(i)).arg(i);
+        params.insert(QStringLiteral("pV%1").arg(i), f.at(i));
+    }
+    db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3=:pKey").arg(table, sets.join(QLatin1Char(',')), where),
+              params);
+}
+} // namespace
+
 qint64 mergeReceipts(const QList<qint64> &refNos) {
     if (refNos.isEmpty()) {
         return 0;
@@ -215,7 +274,18 @@ qint64 mergeReceipts(const QList<qint64> &refNos) {
         if (!t) {
             gone(target);
         }
+        const QString fatKey = QStringLiteral("FATFISREFNO");
+        const QString stkKey = QStringLiteral("STKFISREFNO");
+        Figures header(kHeaderFigures.size());
+        header.add(readFigures(QStringLiteral("FATFIS"), kHeaderFigures, fatKey, target));
+        Figures stock(kStockVoucherFigures.size());
         qint64 stk = t->stk;
+        if (stk != 0) {
+            stock.add(readFigures(QStringLiteral("STKFIS"), kStockVoucherFigures, stkKey, stk));
+        }
+        Figures voucher(kAccountVoucherFigures.size());
+        Figures movement(kAccountMovementFigures.size());
+        double movedToAccount = 0;
         QSet<qint64> seen{target};
         for (const qint64 r : refNos) {
             if (seen.contains(r)) {
@@ -226,7 +296,17 @@ qint64 mergeReceipts(const QList<qint64> &refNos) {
             if (!s) {
                 gone(r);
             }
+            if (s->gc != t->gc) {
+                throw PostingError(QStringLiteral("Satış ve iade fişleri birleştirilemez (RefNo %1, %2).")
+                                       .arg(target)
+                                       .arg(r),
+                                   false);
+            }
+            header.add(readFigures(QStringLiteral("FATFIS"), kHeaderFigures, fatKey, r));
             if (s->stk != 0) {
+                if (s->stk != stk) {
+                    stock.add(readFigures(QStringLiteral("STKFIS"), kStockVoucherFigures, stkKey, s->stk));
+                }
                 if (stk == 0) {
                     // The target has no stock voucher of its own: the first source's
                     // becomes the merged receipt's, so that its movements stay with the
@@ -247,10 +327,19 @@ qint64 mergeReceipts(const QList<qint64> &refNos) {
                       {{QStringLiteral("pRef"), target}, {QStringLiteral("pSecim"), r}});
             db().exec(QStringLiteral("DELETE FROM FATFIS WHERE FATFISREFNO=:pSecim "),
                       {{QStringLiteral("pSecim"), r}});
-            // The merged receipt is posted again, whole, by its next closing command, which
-            // takes only the target's own total off the account: the source's total and
-            // account voucher go now, or the account would be debited twice.
+            // A till's journal that still names the merged-away receipt finds it posted,
+            // as part of the merged one.
+            db().exec(QStringLiteral("UPDATE ZADORUVO_SATIS SET FATREFNO=:pRef,FATTIPI=:pTip WHERE FATREFNO=:pSecim"),
+                      {{QStringLiteral("pRef"), target},
+                       {QStringLiteral("pTip"), t->tipi},
+                       {QStringLiteral("pSecim"), r}});
+            // The source's account voucher and movement go, its total leaves its account
+            // and joins the merged receipt's voucher, movement and account below.
             if (s->car != 0 && s->car != t->car) {
+                voucher.add(readFigures(QStringLiteral("CARFIS"), kAccountVoucherFigures,
+                                        QStringLiteral("CARFISREFNO"), s->car));
+                movement.add(readFigures(QStringLiteral("CARHAR"), kAccountMovementFigures,
+                                         QStringLiteral("CARHARREFNO"), s->car));
                 db().exec(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP-:pBTop,"
                                          "CARBAKIYE=CARBAKIYE-:pBak  WHERE CARKOD=:pKod "),
                           {{QStringLiteral("pBTop"), s->genTop},
@@ -260,7 +349,31 @@ qint64 mergeReceipts(const QList<qint64> &refNos) {
                           {{QStringLiteral("pRefno"), s->car}});
                 db().exec(QStringLiteral("DELETE FROM CARFIS Where CARFISREFNO=:pRefno "),
                           {{QStringLiteral("pRefno"), s->car}});
+                movedToAccount += s->genTop.toDouble();
             }
+        }
+        // One posting of all the lines: the header's totals, the stock voucher's, the
+        // account voucher and movement with the account's totals are those of the
+        // merged receipt, so that the books agree whatever happens to it next (a crash,
+        // a cancel of the recalled receipt, or its close, which undoes exactly this).
+        writeFigures(QStringLiteral("FATFIS"), kHeaderFigures, fatKey, target, header);
+        if (stk != 0) {
+            writeFigures(QStringLiteral("STKFIS"), kStockVoucherFigures, stkKey, stk, stock);
+        }
+        if (t->car != 0 && seen.size() > 1) {
+            voucher.add(readFigures(QStringLiteral("CARFIS"), kAccountVoucherFigures, QStringLiteral("CARFISREFNO"),
+                                    t->car));
+            movement.add(readFigures(QStringLiteral("CARHAR"), kAccountMovementFigures,
+                                     QStringLiteral("CARHARREFNO"), t->car));
+            writeFigures(QStringLiteral("CARFIS"), kAccountVoucherFigures, QStringLiteral("CARFISREFNO"), t->car,
+                         voucher);
+            writeFigures(QStringLiteral("CARHAR"), kAccountMovementFigures, QStringLiteral("CARHARREFNO"),
+                         t->car, movement);
+            db().exec(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pBTop,CARBAKIYE=CARBAKIYE+:pBak "
+                                     "WHERE CARKOD=:pKod "),
+                      {{QStringLiteral("pBTop"), movedToAccount},
+                       {QStringLiteral("pBak"), movedToAccount},
+                       {QStringLiteral("pKod"), t->carKod}});
         }
         return target;
     });

@@ -61,12 +61,16 @@ void changeReceiptType(qint64 refNo, int fisTipi);
 // account balances. False when the receipt is no longer there (nothing changed).
 bool deleteReceipt(qint64 refNo);
 
-// Merges the receipts into the first of them (the target): the others' invoice lines and
-// stock movements move to the target's invoice and stock voucher, their headers and stock
-// vouchers go, and their account vouchers and movements go with their totals taken off
-// their accounts. The target keeps its own header and totals, to be replaced by the next
-// closing command of the merged receipt. A receipt without a stock voucher (number 0)
-// never touches rows of stock voucher 0. Returns the target's number; 0 for an empty list.
+// Merges the receipts into the first of them (the target) as one posting of all their
+// lines, in one transaction: the others' invoice lines and stock movements move to the
+// target's invoice and stock voucher; their headers, stock vouchers, account vouchers and
+// movements go; the target's header, stock voucher, account voucher and movement carry
+// the sums of all the receipts' figures, and the others' totals move from their accounts
+// to the target's. Stock balances do not change (every line was posted once and stays so).
+// The books agree right after it; the merged receipt's next close replaces it as any
+// pending posting. Sales and returns are not merged together. A receipt without a stock
+// voucher (number 0) never touches rows of stock voucher 0. Returns the target's number;
+// 0 for an empty list.
 qint64 mergeReceipts(const QList<qint64> &refNos);
 
 // Turkish text of a list value as the list shows it.

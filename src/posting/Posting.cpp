@@ -428,6 +428,39 @@ void undo(const Pending &p) {
         }
         db().exec(QString::fromLatin1(d.sql), {{QStringLiteral("pRefno"), d.ref}});
     }
+    // The receipt is no longer posted: a journal that still holds it may post it again.
+    db().exec(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE FATREFNO=:pRefno"),
+              {{QStringLiteral("pRefno"), fatRef}});
+}
+
+// The journal's identity of the receipt and the invoice it became, in the posting's
+// transaction: both are there after a crash, or neither.
+void recordSale(const Receipt &r, qint64 fatRefNo) {
+    const QVariantMap k{{QStringLiteral("pKimlik"), r.kimlik}};
+    db().exec(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik"), k);
+    db().exec(QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,YAZARKASA,ZAMAN) VALUES "
+                             "(:pKimlik,:pRefNo,:pTip,:pYazarKasa,GETDATE())"),
+              {{QStringLiteral("pKimlik"), r.kimlik},
+               {QStringLiteral("pRefNo"), fatRefNo},
+               {QStringLiteral("pTip"), r.belgeTipi},
+               {QStringLiteral("pYazarKasa"), r.yazarKasa ? 1 : 0}});
+}
+
+// The invoice a receipt identity was posted as, while that invoice is in the ERP.
+std::optional<Pending> postedUnder(const QString &kimlik) {
+    if (kimlik.isEmpty()) {
+        return std::nullopt;
+    }
+    QSqlQuery q = db().exec(QStringLiteral("SELECT TOP 1 S.FATREFNO,S.FATTIPI,S.YAZARKASA FROM ZADORUVO_SATIS S "
+                                           "INNER JOIN FATFIS F ON F.FATFISREFNO=S.FATREFNO AND "
+                                           "F.FATFISTIPI=S.FATTIPI WHERE S.KIMLIK=:pKimlik"),
+                            {{QStringLiteral("pKimlik"), kimlik}});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    const Pending p{q.value(0).toLongLong(), q.value(1).toInt()};
+    q.finish();
+    return p;
 }
 
 // Runs one statement alone in a write transaction (the counter repairs).
@@ -881,6 +914,12 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
     try {
         zdb::Transaction tx(zdb::Transaction::Write);
         undo(pending);
+        // The same receipt posted before under another number (its journal came back
+        // from a crash that hid the posting from it): that posting is replaced too, so
+        // that the sale is in the books once.
+        if (const std::optional<Pending> earlier = postedUnder(receipt.kimlik)) {
+            undo(*earlier);
+        }
         n.stk = nextNumber(kNextStk);
         n.car = nextNumber(kNextCar);
         n.fat = nextNumber(kNextFat);
@@ -898,6 +937,9 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
         db().exec(kCounterFat);
         w.accountVoucher();
         w.stockVoucher();
+        if (!receipt.kimlik.isEmpty()) {
+            recordSale(receipt, n.fat);
+        }
         tx.commit();
         return {n.fat, n.stk, n.car, receipt.belgeTipi};
     } catch (const zdb::DbError &e) {
@@ -933,6 +975,22 @@ void undoPostedReceipt(const Pending &posted) {
 
 void undoPostedReceiptInTransaction(const Pending &posted) {
     undo(posted);
+}
+
+std::optional<PostedSale> findPostedSale(const QString &kimlik) {
+    if (kimlik.isEmpty()) {
+        return std::nullopt;
+    }
+    QSqlQuery q = db().exec(QStringLiteral("SELECT TOP 1 S.FATREFNO,S.FATTIPI,S.YAZARKASA FROM ZADORUVO_SATIS S "
+                                           "INNER JOIN FATFIS F ON F.FATFISREFNO=S.FATREFNO AND "
+                                           "F.FATFISTIPI=S.FATTIPI WHERE S.KIMLIK=:pKimlik"),
+                            {{QStringLiteral("pKimlik"), kimlik}});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    const PostedSale p{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt() != 0};
+    q.finish();
+    return p;
 }
 
 QList<zcore::SaleLine> loadReceiptLines(qint64 refNo) {

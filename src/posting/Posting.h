@@ -51,6 +51,14 @@ struct Receipt {
     QString aciklama; // the receipt note; the ERP keeps 50 characters of it
     QString posHesap; // text of the card dialog's POS account box, empty for cash
     QDateTime zaman;  // when the sale is posted; invalid means now
+    // Identity the receipt journal gave the receipt on screen. When set, the posting
+    // records it (ZADORUVO_SATIS) in its own transaction, so that a receipt brought
+    // back after a crash can tell whether it was posted already.
+    QString kimlik;
+    // The fiscal device still has to take the sale after the posting: recorded with the
+    // identity, so that a crash before its answer brings the receipt back as posted but
+    // not complete.
+    bool yazarKasa = false;
 
     // Cash, card and account sales: goods out, invoice type as the document mode says.
     static Receipt sale(int belgeTipi);
@@ -106,6 +114,15 @@ void undoPostedReceipt(const Pending &posted);
 // The same undo inside a write transaction the caller holds (a back-office command that
 // undoes a receipt as one step of its own). Throws zdb::DbError.
 void undoPostedReceiptInTransaction(const Pending &posted);
+
+// What ZADORUVO_SATIS says of a receipt identity: the posting made from it, as long as
+// that invoice is still in the ERP.
+struct PostedSale {
+    qint64 fatRefNo = 0;
+    int tipi = kPerakendeTipi;
+    bool yazarKasa = false; // posted for the fiscal device, its answer not recorded
+};
+std::optional<PostedSale> findPostedSale(const QString &kimlik);
 
 // The lines of a posted invoice in their order, with code, name and unit trimmed, for
 // reopening it on the sale screen.

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "Forms.h"
 #include "ReceiptJournal.h"
+#include "Posting.h"
 #include "ReceiptModel.h"
 #include "SqlRowsModel.h"
 #include "TBarkodForm1.h"
@@ -556,6 +557,77 @@ private slots:
         QCoreApplication::processEvents();
         BarkodForm1->checkout->journal()->waitIdle();
         QVERIFY(ReceiptJournal(ReceiptJournal::defaultFile()).load().empty());
+    }
+
+    // Runs after it, restarting the till too: the receipt on screen was posted (its
+    // identity is in the company database) but the till died before the emptied receipt
+    // reached the journal. Complete at its commit, it is not brought back; posted for the
+    // fiscal device whose answer never came, it comes back pending, and closing it
+    // replaces the posting.
+    void zPostedReceiptIsNotSoldAgain_data() {
+        QTest::addColumn<bool>("fiscalDue");
+        QTest::newRow("complete when committed") << false;
+        QTest::newRow("fiscal device's answer missing") << true;
+    }
+    void zPostedReceiptIsNotSoldAgain() {
+        QFETCH(bool, fiscalDue);
+        BarkodForm1->show();
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
+        ui()->Edit1->setFocus();
+        scanThree();
+        QCoreApplication::processEvents();
+        BarkodForm1->checkout->journal()->waitIdle();
+        const QString journalFile = BarkodForm1->checkout->journal()->file();
+        const ReceiptJournal::State s = ReceiptJournal(journalFile).load();
+        QCOMPARE(s.lines.size(), 3);
+        QVERIFY(!s.kimlik.isEmpty());
+        // The posting as the checkout makes it, committed; the journal never hears of it.
+        zposting::Receipt r = zposting::Receipt::sale(11);
+        r.lines = receipt()->lines();
+        r.totals = BarkodForm1->totals;
+        r.customer = *zposting::findDefaultAccount(QStringLiteral("120 0001"));
+        r.depo = ParamForm1->depo();
+        r.kimlik = s.kimlik;
+        r.yazarKasa = fiscalDue;
+        const zposting::Posted p = zposting::postReceipt(r);
+        const int headers = count(QStringLiteral("FATFIS"));
+
+        m_till->destroy();
+        m_till->msgs.clear();
+        m_till->start();
+        if (!fiscalDue) {
+            QCOMPARE(receipt()->rowCount(), 0);
+            QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+            QCOMPARE(m_till->msgs.infos,
+                     QStringList{QStringLiteral("Son fiş satılmış olarak kaydedilmişti (Fiş No %1); yeniden "
+                                                "yüklenmedi.")
+                                     .arg(p.fatRefNo)});
+            BarkodForm1->checkout->journal()->waitIdle();
+            QVERIFY(ReceiptJournal(journalFile).load().empty());
+            return;
+        }
+        QCOMPARE(receipt()->rowCount(), 3);
+        QCOMPARE(ui()->Label7->text(), QString::number(p.fatRefNo));
+        QCOMPARE(m_till->msgs.infos.size(), 1);
+        QVERIFY(m_till->msgs.infos.first().startsWith(QStringLiteral("Yarım kalan fiş geri yüklendi (3 satır).")));
+        QVERIFY(m_till->msgs.infos.first().contains(QString::number(p.fatRefNo)));
+        // Closed again (the device takes it now): the sale is in the books once.
+        BarkodForm1->settings.bagli = true;
+        ParamForm1->ui->CheckBox3->setChecked(false);
+        BarkodForm1->show();
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
+        ui()->Edit1->setFocus();
+        key(Qt::Key_F2);
+        QCOMPARE(receipt()->rowCount(), 0);
+        QCOMPARE(count(QStringLiteral("FATFIS")), headers);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_SATIS WHERE KIMLIK=:k"),
+                        {{QStringLiteral("k"), s.kimlik}})
+                     .toInt(),
+                 1);
+        BarkodForm1->checkout->journal()->waitIdle();
+        QVERIFY(ReceiptJournal(journalFile).load().empty());
     }
 };
 

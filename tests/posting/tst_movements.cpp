@@ -8,6 +8,7 @@
 #include "ztest.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 using namespace fixture;
 
@@ -51,6 +52,24 @@ zposting::Posted sell(double qA1, double qC3) {
     r.lines[0].miktar = qA1;
     r.lines[1].miktar = qC3;
     r.totals = zcore::toplamHesapla(r.lines, true, {});
+    return zposting::postReceipt(r);
+}
+
+// A sale of A1 and C3 (or the products given) at 50,00 and 10,00 with 10 % VAT on top
+// of the price, the second line with a discount of isk %.
+zposting::Posted sellPlusVat(double q1, double q2, double isk, const QString &k1 = QStringLiteral("A1"),
+                             const QString &k2 = QStringLiteral("C3")) {
+    zposting::Receipt r = threeLineSale();
+    r.lines = {r.lines.at(0), r.lines.at(2)};
+    r.lines[0].kod = k1;
+    r.lines[0].miktar = q1;
+    r.lines[1].kod = k2;
+    r.lines[1].miktar = q2;
+    r.lines[1].isk = isk;
+    for (zcore::SaleLine &l : r.lines) {
+        l.kdv = 10;
+    }
+    r.totals = zcore::toplamHesapla(r.lines, false, {});
     return zposting::postReceipt(r);
 }
 
@@ -160,51 +179,122 @@ private slots:
         QCOMPARE(dumpDatabase(), after);
     }
 
-    // The merged-away receipts' lines and stock movements join the target; their headers,
-    // stock vouchers, account vouchers and movements go, and their totals leave the account.
-    void mergeMovesLinesAndTakesTheOthersOffTheAccount() {
+    // A merge is one posting of all the receipts' lines: worked out by hand for three
+    // receipts of 10 % VAT on top of the price, the third with a 10 % line discount:
+    //   a: A1 1 x 50, C3 1 x 10          sub-total  60, VAT  6,  total  66
+    //   b: A1 2 x 50, C3 2 x 10          sub-total 120, VAT 12,  total 132
+    //   c: A1 3 x 50, C3 3 x 10 - 10 %   sub-total 177 (discount 3), VAT 17,7, total 194,7
+    // merged into c: net 357, discount 3, VAT 35,7, total 392,7; the stock voucher's VAT
+    // (VAT less discount) 6 + 12 + 14,7 = 32,7. The account already carried the three
+    // sales (1000 + 392,7) and keeps them, now on one voucher and one movement.
+    void mergeIsOnePostingOfAllLines_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<double>("expected");
+        auto row = [](const char *name, const char *sql, double v) {
+            QTest::newRow(name) << QString::fromLatin1(sql) << v;
+        };
+        row("headers left", "SELECT COUNT(*) FROM FATFIS WHERE FATFISTIPI=11", 1);
+        row("header FATFISMALTOP", "SELECT FATFISMALTOP FROM FATFIS WHERE FATFISREFNO=:c", 357);
+        row("header FATFISGENINDTOP", "SELECT FATFISGENINDTOP FROM FATFIS WHERE FATFISREFNO=:c", 3);
+        row("header FATFISBRUTTOPLAM", "SELECT FATFISBRUTTOPLAM FROM FATFIS WHERE FATFISREFNO=:c", 357);
+        row("header FATFISKDVMATRAHI", "SELECT FATFISKDVMATRAHI FROM FATFIS WHERE FATFISREFNO=:c", 357);
+        row("header FATFISKDVTUTARI", "SELECT FATFISKDVTUTARI FROM FATFIS WHERE FATFISREFNO=:c", 35.7);
+        row("header FATFISARATOPLAM", "SELECT FATFISARATOPLAM FROM FATFIS WHERE FATFISREFNO=:c", 357);
+        row("header FATFISGENTOPLAM", "SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=:c", 392.7);
+        row("header FATFISTOPOTUT", "SELECT FATFISTOPOTUT FROM FATFIS WHERE FATFISREFNO=:c", 392.7);
+        row("lines of the merged receipt", "SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=:c", 6);
+        row("line amounts", "SELECT SUM(FATHARTUTAR) FROM FATHAR WHERE FATHARREFNO=:c", 360);
+        row("line discounts", "SELECT SUM(FATHARTOPLAMIND) FROM FATHAR WHERE FATHARREFNO=:c", 3);
+        row("lines of other receipts", "SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO<>:c", 0);
+        row("stock movements on its voucher", "SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=:s", 6);
+        row("stock vouchers left", "SELECT COUNT(*) FROM STKFIS WHERE STKFISREFNO<>499", 1);
+        row("STKFISTOPBTUT", "SELECT STKFISTOPBTUT FROM STKFIS WHERE STKFISREFNO=:s", 357);
+        row("STKFISTOPISK", "SELECT STKFISTOPISK FROM STKFIS WHERE STKFISREFNO=:s", 3);
+        row("STKFISTOPNTUT", "SELECT STKFISTOPNTUT FROM STKFIS WHERE STKFISREFNO=:s", 357);
+        row("STKFISTOPKDV", "SELECT STKFISTOPKDV FROM STKFIS WHERE STKFISREFNO=:s", 32.7);
+        row("STKFISTOPKTUT", "SELECT STKFISTOPKTUT FROM STKFIS WHERE STKFISREFNO=:s", 392.7);
+        row("STKFISTOPOTUT", "SELECT STKFISTOPOTUT FROM STKFIS WHERE STKFISREFNO=:s", 392.7);
+        row("account vouchers left", "SELECT COUNT(*) FROM CARFIS WHERE CARFISREFNO<>39", 1);
+        row("CARFISBORCTOP", "SELECT CARFISBORCTOP FROM CARFIS WHERE CARFISREFNO=:k", 392.7);
+        row("CARFISALACAKTOP", "SELECT CARFISALACAKTOP FROM CARFIS WHERE CARFISREFNO=:k", 0);
+        row("account movements", "SELECT COUNT(*) FROM CARHAR", 1);
+        row("CARHARTUTAR", "SELECT CARHARTUTAR FROM CARHAR WHERE CARHARREFNO=:k", 392.7);
+        row("CARHARKDVTUTAR", "SELECT CARHARKDVTUTAR FROM CARHAR WHERE CARHARREFNO=:k", 35.7);
+        row("CARBORCTOP", "SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'", 1392.7);
+        row("CARBAKIYE", "SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'", 792.7);
+        row("STKBAKIYE A1", "SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'", 4);
+        row("STKBAKIYE C3", "SELECT STKBAKIYE FROM STKKART WHERE STKKOD='C3'", -6);
+        row("DEPSTKBAKIYE A1", "SELECT DEPSTKBAKIYE FROM DEPSTKKART WHERE DEPSTKSTKKOD='A1'", 4);
+    }
+    void mergeIsOnePostingOfAllLines() {
+        QFETCH(QString, sql);
+        QFETCH(double, expected);
         TestDb t;
         seedShop();
-        const zposting::Posted a = sell(1, 1), b = sell(2, 2), c = sell(3, 3);
-        const double totalA =
-            number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=%1").arg(a.fatRefNo));
-        const double totalB =
-            number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=%1").arg(b.fatRefNo));
-        const double totalC =
-            number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=%1").arg(c.fatRefNo));
-        const double borc = number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'"));
-        const double stock = number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'"));
-
+        const zposting::Posted a = sellPlusVat(1, 1, 0), b = sellPlusVat(2, 2, 0), c = sellPlusVat(3, 3, 10);
         const QString untouched = dumpDatabase();
         QCOMPARE(zposting::mergeReceipts({}), 0); // nothing selected: nothing happens
         QCOMPARE(dumpDatabase(), untouched);
 
         QCOMPARE(zposting::mergeReceipts({c.fatRefNo, a.fatRefNo, b.fatRefNo}), c.fatRefNo);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS WHERE FATFISTIPI=11")), 1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=%1").arg(c.fatRefNo)),
-                 6);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=%1").arg(c.stkRefNo)),
-                 6);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR")), 6);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKFIS WHERE STKFISREFNO<>499")), 1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARFIS WHERE CARFISREFNO<>39")), 1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARHAR")), 1);
-        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")),
-                 borc - totalA - totalB);
-        // Stock was posted once per line and stays so until the merged receipt is closed.
-        QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), stock);
+        QString q = sql;
+        q.replace(QLatin1String(":c"), QString::number(c.fatRefNo))
+            .replace(QLatin1String(":s"), QString::number(c.stkRefNo))
+            .replace(QLatin1String(":k"), QString::number(c.carRefNo));
+        const double got = number(q);
+        QVERIFY2(std::abs(got - expected) < 1e-9, qPrintable(QStringLiteral("%1: %2").arg(q).arg(got, 0, 'g', 12)));
+    }
 
-        // Its closing command replaces the target's posting with one of all six lines.
+    // After the merge the books agree with themselves: whether the till then crashes, the
+    // recalled receipt is cancelled (nothing more is written) or it is closed again,
+    // which replaces the merged posting with one of the same lines.
+    void mergedBooksAgreeWhateverFollows() {
+        TestDb t;
+        seedEmptyShop();
+        const zposting::Posted a = sellPlusVat(1, 1, 0, QStringLiteral("P1"), QStringLiteral("P3"));
+        const zposting::Posted b = sellPlusVat(2, 2, 0, QStringLiteral("P1"), QStringLiteral("P3"));
+        const zposting::Posted c = sellPlusVat(3, 3, 10, QStringLiteral("P2"), QStringLiteral("P3"));
+        QVERIFY2(integrityProblems().isEmpty(), qPrintable(integrityProblems().join(QLatin1Char('\n'))));
+        const QString balancesBefore = balances();
+
+        QCOMPARE(zposting::mergeReceipts({b.fatRefNo, c.fatRefNo, a.fatRefNo}), b.fatRefNo);
+        QVERIFY2(integrityProblems().isEmpty(), qPrintable(integrityProblems().join(QLatin1Char('\n'))));
+        QCOMPARE(balances(), balancesBefore);
+        // A line's share of the total: its amount less its discount, plus its VAT (kept
+        // as VAT less discount in FATHARKDVTUTAR).
+        const double lines = number(QStringLiteral("SELECT SUM(FATHARTUTAR-FATHARTOPLAMIND+FATHARKDVTUTAR+"
+                                                   "FATHARTOPLAMIND) FROM FATHAR WHERE FATHARREFNO=%1")
+                                        .arg(b.fatRefNo));
+        QVERIFY(qFuzzyCompare(number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=%1")
+                                         .arg(b.fatRefNo)),
+                              lines));
+
+        // Its close: the merged receipt's lines posted again, replacing the merge.
         zposting::Receipt all = threeLineSale();
-        all.lines = zposting::loadReceiptLines(c.fatRefNo);
-        all.totals = zcore::toplamHesapla(all.lines, true, {});
-        zposting::postReceipt(all, {c.fatRefNo, 11});
-        QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='A1'")), stock);
-        QVERIFY(qFuzzyCompare(all.totals.genelToplam, totalA + totalB + totalC));
-        // The account carries the three sales once: as it did before the merge.
-        QVERIFY(qFuzzyCompare(
-            number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")), borc));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARHAR")), 1);
+        all.lines = zposting::loadReceiptLines(b.fatRefNo);
+        all.totals = zcore::toplamHesapla(all.lines, false, {});
+        all.customer = retailCustomer();
+        zposting::postReceipt(all, {b.fatRefNo, 11});
+        QVERIFY2(integrityProblems().isEmpty(), qPrintable(integrityProblems().join(QLatin1Char('\n'))));
+        QCOMPARE(balances(), balancesBefore);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), 1);
+        QVERIFY(qFuzzyCompare(number(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS")), 392.7));
+    }
+
+    // Sales and returns are not one posting: such a merge changes nothing.
+    void saleAndReturnAreNotMerged() {
+        TestDb t;
+        seedShop();
+        const zposting::Posted a = sellPlusVat(1, 1, 0);
+        zposting::Receipt r = zposting::Receipt::salesReturn(11);
+        r.lines = threeLineSale().lines;
+        r.totals = zcore::toplamHesapla(r.lines, true, {});
+        r.customer = retailCustomer();
+        r.depo = QStringLiteral("Merkez Depo");
+        const zposting::Posted b = zposting::postReceipt(r);
+        const QString before = dumpDatabase();
+        QVERIFY_THROWS_EXCEPTION(zposting::PostingError, zposting::mergeReceipts({a.fatRefNo, b.fatRefNo}));
+        QCOMPARE(dumpDatabase(), before);
     }
 
     // A receipt without a stock voucher (number 0) names no movements of its own: the

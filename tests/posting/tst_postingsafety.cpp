@@ -185,6 +185,42 @@ private slots:
         QCOMPARE(twice, once);
     }
 
+    // The receipt's identity is recorded with its posting, in the same transaction: a
+    // receipt posted again under the same identity without knowing its number (a journal
+    // brought back after a crash) replaces that posting; the undo forgets the identity.
+    void receiptIdentityIsPostedOnce() {
+        TestDb t;
+        seedShop();
+        zposting::Receipt r = threeLineSale();
+        r.kimlik = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        QVERIFY(!zposting::findPostedSale(r.kimlik));
+        const QString balancesAfterOne = [&] {
+            const zposting::Posted p = zposting::postReceipt(r);
+            const std::optional<zposting::PostedSale> found = zposting::findPostedSale(r.kimlik);
+            [&] {
+                QVERIFY(found);
+                QCOMPARE(found->fatRefNo, p.fatRefNo);
+                QCOMPARE(found->tipi, 11);
+                QVERIFY(!found->yazarKasa);
+            }();
+            return dumpBalances();
+        }();
+        r.yazarKasa = true;
+        const zposting::Posted again = zposting::postReceipt(r); // nothing pending as far as it knows
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS WHERE FATFISTIPI=11")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR")), 3);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CARHAR")), 1);
+        QCOMPARE(dumpBalances(), balancesAfterOne);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_SATIS")), 1);
+        QCOMPARE(zposting::findPostedSale(r.kimlik)->fatRefNo, again.fatRefNo);
+        QVERIFY(zposting::findPostedSale(r.kimlik)->yazarKasa);
+
+        // A refused fiscal hand-over takes the posting back: the receipt is not posted.
+        zposting::undoPostedReceipt(again.pending());
+        QVERIFY(!zposting::findPostedSale(r.kimlik));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_SATIS")), 0);
+    }
+
     // The undo finds the till's own pending posting whatever type it was posted with,
     // and gives back every balance, the warehouse's included.
     void undoRemovesThePendingPostingOfAnyType_data() {

@@ -1,0 +1,21 @@
+#pragma once
+#include "Dialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace zdb {
+
+// Version of the till's own tables in the company database (ZADORUVO_SURUM, row KASA).
+inline constexpr int kTillSchemaVersion = 1;
+
+// Creates the till's own tables on db when they are missing or older, from the
+// compiled-in script of the engine (:/sql/till_sqlite.sql, :/sql/till_mssql.sql). The
+// ERP's tables are not touched. A database whose tables are of a newer version is
+// refused. False with *error (in the till's words) on failure.
+bool ensureTillSchema(QSqlDatabase db, Engine engine, QString *error);
+
+// The version found in db, 0 when the till's tables are not there.
+int tillSchemaVersion(QSqlDatabase db);
+
+} // namespace zdb

@@ -1,0 +1,144 @@
+// The real till, driven by key events, for the crash tests: started in a working folder,
+// it logs in (restoring whatever its receipt journal holds), prints what it brought
+// back, and then, by mode:
+//   show   nothing more;
+//   sell   scans three products into an empty receipt and closes it in cash (F2);
+//   close  closes in cash (F2) whatever receipt is on screen;
+//   hold N scans N products, prints "ready" and waits to be killed.
+// Every message box is printed as a line "info: …" / "error: …" instead of being shown.
+// Run with QT_QPA_PLATFORM=offscreen. Exit code 0 when the mode ran to its end.
+//   till_worker <folder> show|sell|close|hold N
+#include "Checkout.h"
+#include "Database.h"
+#include "Forms.h"
+#include "IniFile.h"
+#include "Messages.h"
+#include "ReceiptJournal.h"
+#include "ReceiptModel.h"
+#include "TBarkodForm1.h"
+#include "TKasiyer1.h"
+#include "TParamForm1.h"
+#include "ui_TBarkodForm1.h"
+#include "ui_TKasiyer1.h"
+#include "ui_TParamForm1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+class PrintedMessages : public Messages {
+public:
+    void info(const QString &text, const QString &) override { print("info", text); }
+    void error(const QString &text) override { print("error", text); }
+    bool question(const QString &text, const QString &) override {
+        print("question", text);
+        return true;
+    }
+    QString input(const QString &, const QString &, const QString &def) override { return def; }
+    static void print(const char *kind, QString text) {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::printf("%s: %s\n", kind, text.toUtf8().constData());
+        std::fflush(stdout);
+    }
+};
+
+void addProduct(const QString &kod, double price) {
+    zdb::Database &db = zdb::Database::instance();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM STKKART WHERE STKKOD=:pKod"), {{QStringLiteral("pKod"), kod}})
+            .toInt() > 0) {
+        return;
+    }
+    db.exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
+                           "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
+            {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), QStringLiteral("ÜRÜN ") + kod}});
+    db.exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
+                           "VALUES (:pKod, 2, 2, :pTutar)"),
+            {{QStringLiteral("pKod"), kod}, {QStringLiteral("pTutar"), price}});
+    db.exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
+                           "VALUES (:pBar, :pKod, 2, 1)"),
+            {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
+}
+
+void keyToFocus(Qt::Key k) {
+    QWidget *w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : BarkodForm1->ui->Edit1, k);
+}
+
+void printReceipt() {
+    std::printf("receipt %d pending %s\n", int(BarkodForm1->receipt->rowCount()),
+                BarkodForm1->ui->Label7->text().toUtf8().constData());
+    std::fflush(stdout);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 3) {
+        std::fprintf(stderr, "usage: till_worker folder show|sell|close\n");
+        return 64;
+    }
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QDir::setCurrent(a.at(1));
+    zcore::setSettingsFilePath(QDir(a.at(1)).filePath(QStringLiteral("zadoruvo.INI")));
+    PrintedMessages msgs;
+    setMessages(&msgs);
+    const QString mode = a.at(2);
+    int rc = 1;
+    guarded([&] {
+        createForms();
+        Kasiyer1->setAnimationSteps(0);
+        QTimer::singleShot(0, Kasiyer1, [] {
+            if (Kasiyer1->isVisible()) {
+                Kasiyer1->ui->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
+                Kasiyer1->ui->cxTextEdit1->setText(QStringLiteral("1234"));
+                Kasiyer1->Giris();
+            }
+        });
+        BarkodForm1->FormShow();
+        if (!BarkodForm1->started()) {
+            return;
+        }
+        printReceipt();
+        BarkodForm1->show();
+        BarkodForm1->activateWindow();
+        if (!QTest::qWaitForWindowActive(BarkodForm1)) {
+            return;
+        }
+        ParamForm1->ui->CheckBox3->setChecked(false); // F2 closes without the change dialog
+        BarkodForm1->ui->Edit1->setFocus();
+        if (mode == QLatin1String("sell") || mode == QLatin1String("hold")) {
+            addProduct(QStringLiteral("K001"), 10);
+            addProduct(QStringLiteral("K002"), 20);
+            addProduct(QStringLiteral("K003"), 57.5);
+            const int n = mode == QLatin1String("hold") && a.size() > 3 ? a.at(3).toInt() : 3;
+            for (int i = 0; i < n; ++i) {
+                QTest::keyClicks(BarkodForm1->ui->Edit1, QStringLiteral("BK00%1").arg(i % 3 + 1));
+                QTest::keyClick(BarkodForm1->ui->Edit1, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            }
+            QTest::qWait(50); // the journal's writer catches up as it would between scans
+        }
+        if (mode == QLatin1String("hold")) {
+            BarkodForm1->checkout->journal()->waitIdle();
+            printReceipt();
+            std::printf("ready\n");
+            std::fflush(stdout);
+            QApplication::exec();
+        }
+        if (mode == QLatin1String("sell") || mode == QLatin1String("close")) {
+            keyToFocus(Qt::Key_F2);
+            QCoreApplication::processEvents();
+            BarkodForm1->checkout->journal()->waitIdle();
+            printReceipt();
+        }
+        rc = 0;
+    });
+    destroyForms();
+    zdb::Database::instance().close();
+    setMessages(nullptr);
+    return rc;
+}
