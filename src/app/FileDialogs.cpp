@@ -37,7 +37,8 @@ public:
             return QStringLiteral("Klasör");
         }
         const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("Dosya") : QStringLiteral("%1 dosyası").arg(suffix.toUpper());
+        return suffix.isEmpty() ? QStringLiteral("Dosya")
+                                : QStringLiteral("%1 dosyası").arg(suffix.toUpper());
     }
 };
 

@@ -28,8 +28,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -172,8 +172,9 @@ void TBarkodForm1::openDatabase(const zdb::DbConfig &cfg) {
         const QString aside =
             m.leftovers().isEmpty()
                 ? QString()
-                : QStringLiteral("\n(Kalan -wal/-shm dosyaları silinmez; adlarına \".eski-<tarih>\" eklenerek "
-                                 "kenara alınır.)");
+                : QStringLiteral(
+                      "\n(Kalan -wal/-shm dosyaları silinmez; adlarına \".eski-<tarih>\" eklenerek "
+                      "kenara alınır.)");
         if (!messages().question(question + aside, QStringLiteral("Dikkat"))) {
             throw UserError{QStringLiteral("Hiçbir dosya değiştirilmedi. Veritabanı dosyasını geri yükleyip "
                                            "programı yeniden başlatın.")};

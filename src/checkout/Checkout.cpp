@@ -610,7 +610,8 @@ bool Checkout::post(Kind kind, const CariRow &c) {
         return true;
     } catch (const zdb::DbError &e) {
         QApplication::setOverrideCursor(Qt::ArrowCursor); // over the hourglass while the box is up
-        messages().error(e.text() + QStringLiteral("\n\nFiş ekranda duruyor; sorun giderilince yeniden deneyin."));
+        messages().error(e.text() +
+                         QStringLiteral("\n\nFiş ekranda duruyor; sorun giderilince yeniden deneyin."));
         QApplication::restoreOverrideCursor();
         return false;
     }

@@ -327,11 +327,12 @@ ReportTemplate ReportTemplate::fromText(const QString &text, const QString &file
                     return o.node.kind == Node::Band && o.node.text == name;
                 });
                 if (outer != stack.end()) {
-                    return fail(tagLine, QStringLiteral("{{#%1}} bandı, %2. satırda açılan aynı {{#%1}} bandının "
-                                                        "içinde: bir veri kümesi kendi bandının içinde yeniden "
-                                                        "kullanılamaz.")
-                                             .arg(name)
-                                             .arg(outer->line));
+                    return fail(tagLine,
+                                QStringLiteral("{{#%1}} bandı, %2. satırda açılan aynı {{#%1}} bandının "
+                                               "içinde: bir veri kümesi kendi bandının içinde yeniden "
+                                               "kullanılamaz.")
+                                    .arg(name)
+                                    .arg(outer->line));
                 }
             }
             stack.push_back(
@@ -410,9 +411,10 @@ std::optional<QString> ReportTemplate::render(const ReportRow &root, QString *er
     r.walk(*m_nodes);
     if (r.overflow) {
         if (error) {
-            *error = QStringLiteral("%1: rapor çıktısı çok büyük (%2 karakterden fazla); yazdırılmadı. Şablonun "
-                                    "bantlarını ve raporun tarih aralığını kontrol edin.")
-                         .arg(m_fileName, QLocale(QLocale::Turkish, QLocale::Turkey).toString(r.limit));
+            *error =
+                QStringLiteral("%1: rapor çıktısı çok büyük (%2 karakterden fazla); yazdırılmadı. Şablonun "
+                               "bantlarını ve raporun tarih aralığını kontrol edin.")
+                    .arg(m_fileName, QLocale(QLocale::Turkish, QLocale::Turkey).toString(r.limit));
         }
         return std::nullopt;
     }

@@ -17,8 +17,8 @@ namespace zcore {
 //
 // A template is refused, never printed half-empty: a tag left open, a band closed out of
 // order, a band inside a band of the same data set, a field or a data set the data does
-// not have. A filled template longer than outputLimit() characters is refused too. The message is Turkish and names
-// the file and the line ("FRF/SatisFis.html, satır 12: …").
+// not have. A filled template longer than outputLimit() characters is refused too. The message is Turkish and
+// names the file and the line ("FRF/SatisFis.html, satır 12: …").
 //
 // Usage:
 //   auto t = ReportTemplate::fromFile(path);        // or fromText(text, fileName)

@@ -21,6 +21,10 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 
@@ -212,9 +216,9 @@ QString runtimeCause(const QSqlError &e) {
     switch (e.nativeErrorCode().toInt() & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        what = QStringLiteral("Veritabanı meşgul: başka bir kasa ya da program veritabanını %1 saniyedir kilitli "
-                              "tutuyor. O programın işini bitirmesini bekleyip yeniden deneyin.")
-                   .arg(Database::busyLimitMs() / 1000);
+        what =
+            QStringLiteral("Veritabanı meşgul: başka bir kasa ya da program veritabanını kilitli tutuyor. O "
+                           "programın işini bitirmesini bekleyip yeniden deneyin.");
         break;
     case SQLITE_IOERR:
         what = QStringLiteral("Veritabanı dosyası okunamadı ya da yazılamadı (disk hatası). Diskin bağlı ve "
@@ -230,8 +234,9 @@ QString runtimeCause(const QSqlError &e) {
         break;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-        what = QStringLiteral("Veritabanı dosyası bozuk. Satışa devam etmeyin; yöneticiye haber verin (yedekten "
-                              "dönülmesi gerekebilir).");
+        what =
+            QStringLiteral("Veritabanı dosyası bozuk. Satışa devam etmeyin; yöneticiye haber verin (yedekten "
+                           "dönülmesi gerekebilir).");
         break;
     case SQLITE_CANTOPEN:
         what = QStringLiteral("Veritabanı dosyası ya da yanındaki -wal/-shm dosyaları açılamadı. Dosyaların "
@@ -245,7 +250,8 @@ QString runtimeCause(const QSqlError &e) {
 
 namespace {
 QString explained(const QSqlError &e) {
-    return Database::instance().db().driverName() == QLatin1String("QSQLITE") ? runtimeCause(e) : errorText(e);
+    return Database::instance().db().driverName() == QLatin1String("QSQLITE") ? runtimeCause(e)
+                                                                              : errorText(e);
 }
 } // namespace
 
@@ -264,6 +270,16 @@ QString folderProblem(const QString &dir) {
     return QString();
 }
 
+// Whether this process (its effective user, as SQLite's open() will be) may read or write
+// the file.
+bool mayAccess(const QString &file, bool write) {
+#ifdef Q_OS_UNIX
+    return ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), write ? W_OK : R_OK, AT_EACCESS) == 0;
+#else
+    return write ? QFileInfo(file).isWritable() : QFileInfo(file).isReadable();
+#endif
+}
+
 QString fileProblem(const QString &file) {
     const QFileInfo fi(file);
     if (!fi.exists()) {
@@ -275,10 +291,10 @@ QString fileProblem(const QString &file) {
     // Asked of the file system, never by opening the file: on POSIX systems closing any
     // descriptor of a file drops every lock the process holds on it, and this start may
     // run while another connection of the process has the file open.
-    if (!fi.isReadable()) {
+    if (!mayAccess(file, false)) {
         return QStringLiteral("Bu kullanıcının dosyayı okuma izni yok.");
     }
-    if (!fi.isWritable()) {
+    if (!mayAccess(file, true)) {
         return QStringLiteral("Dosya salt okunur; kasa satışları veritabanına yazar.");
     }
     return QString();
@@ -307,7 +323,8 @@ QStringList companyFileTraces(const QString &companyFile, const QString &soldInt
     for (const QFileInfo &j : dir.entryInfoList({QStringLiteral("FisGunlugu*.db")}, QDir::Files)) {
         traces << j.absoluteFilePath();
     }
-    if (!soldInto.isEmpty() && QFileInfo(soldInto).absoluteFilePath() == QFileInfo(companyFile).absoluteFilePath()) {
+    if (!soldInto.isEmpty() &&
+        QFileInfo(soldInto).absoluteFilePath() == QFileInfo(companyFile).absoluteFilePath()) {
         traces << QStringLiteral("ayar dosyası: bu dosyaya satış yapıldı");
     }
     return traces;
@@ -538,9 +555,10 @@ void Database::open(const DbConfig &cfg, const QString &workDir, bool allowNewDa
         };
         const QString company = fileFor(cfg.firma);
         const QStringList traces =
-            allowNewDatabase ? QStringList()
-                             : companyFileTraces(company, zcore::settingsFile().readString(
-                                                              QStringLiteral("Param"), soldIntoKey(), QString()));
+            allowNewDatabase
+                ? QStringList()
+                : companyFileTraces(company, zcore::settingsFile().readString(QStringLiteral("Param"),
+                                                                              soldIntoKey(), QString()));
         try {
             openEmbeddedErp(connectionName(), company, fileFor(cfg.master), cfg.master, true, traces);
         } catch (...) {
@@ -803,17 +821,19 @@ void Database::checkFileInPlace() const {
     struct stat st {};
     const QString file = QDir::toNativeSeparators(m_companyFile);
     if (::stat(QFile::encodeName(m_companyFile).constData(), &st) != 0) {
-        throw DbError(QStringLiteral("Şirket veritabanı dosyası yerinde yok (silinmiş ya da taşınmış): %1\nSatış "
-                                     "kaydedilmedi ve kasa satışı durdurdu: bu dosyaya yazılanlar kaybolur. "
-                                     "Ekrandaki fiş duruyor. Dosyayı geri getirin ve programı yeniden başlatın; "
-                                     "yöneticiye haber verin.")
-                          .arg(file));
+        throw DbError(
+            QStringLiteral("Şirket veritabanı dosyası yerinde yok (silinmiş ya da taşınmış): %1\nSatış "
+                           "kaydedilmedi ve kasa satışı durdurdu: bu dosyaya yazılanlar kaybolur. "
+                           "Ekrandaki fiş duruyor. Dosyayı geri getirin ve programı yeniden başlatın; "
+                           "yöneticiye haber verin.")
+                .arg(file));
     }
     if (quint64(st.st_dev) != m_fileDev || quint64(st.st_ino) != m_fileIno) {
-        throw DbError(QStringLiteral("Şirket veritabanı dosyası değiştirilmiş (yerine başka bir dosya konmuş): "
-                                     "%1\nSatış kaydedilmedi ve kasa satışı durdurdu. Ekrandaki fiş duruyor. "
-                                     "Programı yeniden başlatın; yöneticiye haber verin.")
-                          .arg(file));
+        throw DbError(
+            QStringLiteral("Şirket veritabanı dosyası değiştirilmiş (yerine başka bir dosya konmuş): "
+                           "%1\nSatış kaydedilmedi ve kasa satışı durdurdu. Ekrandaki fiş duruyor. "
+                           "Programı yeniden başlatın; yöneticiye haber verin.")
+                .arg(file));
     }
 }
 
@@ -827,16 +847,29 @@ qint64 Database::backupTo(const QString &target) const {
     // The copy never goes over a file of the till: the database itself, its -wal/-shm,
     // or the master file.
     const QString abs = to.absoluteFilePath();
-    for (const QString &own : {m_companyFile, m_companyFile + QStringLiteral("-wal"),
-                               m_companyFile + QStringLiteral("-shm"), m_companyFile + QStringLiteral("-journal")}) {
+    for (const QString &own :
+         {m_companyFile, m_companyFile + QStringLiteral("-wal"), m_companyFile + QStringLiteral("-shm"),
+          m_companyFile + QStringLiteral("-journal")}) {
         if (abs == QFileInfo(own).absoluteFilePath() ||
-            (to.exists() && QFileInfo(own).exists() && to.canonicalFilePath() == QFileInfo(own).canonicalFilePath())) {
+            (to.exists() && QFileInfo(own).exists() &&
+             to.canonicalFilePath() == QFileInfo(own).canonicalFilePath())) {
             throw DbError(QStringLiteral("Yedek, veritabanının kendi dosyasının üzerine yazılamaz: %1")
                               .arg(QDir::toNativeSeparators(abs)));
         }
     }
-    if (abs.endsWith(QStringLiteral("-wal")) || abs.endsWith(QStringLiteral("-shm"))) {
-        throw DbError(QStringLiteral("Yedek dosyasının adı -wal ya da -shm ile bitemez: %1")
+    if (abs.endsWith(QStringLiteral("-wal")) || abs.endsWith(QStringLiteral("-shm")) ||
+        abs.endsWith(QStringLiteral("-journal"))) {
+        throw DbError(QStringLiteral("Yedek dosyasının adı -wal, -shm ya da -journal ile bitemez: %1")
+                          .arg(QDir::toNativeSeparators(abs)));
+    }
+    // The other databases of the working folder (the master file, the campaign store, the
+    // receipt journals) are open too: a copy over one of them would replace it under the
+    // till.
+    if (to.exists() && to.absoluteDir() == QFileInfo(m_companyFile).absoluteDir() &&
+        (abs.endsWith(QStringLiteral(".sqlite"), Qt::CaseInsensitive) ||
+         abs.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive))) {
+        throw DbError(QStringLiteral("Yedek, kasanın çalışma klasöründeki bir veritabanı dosyasının üzerine "
+                                     "yazılamaz: %1")
                           .arg(QDir::toNativeSeparators(abs)));
     }
     // Written beside the target under a temporary name and renamed when complete, so that a
@@ -845,7 +878,8 @@ qint64 Database::backupTo(const QString &target) const {
     QFile::remove(temp);
     sqlite3 *dest = nullptr;
     const QByteArray tempName = temp.toUtf8();
-    int rc = sqlite3_open_v2(tempName.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(tempName.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString failure;
     if (rc == SQLITE_OK) {
         sqlite3_backup *b = sqlite3_backup_init(dest, "main", source, "main");
@@ -875,7 +909,8 @@ qint64 Database::backupTo(const QString &target) const {
     }
     if (!failure.isEmpty()) {
         QFile::remove(temp);
-        throw DbError(QStringLiteral("Yedek alınamadı: %1\n(%2)").arg(QDir::toNativeSeparators(abs), failure));
+        throw DbError(
+            QStringLiteral("Yedek alınamadı: %1\n(%2)").arg(QDir::toNativeSeparators(abs), failure));
     }
     return QFileInfo(abs).size();
 }

@@ -8,8 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QVariantMap>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <stdexcept>
 #include <unordered_map>
@@ -58,7 +58,8 @@ public:
     // (created with demo data on first start) or SQL Server over ODBC. Throws DbError,
     // MissingDatabase when a company file that had been in use is gone (unless
     // allowNewDatabase).
-    void open(const DbConfig &cfg, const QString &workDir = QStringLiteral("."), bool allowNewDatabase = false);
+    void open(const DbConfig &cfg, const QString &workDir = QStringLiteral("."),
+              bool allowNewDatabase = false);
     // Takes over a connection already opened under connectionName() (tests: the SQLite
     // ODBC driver), with the dialect of the engine behind it.
     void adoptConnection(Engine engine, const QString &master);

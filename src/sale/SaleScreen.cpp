@@ -51,12 +51,13 @@ double TBarkodForm1::quantityBoxValue() const {
 }
 
 namespace {
-// A quantity the entry wants to put into the quantity box: refused before it gets there.
+// A quantity beyond the limits that the entry wants to put into the quantity box is
+// refused before it gets there (a text that is no number is refused when it is used).
 void checkQuantityText(const QString &text) {
     bool ok = false;
     const double q = parseQuantity(text, &ok);
     if (!ok) {
-        throw UserError{QStringLiteral("Miktar geçerli bir sayı değil: '%1'").arg(text)};
+        return;
     }
     if (const QString problem = quantityProblem(q, text); !problem.isEmpty()) {
         throw UserError{problem};

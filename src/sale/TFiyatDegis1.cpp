@@ -30,7 +30,8 @@ void TFiyatDegis1::RzDialogButtons1ClickOk() {
     const bool ok = guarded([this] {
         const double price = ui->cxCurrencyEdit1->checkedValue();
         // The price list is the ERP's: a negative or runaway price never goes there.
-        if (const QString problem = zcore::priceProblem(price, ui->cxCurrencyEdit1->text()); !problem.isEmpty()) {
+        if (const QString problem = zcore::priceProblem(price, ui->cxCurrencyEdit1->text());
+            !problem.isEmpty()) {
             throw UserError{problem};
         }
         zdb::Database::instance().exec(updateSql(), {{QStringLiteral("pFiyat"), price},

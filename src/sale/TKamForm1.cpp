@@ -84,7 +84,7 @@ void TKamForm1::openTable() {
                 });
     }
     if (!m_model->select()) {
-        throw zdb::DbError(m_model->lastError().text());
+        throw zdb::DbError(zdb::runtimeCause(m_model->lastError()));
     }
     const QStringList shown = {QStringLiteral("Sira"), QStringLiteral("Kampanya"), QStringLiteral("Oran"),
                                QStringLiteral("Fiyat")};
@@ -161,7 +161,7 @@ bool TKamForm1::post() {
         }
         return true;
     }
-    messages().error(m_model->lastError().text());
+    messages().error(zdb::runtimeCause(m_model->lastError()));
     return false;
 }
 

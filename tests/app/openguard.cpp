@@ -25,8 +25,8 @@ bool isDatabaseFile(const char *path) {
     }
     const char *base = std::strrchr(path, '/');
     base = base ? base + 1 : path;
-    for (const char *suffix : {".sqlite", ".sqlite-wal", ".sqlite-shm", ".sqlite-journal", ".db", ".db-wal",
-                               ".db-shm"}) {
+    for (const char *suffix :
+         {".sqlite", ".sqlite-wal", ".sqlite-shm", ".sqlite-journal", ".db", ".db-wal", ".db-shm"}) {
         const size_t n = std::strlen(base), m = std::strlen(suffix);
         if (n >= m && std::strcmp(base + n - m, suffix) == 0) {
             return true;

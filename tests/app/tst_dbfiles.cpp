@@ -72,9 +72,10 @@ void clickAt(QWidget *w, QPoint p = {}) {
     }
     const QPoint g = w->mapToGlobal(p);
     QWidget *target = QApplication::widgetAt(g);
-    QVERIFY2(target && (target == w || w->isAncestorOf(target)),
-             qPrintable(QStringLiteral("%1 covered by %2")
-                            .arg(w->objectName(), target ? target->objectName() : QStringLiteral("nothing"))));
+    QVERIFY2(
+        target && (target == w || w->isAncestorOf(target)),
+        qPrintable(QStringLiteral("%1 covered by %2")
+                       .arg(w->objectName(), target ? target->objectName() : QStringLiteral("nothing"))));
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
 }
 
@@ -86,9 +87,10 @@ void clickMenu(QMenu *menu, QAction *entry) {
 }
 
 QString demoBarcode() {
-    return db().scalar(QStringLiteral("SELECT TOP 1 B.STKBARKOD FROM STKBARKOD AS B, STKFIYAT AS F WHERE "
-                                      "F.STKFIYSTKKOD=B.STKBARSTKKOD AND F.STKFIYITEMNO=2 AND F.STKFIYTUTAR>0 "
-                                      "AND B.STKBARKATSAYI=1 AND B.STKBARKOD NOT LIKE '2%' ORDER BY B.STKBARKOD"))
+    return db()
+        .scalar(QStringLiteral("SELECT TOP 1 B.STKBARKOD FROM STKBARKOD AS B, STKFIYAT AS F WHERE "
+                               "F.STKFIYSTKKOD=B.STKBARSTKKOD AND F.STKFIYITEMNO=2 AND F.STKFIYTUTAR>0 "
+                               "AND B.STKBARKATSAYI=1 AND B.STKBARKOD NOT LIKE '2%' ORDER BY B.STKBARKOD"))
         .toString();
 }
 
@@ -184,7 +186,8 @@ private slots:
             QTRY_VERIFY(GunlukSatis1->isVisible());
             clickAt(GunlukSatis1->ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
             ReportPreview *p = GunlukSatis1->findChild<ReportPreview *>(QStringLiteral("ReportPreview"));
-            QVERIFY2(p, qPrintable(t.msgs.errors.join(QLatin1Char('\n')) + t.msgs.infos.join(QLatin1Char('\n'))));
+            QVERIFY2(
+                p, qPrintable(t.msgs.errors.join(QLatin1Char('\n')) + t.msgs.infos.join(QLatin1Char('\n'))));
             QTRY_VERIFY(p->isVisible());
             QWidget *button = p->findChild<QWidget *>(command + QStringLiteral("Dugme"));
             QVERIFY(button);
@@ -199,8 +202,9 @@ private slots:
 
         // Another program writes and reads, and ends (the last one out would checkpoint and
         // remove the -wal file if the till no longer held it).
-        QCOMPARE(shell(company(), QStringLiteral("CREATE TABLE ikinci_program (x INTEGER); INSERT INTO "
-                                                 "ikinci_program VALUES (1); SELECT COUNT(*) FROM ikinci_program;")),
+        QCOMPARE(shell(company(),
+                       QStringLiteral("CREATE TABLE ikinci_program (x INTEGER); INSERT INTO "
+                                      "ikinci_program VALUES (1); SELECT COUNT(*) FROM ikinci_program;")),
                  QStringLiteral("1"));
         QVERIFY(QFileInfo::exists(company() + QStringLiteral("-wal")));
         // The till sees that write, and its next sale is seen by the other program.
@@ -214,7 +218,8 @@ private slots:
         QCOMPARE(t.msgs.errors, QStringList());
         const qint64 no = BarkodForm1->checkout->lastCompleted();
         QVERIFY(no > 0);
-        QCOMPARE(shell(company(), QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS;")), QString::number(no));
+        QCOMPARE(shell(company(), QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS;")),
+                 QString::number(no));
         QCOMPARE(locksHeldOn(databaseFiles()), locks);
     }
 
@@ -248,7 +253,8 @@ private slots:
         if (replaced) {
             const QString copy = t.dir() + QStringLiteral("/kopya.sqlite");
             QVERIFY(QFile::copy(company(), copy));
-            QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(company()).constData()) == 0);
+            QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(company()).constData()) ==
+                    0);
         } else {
             QVERIFY(QFile::remove(company()));
         }
@@ -346,13 +352,13 @@ private slots:
         QVERIFY(no > 0);
         const QString target = t.dir() + QStringLiteral("/yedek/gunsonu.sqlite");
         QDir().mkpath(t.dir() + QStringLiteral("/yedek"));
-        reports::setSavePathChooser([target](QWidget *, const QString &, const QString &, const QString &) {
-            return target;
-        });
+        reports::setSavePathChooser(
+            [target](QWidget *, const QString &, const QString &, const QString &) { return target; });
         clickMenu(ui()->lemler1, ui()->Yedekle1);
         QCOMPARE(t.msgs.errors, QStringList());
         QCOMPARE(t.msgs.infos.size(), 1);
-        QVERIFY2(t.msgs.infos.first().startsWith(QStringLiteral("Yedek alındı: ") + QDir::toNativeSeparators(target)),
+        QVERIFY2(t.msgs.infos.first().startsWith(QStringLiteral("Yedek alındı: ") +
+                                                 QDir::toNativeSeparators(target)),
                  qPrintable(t.msgs.infos.first()));
         QVERIFY(!QFileInfo::exists(target + QStringLiteral("-wal")) ||
                 QFileInfo(target + QStringLiteral("-wal")).size() == 0);
@@ -373,9 +379,8 @@ private slots:
         t.msgs.clear();
         // Looked at from the file system only: reading it here would drop the till's locks.
         const QFileInfo before(company());
-        reports::setSavePathChooser([](QWidget *, const QString &, const QString &, const QString &) {
-            return company();
-        });
+        reports::setSavePathChooser(
+            [](QWidget *, const QString &, const QString &, const QString &) { return company(); });
         clickMenu(ui()->lemler1, ui()->Yedekle1);
         QCOMPARE(t.msgs.errors.size(), 1);
         QVERIFY2(t.msgs.errors.first().contains(QStringLiteral("kendi dosyasının üzerine yazılamaz")),
@@ -383,7 +388,20 @@ private slots:
         const QFileInfo after(company());
         QCOMPARE(after.size(), before.size());
         QCOMPARE(after.lastModified(), before.lastModified());
-        QCOMPARE(after.fileTime(QFileDevice::FileMetadataChangeTime), before.fileTime(QFileDevice::FileMetadataChangeTime));
+        QCOMPARE(after.fileTime(QFileDevice::FileMetadataChangeTime),
+                 before.fileTime(QFileDevice::FileMetadataChangeTime));
+        // Nor over another open database of the folder (here the master file).
+        t.msgs.clear();
+        const QString master = QDir::current().absoluteFilePath(QStringLiteral("VIRIZ_ODOZIZE8.sqlite"));
+        const QFileInfo masterBefore(master);
+        reports::setSavePathChooser(
+            [master](QWidget *, const QString &, const QString &, const QString &) { return master; });
+        clickMenu(ui()->lemler1, ui()->Yedekle1);
+        QCOMPARE(t.msgs.errors.size(), 1);
+        QVERIFY2(t.msgs.errors.first().contains(QStringLiteral("çalışma klasöründeki bir veritabanı")),
+                 qPrintable(t.msgs.errors.first()));
+        QCOMPARE(QFileInfo(master).lastModified(), masterBefore.lastModified());
+        QCOMPARE(QFileInfo(master).size(), masterBefore.size());
         sell();
         QCOMPARE(BarkodForm1->checkout->lastCompleted(), no + 1);
     }

@@ -89,12 +89,18 @@ private slots:
         QTest::addColumn<QString>("quantityBox"); // typed into the quantity box first
         QTest::addColumn<QString>("entry");       // then into the barcode box, with Enter
         QTest::addColumn<bool>("quickKey");       // the first quick key instead of an entry
-        QTest::newRow("quantity prefix") << "" << "99999999999999999999*BL001" << false;
-        QTest::newRow("quantity prefix just above") << "" << "100000*BL001" << false;
-        QTest::newRow("bare quantity") << "" << "123456.5" << false;
-        QTest::newRow("quantity box") << "1000000" << "BL001" << false;
-        QTest::newRow("quick key") << "1000000" << "" << true;
-        QTest::newRow("weighed barcode") << "" << "2710001999999" << false;
+        QTest::newRow("quantity prefix") << ""
+                                         << "99999999999999999999*BL001" << false;
+        QTest::newRow("quantity prefix just above") << ""
+                                                    << "100000*BL001" << false;
+        QTest::newRow("bare quantity") << ""
+                                       << "123456.5" << false;
+        QTest::newRow("quantity box") << "1000000"
+                                      << "BL001" << false;
+        QTest::newRow("quick key") << "1000000"
+                                   << "" << true;
+        QTest::newRow("weighed barcode") << ""
+                                         << "2710001999999" << false;
     }
     void entries() {
         QFETCH(QString, quantityBox);
@@ -178,7 +184,8 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), grid);
         QTest::keyClick(grid, Qt::Key_F8);
         ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Kapalı"));
-        QVERIFY2(seen, qPrintable(m_till->msgs.infos.join(QLatin1Char('|')) + m_till->msgs.errors.join(QLatin1Char('|'))));
+        QVERIFY2(seen, qPrintable(m_till->msgs.infos.join(QLatin1Char('|')) +
+                                  m_till->msgs.errors.join(QLatin1Char('|'))));
         QVERIFY(!m_till->msgs.infos.isEmpty());
         for (const QString &m : m_till->msgs.infos) {
             QVERIFY2(m.startsWith(QStringLiteral("Fiyat kabul edilmedi")), qPrintable(m));

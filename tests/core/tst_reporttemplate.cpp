@@ -165,7 +165,8 @@ private slots:
         const std::optional<QString> cut = t.render(sample(), &error);
         ReportTemplate::setOutputLimit(0);
         QVERIFY(!cut.has_value());
-        QVERIFY2(error.startsWith(QStringLiteral("FRF/Uzun.html: rapor çıktısı çok büyük")), qPrintable(error));
+        QVERIFY2(error.startsWith(QStringLiteral("FRF/Uzun.html: rapor çıktısı çok büyük")),
+                 qPrintable(error));
         QCOMPARE(ReportTemplate::outputLimit(), ReportTemplate::kDefaultOutputLimit);
     }
 

@@ -52,7 +52,8 @@ private slots:
     // The message names what was typed and the limit.
     void messages() {
         const QString q = quantityProblem(1e20, QStringLiteral("99999999999999999999"));
-        QVERIFY2(q.startsWith(QStringLiteral("Miktar kabul edilmedi: 99999999999999999999\n")), qPrintable(q));
+        QVERIFY2(q.startsWith(QStringLiteral("Miktar kabul edilmedi: 99999999999999999999\n")),
+                 qPrintable(q));
         QVERIFY2(q.contains(QStringLiteral("en fazla 99999")), qPrintable(q));
         const QString p = priceProblem(-5);
         QVERIFY2(p.startsWith(QStringLiteral("Fiyat kabul edilmedi: -5,00\n")), qPrintable(p));
