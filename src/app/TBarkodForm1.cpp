@@ -13,7 +13,9 @@
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
 #include "ReceiptPrint.h"
+#include "ReportPreview.h"
 #include "ReportWindows.h"
+#include "SaleLimits.h"
 #include "THareketForm1.h"
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
@@ -25,6 +27,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -118,10 +122,85 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     connectActions();
     checkout = new Checkout(this);
     Timer1->start();
+
+    // A statement waiting for another till's or program's lock: the cashier sees why the
+    // till does not answer. Painted at once, without running the event loop (the wait is
+    // inside a statement of the one connection).
+    zdb::Database::busyHook() = [this](bool busy, int seconds) {
+        if (busy) {
+            if (!m_busyCursor) {
+                m_busyCursor = true;
+                QApplication::setOverrideCursor(Qt::BusyCursor);
+            }
+            ui->StatusBar1->showMessage(
+                QStringLiteral("Veritabanı meşgul: başka bir kasa ya da program yazıyor, bekleniyor (%1 sn)…")
+                    .arg(seconds));
+            ui->StatusBar1->repaint();
+        } else {
+            ui->StatusBar1->clearMessage();
+            if (m_busyCursor) {
+                m_busyCursor = false;
+                QApplication::restoreOverrideCursor();
+            }
+        }
+    };
 }
 
 TBarkodForm1::~TBarkodForm1() {
+    zdb::Database::busyHook() = nullptr;
     delete ui;
+}
+
+void TBarkodForm1::openDatabase(const zdb::DbConfig &cfg) {
+    try {
+        zdb::Database::instance().open(cfg);
+        return;
+    } catch (const zdb::MissingDatabase &m) {
+        // Asked, never assumed: the day's sales may sit in the files that are left.
+        const QString question =
+            m.text() + QStringLiteral("\n\nYine de yeni bir demo veritabanı oluşturulsun mu?");
+        const QString aside =
+            m.leftovers().isEmpty()
+                ? QString()
+                : QStringLiteral("\n(Kalan -wal/-shm dosyaları silinmez; adlarına \".eski-<tarih>\" eklenerek "
+                                 "kenara alınır.)");
+        if (!messages().question(question + aside, QStringLiteral("Dikkat"))) {
+            throw UserError{QStringLiteral("Hiçbir dosya değiştirilmedi. Veritabanı dosyasını geri yükleyip "
+                                           "programı yeniden başlatın.")};
+        }
+        zdb::setAsideLeftovers(m.leftovers());
+    }
+    zdb::Database::instance().open(cfg, QStringLiteral("."), true);
+}
+
+void TBarkodForm1::Yedekle1Click() {
+    zdb::Database &db = zdb::Database::instance();
+    if (!db.isOpen() || db.companyFile().isEmpty()) {
+        throw UserError{QStringLiteral("Yedek yalnız gömülü (SQLite) veritabanından alınır; SQL Server "
+                                       "veritabanının yedeğini sunucuda alın.")};
+    }
+    const QString base = QFileInfo(db.companyFile()).completeBaseName();
+    const QString suggested =
+        QStringLiteral("%1-yedek-%2.sqlite")
+            .arg(base, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
+    const QString path = reports::chooseSavePath(this, QStringLiteral("Yedekle"), suggested,
+                                                 QStringLiteral("SQLite veritabanı (*.sqlite)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    qint64 bytes = 0;
+    try {
+        bytes = db.backupTo(path);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    messages().info(QStringLiteral("Yedek alındı: %1 (%2 KB)")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
+                        .arg((bytes + 1023) / 1024),
+                    QStringLiteral("Yedekle"));
 }
 
 void TBarkodForm1::readStartSettings() {
@@ -178,6 +257,7 @@ void TBarkodForm1::readStartSettings() {
                               {QStringLiteral("PORT"), s.port},
                               {QStringLiteral("CIHAZ"), s.cihaz},
                               {QStringLiteral("BOY"), QString::number(s.boy)}});
+    setSaleLimits(readSaleLimits(ini));
     const int w = ini.readInteger(kSideBar, QStringLiteral("Width"), 400);
     s.sideBarWidth = w >= 0 && w <= 4000 ? w : 400;
 }
@@ -343,6 +423,10 @@ void TBarkodForm1::connectActions() {
     // Back office: invoice conversion and the label scale's file.
     connectInvoiceActions(ui->FaturaOluturma1, ui->TeraziDosyas1);
 
+    // A consistent copy of the embedded database (the data that still sits in the -wal
+    // file included), to a file the manager names.
+    connect(ui->Yedekle1, &QAction::triggered, this, [this] { guarded([this] { Yedekle1Click(); }); });
+
     // Movements browser (back office): shown without blocking the sale screen.
     connect(ui->Hareketler1, &QAction::triggered, this, [] {
         if (HareketForm1) {
@@ -444,7 +528,7 @@ void TBarkodForm1::FormShow() {
         applyColumnWidths();
         // 4. The database.
         const zdb::DbConfig cfg = zdb::readAndCompleteDbConfig();
-        zdb::Database::instance().open(cfg);
+        openDatabase(cfg);
         setPanelText(1, cfg.sunucu + QStringLiteral("->") + cfg.firma + QLatin1Char(' '));
         if (cfg.embedded()) {
             setPanelText(1, QStringLiteral("Gömülü (SQLite)->") + cfg.firma + QLatin1Char(' '));

@@ -1,4 +1,5 @@
 #pragma once
+#include "DbConfig.h"
 #include "ProductLookup.h"
 #include "ReceiptTotals.h"
 
@@ -81,6 +82,8 @@ public:
     // The receipt's grand total in words (status panel 9).
     QString yazi() const { return panelText(9); }
 
+    // "İşlemler ▸ Yedekle".
+    void Yedekle1Click();
     void Hakknda1Click();
     void HesapMakinesi1Click();
     void SanalKlavye1Click();
@@ -93,6 +96,8 @@ protected:
 
 private:
     void readStartSettings();
+    // Opens the database; a company file gone where one had been in use is asked about.
+    void openDatabase(const zdb::DbConfig &cfg);
     void showDate(); // status panel 5
     void showTime(); // status panel 7
     void buildStatusBar();
@@ -106,6 +111,7 @@ private:
     bool m_shownOnce = false;
     bool m_formShowRan = false;
     bool m_started = false;
+    bool m_busyCursor = false;
     // What the start-up got to: the close writes back only settings it read.
     bool m_campaignsOpen = false;
     bool m_parametersFilled = false;

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "FiscalBridge.h"
+#include "IniFile.h"
 #include "Forms.h"
 #include "Messages.h"
 #include "Posting.h"
@@ -36,6 +37,17 @@ struct WaitCursor {
 };
 
 const QString kZero = QStringLiteral("0");
+
+// The settings remember the company file this till has sold into: a start that finds
+// that file gone never quietly makes a new one in its place.
+void noteSoldInto() {
+    static QString noted;
+    const QString file = zdb::Database::instance().companyFile();
+    if (!file.isEmpty() && file != noted) {
+        zcore::settingsFile().writeString(QStringLiteral("Param"), zdb::Database::soldIntoKey(), file);
+        noted = file;
+    }
+}
 } // namespace
 
 std::function<FiscalAnswer(const FiscalSale &, const FiscalDevice &)> &Checkout::fiscalHook() {
@@ -544,10 +556,11 @@ bool Checkout::post(Kind kind, const CariRow &c) {
     try {
         const zposting::Posted p = zposting::postReceipt(r, before);
         setPending(QString::number(p.fatRefNo), p.tipi);
+        noteSoldInto();
         return true;
     } catch (const zdb::DbError &e) {
         QApplication::setOverrideCursor(Qt::ArrowCursor); // over the hourglass while the box is up
-        messages().error(e.text());
+        messages().error(e.text() + QStringLiteral("\n\nFiş ekranda duruyor; sorun giderilince yeniden deneyin."));
         QApplication::restoreOverrideCursor();
         return false;
     }

@@ -1,11 +1,22 @@
 #include "ReportTemplate.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 
 namespace zcore {
+namespace {
+qsizetype g_outputLimit = ReportTemplate::kDefaultOutputLimit;
+} // namespace
+
+qsizetype ReportTemplate::outputLimit() {
+    return g_outputLimit;
+}
+void ReportTemplate::setOutputLimit(qsizetype chars) {
+    g_outputLimit = chars > 0 ? chars : kDefaultOutputLimit;
+}
 
 struct ReportTemplate::Node {
     enum Kind { Text, Field, Band, Empty };
@@ -153,6 +164,16 @@ struct Level {
 struct Renderer {
     std::vector<Level> levels;
     QString out;
+    qsizetype limit = 0;
+    bool overflow = false;
+
+    void put(const QString &text) {
+        if (out.size() + text.size() > limit) {
+            overflow = true;
+            return;
+        }
+        out += text;
+    }
 
     QString field(const QString &name) const {
         for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
@@ -181,16 +202,22 @@ struct Renderer {
 
     void walk(const std::vector<Node> &nodes) {
         for (const Node &n : nodes) {
+            if (overflow) {
+                return;
+            }
             switch (n.kind) {
             case Node::Text:
-                out += n.text;
+                put(n.text);
                 break;
             case Node::Field:
-                out += field(n.text).toHtmlEscaped();
+                put(field(n.text).toHtmlEscaped());
                 break;
             case Node::Band:
                 if (const ReportSet *s = set(n.text)) {
                     for (const ReportRow &row : s->rows) {
+                        if (overflow) {
+                            break;
+                        }
                         levels.push_back({&row, &s->columns});
                         walk(n.children);
                         levels.pop_back();
@@ -292,6 +319,21 @@ ReportTemplate ReportTemplate::fromText(const QString &text, const QString &file
             stack.pop_back();
             current().push_back(std::move(done));
         } else {
+            // A band inside a band of the same data set repeats the whole set for each of
+            // its own rows, level after level: a few levels of a long receipt are
+            // billions of characters, and the till would stop printing it.
+            if (sigil == QLatin1Char('#')) {
+                const auto outer = std::find_if(stack.begin(), stack.end(), [&](const Open &o) {
+                    return o.node.kind == Node::Band && o.node.text == name;
+                });
+                if (outer != stack.end()) {
+                    return fail(tagLine, QStringLiteral("{{#%1}} bandı, %2. satırda açılan aynı {{#%1}} bandının "
+                                                        "içinde: bir veri kümesi kendi bandının içinde yeniden "
+                                                        "kullanılamaz.")
+                                             .arg(name)
+                                             .arg(outer->line));
+                }
+            }
             stack.push_back(
                 {{sigil == QLatin1Char('#') ? Node::Band : Node::Empty, name, tagLine, {}}, tagLine});
         }
@@ -362,9 +404,18 @@ std::optional<QString> ReportTemplate::render(const ReportRow &root, QString *er
         return std::nullopt;
     }
     Renderer r;
-    r.out.reserve(m_text.size() * 2);
+    r.limit = outputLimit();
+    r.out.reserve(std::min<qsizetype>(m_text.size() * 2, r.limit));
     r.levels.push_back({&root, nullptr});
     r.walk(*m_nodes);
+    if (r.overflow) {
+        if (error) {
+            *error = QStringLiteral("%1: rapor çıktısı çok büyük (%2 karakterden fazla); yazdırılmadı. Şablonun "
+                                    "bantlarını ve raporun tarih aralığını kontrol edin.")
+                         .arg(m_fileName, QLocale(QLocale::Turkish, QLocale::Turkey).toString(r.limit));
+        }
+        return std::nullopt;
+    }
     return r.out;
 }
 } // namespace zcore

@@ -16,7 +16,8 @@ namespace zcore {
 //   {{^Set}} … {{/Set}}    printed once when Set has no row
 //
 // A template is refused, never printed half-empty: a tag left open, a band closed out of
-// order, a field or a data set the data does not have. The message is Turkish and names
+// order, a band inside a band of the same data set, a field or a data set the data does
+// not have. A filled template longer than outputLimit() characters is refused too. The message is Turkish and names
 // the file and the line ("FRF/SatisFis.html, satır 12: …").
 //
 // Usage:
@@ -56,6 +57,13 @@ public:
     std::optional<QString> render(const ReportData &data, QString *error = nullptr) const {
         return render(data.root, error);
     }
+
+    // The most characters one filled template may give. A month's sales report is a few
+    // million; beyond the limit the text engine would stop the till for minutes.
+    static constexpr qsizetype kDefaultOutputLimit = 64 * 1024 * 1024;
+    static qsizetype outputLimit();
+    // 0 or less restores the default (tests lower it).
+    static void setOutputLimit(qsizetype chars);
 
     struct Node;
 

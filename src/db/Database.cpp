@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "DemoData.h"
 #include "ErpSchema.h"
+#include "IniFile.h"
 #include "TillSchema.h"
 #include "TurkishText.h"
 
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -204,6 +206,49 @@ QString sqliteCause(const QSqlError &e) {
     }
 }
 
+QString runtimeCause(const QSqlError &e) {
+    const QString text = errorText(e);
+    QString what;
+    switch (e.nativeErrorCode().toInt() & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        what = QStringLiteral("Veritabanı meşgul: başka bir kasa ya da program veritabanını %1 saniyedir kilitli "
+                              "tutuyor. O programın işini bitirmesini bekleyip yeniden deneyin.")
+                   .arg(Database::busyLimitMs() / 1000);
+        break;
+    case SQLITE_IOERR:
+        what = QStringLiteral("Veritabanı dosyası okunamadı ya da yazılamadı (disk hatası). Diskin bağlı ve "
+                              "sağlam olduğunu denetleyip yeniden deneyin; sürerse programı kapatıp açın ve "
+                              "yöneticiye haber verin.");
+        break;
+    case SQLITE_FULL:
+        what = QStringLiteral("Disk dolu: veritabanına yazılamadı. Diskte yer açıp yeniden deneyin.");
+        break;
+    case SQLITE_READONLY:
+        what = QStringLiteral("Veritabanı dosyasına yazılamıyor (salt okunur). Dosyanın ve klasörün yazma "
+                              "iznini denetleyin.");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        what = QStringLiteral("Veritabanı dosyası bozuk. Satışa devam etmeyin; yöneticiye haber verin (yedekten "
+                              "dönülmesi gerekebilir).");
+        break;
+    case SQLITE_CANTOPEN:
+        what = QStringLiteral("Veritabanı dosyası ya da yanındaki -wal/-shm dosyaları açılamadı. Dosyaların "
+                              "yerinde ve yazılabilir olduğunu denetleyin.");
+        break;
+    default:
+        return text;
+    }
+    return QStringLiteral("%1\n(%2)").arg(what, text);
+}
+
+namespace {
+QString explained(const QSqlError &e) {
+    return Database::instance().db().driverName() == QLatin1String("QSQLITE") ? runtimeCause(e) : errorText(e);
+}
+} // namespace
+
 namespace {
 
 // The till reads and writes the database and keeps SQLite's journal files beside it:
@@ -227,14 +272,14 @@ QString fileProblem(const QString &file) {
     if (fi.isDir()) {
         return QStringLiteral("Bu bir klasör, veritabanı dosyası değil.");
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("Bu kullanıcının dosyayı okuma izni yok (%1).").arg(f.errorString());
+    // Asked of the file system, never by opening the file: on POSIX systems closing any
+    // descriptor of a file drops every lock the process holds on it, and this start may
+    // run while another connection of the process has the file open.
+    if (!fi.isReadable()) {
+        return QStringLiteral("Bu kullanıcının dosyayı okuma izni yok.");
     }
-    f.close();
-    if (!f.open(QIODevice::ReadWrite)) {
-        return QStringLiteral("Dosya salt okunur (%1); kasa satışları veritabanına yazar.")
-            .arg(f.errorString());
+    if (!fi.isWritable()) {
+        return QStringLiteral("Dosya salt okunur; kasa satışları veritabanına yazar.");
     }
     return QString();
 }
@@ -248,11 +293,72 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db) {
 }
 } // namespace
 
+QStringList companyFileTraces(const QString &companyFile, const QString &soldInto) {
+    QStringList traces;
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+        const QString f = companyFile + QLatin1String(suffix);
+        if (QFileInfo::exists(f)) {
+            traces << f;
+        }
+    }
+    // The receipt journals of the tills of this folder: they are made at the first login,
+    // after the company database was opened.
+    const QDir dir = QFileInfo(companyFile).absoluteDir();
+    for (const QFileInfo &j : dir.entryInfoList({QStringLiteral("FisGunlugu*.db")}, QDir::Files)) {
+        traces << j.absoluteFilePath();
+    }
+    if (!soldInto.isEmpty() && QFileInfo(soldInto).absoluteFilePath() == QFileInfo(companyFile).absoluteFilePath()) {
+        traces << QStringLiteral("ayar dosyası: bu dosyaya satış yapıldı");
+    }
+    return traces;
+}
+
+QStringList setAsideLeftovers(const QStringList &files) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QStringList moved;
+    for (const QString &f : files) {
+        if (!QFileInfo::exists(f)) {
+            continue;
+        }
+        const QString to = f + QStringLiteral(".eski-") + stamp;
+        if (!QFile::rename(f, to)) {
+            throw DbError(QStringLiteral("Dosya kenara alınamadı: %1").arg(QDir::toNativeSeparators(f)));
+        }
+        moved << to;
+    }
+    return moved;
+}
+
 namespace {
 QSqlDatabase openEmbeddedErpOnce(const QString &connection, const QString &companyFile,
-                                 const QString &masterFile, const QString &masterSchema, bool fillDemo) {
+                                 const QString &masterFile, const QString &masterSchema, bool fillDemo,
+                                 const QStringList &traces) {
     if (masterSchema.trimmed().isEmpty()) {
         throw DbError(QStringLiteral("Ana veritabanı adı (MASTER) boş."));
+    }
+    // A company file that is gone (or empty) where one had been in use is never replaced
+    // by a new demo: the sales may still sit in its -wal file, which SQLite would reset
+    // at the first read of an empty file. Checked before anything opens a file.
+    const QFileInfo companyInfo(companyFile);
+    if ((!companyInfo.exists() || companyInfo.size() == 0) && !traces.isEmpty()) {
+        QStringList leftovers;
+        for (const QString &t : traces) {
+            if (t.startsWith(companyFile + QLatin1Char('-'))) {
+                leftovers << t;
+            }
+        }
+        QStringList shown;
+        for (const QString &t : traces) {
+            shown << QStringLiteral("  • ") + QDir::toNativeSeparators(t);
+        }
+        throw MissingDatabase(
+            QStringLiteral("Şirket veritabanı %1: %2\nBu klasörde bu veritabanının kullanıldığını gösteren "
+                           "dosyalar var:\n%3\nSatışlar bu veritabanındaydı. Yeni bir veritabanı "
+                           "oluşturulmadı, hiçbir dosya değiştirilmedi. Dosyayı yedekten geri yükleyin ya da "
+                           "yöneticiye haber verin.")
+                .arg(companyInfo.exists() ? QStringLiteral("boş") : QStringLiteral("bulunamadı"),
+                     QDir::toNativeSeparators(companyFile), shown.join(QLatin1Char('\n'))),
+            companyFile, traces, leftovers);
     }
     if (const QString p = folderProblem(QFileInfo(companyFile).absolutePath()); !p.isEmpty()) {
         fileFailure(companyFile, p);
@@ -396,12 +502,12 @@ QSqlDatabase openEmbeddedErpOnce(const QString &connection, const QString &compa
 } // namespace
 
 QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFile, const QString &masterFile,
-                             const QString &masterSchema, bool fillDemo) {
+                             const QString &masterSchema, bool fillDemo, const QStringList &traces) {
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         try {
-            return openEmbeddedErpOnce(connection, companyFile, masterFile, masterSchema, fillDemo);
+            return openEmbeddedErpOnce(connection, companyFile, masterFile, masterSchema, fillDemo, traces);
         } catch (const StartCollision &e) {
             if (QSqlDatabase::contains(connection)) {
                 QSqlDatabase::database(connection, false).close();
@@ -420,7 +526,7 @@ Database &Database::instance() {
     return d;
 }
 
-void Database::open(const DbConfig &cfg, const QString &workDir) {
+void Database::open(const DbConfig &cfg, const QString &workDir, bool allowNewDatabase) {
     close();
     if (cfg.embedded()) {
         const QDir dir(workDir);
@@ -430,13 +536,21 @@ void Database::open(const DbConfig &cfg, const QString &workDir) {
             n.replace(QRegularExpression(QStringLiteral("[/\\\\:]")), QStringLiteral("_"));
             return dir.absoluteFilePath(n + QStringLiteral(".sqlite"));
         };
+        const QString company = fileFor(cfg.firma);
+        const QStringList traces =
+            allowNewDatabase ? QStringList()
+                             : companyFileTraces(company, zcore::settingsFile().readString(
+                                                              QStringLiteral("Param"), soldIntoKey(), QString()));
         try {
-            openEmbeddedErp(connectionName(), fileFor(cfg.firma), fileFor(cfg.master), cfg.master, true);
+            openEmbeddedErp(connectionName(), company, fileFor(cfg.master), cfg.master, true, traces);
         } catch (...) {
             close();
             throw;
         }
         m_dialect = Dialect(Engine::SQLite, cfg.master);
+        m_companyFile = company;
+        recordFileIdentity();
+        installBusyHandler();
     } else {
         const OdbcConnection c = buildOdbcConnection(cfg);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName());
@@ -473,6 +587,8 @@ void Database::close() {
     }
     m_checkpointDue = false;
     dropStatements();
+    m_companyFile.clear();
+    m_fileDev = m_fileIno = 0;
     if (QSqlDatabase::contains(connectionName())) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
@@ -518,8 +634,10 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
     } else {
         q = QSqlQuery(db());
         q.setForwardOnly(true);
-        if (!q.prepare(st.rendered)) {
-            const QString err = errorText(q.lastError());
+        const bool prepared = q.prepare(st.rendered);
+        busyWaitEnded();
+        if (!prepared) {
+            const QString err = explained(q.lastError());
             m_statements.erase(it);
             throw DbError(err);
         }
@@ -532,8 +650,10 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
         const QString name = p.key().startsWith(QLatin1Char(':')) ? p.key() : QLatin1Char(':') + p.key();
         q.bindValue(name, p.value());
     }
-    if (!q.exec()) {
-        throw DbError(errorText(q.lastError()));
+    const bool ran = q.exec();
+    busyWaitEnded();
+    if (!ran) {
+        throw DbError(explained(q.lastError()));
     }
     // A query left half-read would hold its read snapshot: every cached statement is
     // reset once the event loop runs again, when no handler is reading any more.
@@ -599,24 +719,190 @@ QVariant Database::scalar(const QString &sql, const QVariantMap &params, const Q
     return v;
 }
 
+namespace {
+// A wait for a lock shorter than this is not worth showing.
+constexpr int kBusyShowAfterMs = 300;
+// How long a statement waits for another till's or program's lock by default: longer than
+// any sale of another till takes, short enough that a program holding the database for
+// good is reported.
+constexpr int kDefaultBusyLimitMs = 60000;
+int g_busyLimitMs = kDefaultBusyLimitMs;
+} // namespace
+
+std::function<void(bool, int)> &Database::busyHook() {
+    static std::function<void(bool, int)> hook;
+    return hook;
+}
+
+int Database::busyLimitMs() {
+    return g_busyLimitMs;
+}
+
+void Database::setBusyLimitMs(int ms) {
+    g_busyLimitMs = ms > 0 ? ms : kDefaultBusyLimitMs;
+}
+
+void Database::installBusyHandler() {
+    if (sqlite3 *h = sqliteHandle(db())) {
+        sqlite3_busy_handler(h, &Database::busyHandler, this);
+    }
+}
+
+// Called by SQLite on the statement's own thread while another connection holds the lock
+// the statement needs. It must not touch the connection, so it does not run the event
+// loop (a timer there would run statements on this connection): it sleeps a little and
+// lets the hook paint the busy state.
+int Database::busyHandler(void *self, int count) {
+    auto *d = static_cast<Database *>(self);
+    static QElapsedTimer clock;
+    if (count == 0 || d->m_busyStartMs < 0) {
+        clock.start();
+        d->m_busyStartMs = 0;
+    }
+    const qint64 waited = clock.elapsed();
+    if (waited >= g_busyLimitMs) {
+        return 0; // the statement fails with SQLITE_BUSY: the till's message says why
+    }
+    if (waited >= kBusyShowAfterMs) {
+        const int seconds = int(waited / 1000);
+        if (!d->m_busyShown || seconds != d->m_busyShownSeconds) {
+            d->m_busyShown = true;
+            d->m_busyShownSeconds = seconds;
+            if (busyHook()) {
+                busyHook()(true, seconds);
+            }
+        }
+    }
+    // Short sleeps first: most waits are another till's commit of a few milliseconds.
+    QThread::msleep(count < 10 ? 2 : count < 40 ? 10 : 25);
+    return 1;
+}
+
+void Database::busyWaitEnded() const {
+    const bool shown = m_busyShown;
+    m_busyStartMs = -1;
+    m_busyShown = false;
+    m_busyShownSeconds = -1;
+    if (shown && busyHook()) {
+        busyHook()(false, 0);
+    }
+}
+
+void Database::recordFileIdentity() {
+    struct stat st {};
+    if (!m_companyFile.isEmpty() && ::stat(QFile::encodeName(m_companyFile).constData(), &st) == 0) {
+        m_fileDev = quint64(st.st_dev);
+        m_fileIno = quint64(st.st_ino);
+    }
+}
+
+void Database::checkFileInPlace() const {
+    if (m_companyFile.isEmpty() || (m_fileDev == 0 && m_fileIno == 0)) {
+        return;
+    }
+    struct stat st {};
+    const QString file = QDir::toNativeSeparators(m_companyFile);
+    if (::stat(QFile::encodeName(m_companyFile).constData(), &st) != 0) {
+        throw DbError(QStringLiteral("Şirket veritabanı dosyası yerinde yok (silinmiş ya da taşınmış): %1\nSatış "
+                                     "kaydedilmedi ve kasa satışı durdurdu: bu dosyaya yazılanlar kaybolur. "
+                                     "Ekrandaki fiş duruyor. Dosyayı geri getirin ve programı yeniden başlatın; "
+                                     "yöneticiye haber verin.")
+                          .arg(file));
+    }
+    if (quint64(st.st_dev) != m_fileDev || quint64(st.st_ino) != m_fileIno) {
+        throw DbError(QStringLiteral("Şirket veritabanı dosyası değiştirilmiş (yerine başka bir dosya konmuş): "
+                                     "%1\nSatış kaydedilmedi ve kasa satışı durdurdu. Ekrandaki fiş duruyor. "
+                                     "Programı yeniden başlatın; yöneticiye haber verin.")
+                          .arg(file));
+    }
+}
+
+qint64 Database::backupTo(const QString &target) const {
+    sqlite3 *source = sqliteHandle(db());
+    if (!isOpen() || !source || m_companyFile.isEmpty()) {
+        throw DbError(QStringLiteral("Yedek yalnız gömülü (SQLite) veritabanından alınır; SQL Server "
+                                     "veritabanının yedeğini sunucuda alın."));
+    }
+    const QFileInfo to(target);
+    // The copy never goes over a file of the till: the database itself, its -wal/-shm,
+    // or the master file.
+    const QString abs = to.absoluteFilePath();
+    for (const QString &own : {m_companyFile, m_companyFile + QStringLiteral("-wal"),
+                               m_companyFile + QStringLiteral("-shm"), m_companyFile + QStringLiteral("-journal")}) {
+        if (abs == QFileInfo(own).absoluteFilePath() ||
+            (to.exists() && QFileInfo(own).exists() && to.canonicalFilePath() == QFileInfo(own).canonicalFilePath())) {
+            throw DbError(QStringLiteral("Yedek, veritabanının kendi dosyasının üzerine yazılamaz: %1")
+                              .arg(QDir::toNativeSeparators(abs)));
+        }
+    }
+    if (abs.endsWith(QStringLiteral("-wal")) || abs.endsWith(QStringLiteral("-shm"))) {
+        throw DbError(QStringLiteral("Yedek dosyasının adı -wal ya da -shm ile bitemez: %1")
+                          .arg(QDir::toNativeSeparators(abs)));
+    }
+    // Written beside the target under a temporary name and renamed when complete, so that a
+    // failed backup never leaves a half copy under the chosen name.
+    const QString temp = abs + QStringLiteral(".yedekleniyor");
+    QFile::remove(temp);
+    sqlite3 *dest = nullptr;
+    const QByteArray tempName = temp.toUtf8();
+    int rc = sqlite3_open_v2(tempName.constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString failure;
+    if (rc == SQLITE_OK) {
+        sqlite3_backup *b = sqlite3_backup_init(dest, "main", source, "main");
+        if (!b) {
+            failure = QString::fromUtf8(sqlite3_errmsg(dest));
+        } else {
+            // One step: the copy is a consistent picture of one moment; the busy handler
+            // waits out another till's commit.
+            rc = sqlite3_backup_step(b, -1);
+            const int fin = sqlite3_backup_finish(b);
+            busyWaitEnded();
+            if (rc != SQLITE_DONE) {
+                failure = QString::fromUtf8(sqlite3_errstr(rc));
+            } else if (fin != SQLITE_OK) {
+                failure = QString::fromUtf8(sqlite3_errmsg(dest));
+            }
+        }
+    } else {
+        failure = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+    }
+    sqlite3_close(dest);
+    if (failure.isEmpty()) {
+        QFile::remove(target);
+        if (!QFile::rename(temp, abs)) {
+            failure = QStringLiteral("dosya adı verilemedi");
+        }
+    }
+    if (!failure.isEmpty()) {
+        QFile::remove(temp);
+        throw DbError(QStringLiteral("Yedek alınamadı: %1\n(%2)").arg(QDir::toNativeSeparators(abs), failure));
+    }
+    return QFileInfo(abs).size();
+}
+
 Transaction::Transaction(Mode mode) {
     QSqlDatabase db = Database::instance().db();
     // Qt's SQLite driver opens a deferred transaction, which takes the write lock only
     // at the first write and then fails at once when another connection holds it;
     // BEGIN IMMEDIATE waits for the lock under the busy timeout instead.
     m_sqliteImmediate = mode == Write && db.driverName() == QLatin1String("QSQLITE");
+    if (mode == Write) {
+        Database::instance().checkFileInPlace();
+    }
     Database::instance().resetStatements();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            throw DbError(errorText(q.lastError()));
+        const bool begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        Database::instance().busyWaitEnded();
+        if (!begun) {
+            throw DbError(explained(q.lastError()));
         }
         m_active = true;
         return;
     }
     m_active = db.transaction();
     if (!m_active) {
-        throw DbError(errorText(db.lastError()));
+        throw DbError(explained(db.lastError()));
     }
 }
 
@@ -642,11 +928,13 @@ void Transaction::commit() {
     Database::instance().resetStatements();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("COMMIT"))) {
-            throw DbError(errorText(q.lastError()));
+        const bool done = q.exec(QStringLiteral("COMMIT"));
+        Database::instance().busyWaitEnded();
+        if (!done) {
+            throw DbError(explained(q.lastError()));
         }
     } else if (!db.commit()) {
-        throw DbError(errorText(db.lastError()));
+        throw DbError(explained(db.lastError()));
     }
     m_active = false;
 }

@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantMap>
+#include <QStringList>
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -23,14 +25,40 @@ private:
     QString m_text;
 };
 
+// The embedded company database is missing (or empty) where one had been in use: its
+// -wal/-shm files are still there, a receipt journal, or the settings name it as the
+// file the till has sold into. Nothing was created or changed; leftovers() are the
+// files that show it, which setAsideLeftovers() moves out of the way when the manager
+// wants a new database after all.
+class MissingDatabase : public DbError {
+public:
+    MissingDatabase(const QString &text, QString file, QStringList traces, QStringList leftovers)
+        : DbError(text), m_file(std::move(file)), m_traces(std::move(traces)),
+          m_leftovers(std::move(leftovers)) {}
+    const QString &file() const { return m_file; }
+    const QStringList &traces() const { return m_traces; }
+    const QStringList &leftovers() const { return m_leftovers; }
+
+private:
+    QString m_file;
+    QStringList m_traces;
+    QStringList m_leftovers;
+};
+
+// Renames each file to "<file>.eski-<date-time>" beside it (never deletes). Returns the
+// new names; throws DbError when a file cannot be moved.
+QStringList setAsideLeftovers(const QStringList &files);
+
 // The program's one connection to the ERP database.
 class Database {
 public:
     static Database &instance();
 
     // Opens the ERP database described by cfg: the embedded SQLite files in workDir
-    // (created with demo data on first start) or SQL Server over ODBC. Throws DbError.
-    void open(const DbConfig &cfg, const QString &workDir = QStringLiteral("."));
+    // (created with demo data on first start) or SQL Server over ODBC. Throws DbError,
+    // MissingDatabase when a company file that had been in use is gone (unless
+    // allowNewDatabase).
+    void open(const DbConfig &cfg, const QString &workDir = QStringLiteral("."), bool allowNewDatabase = false);
     // Takes over a connection already opened under connectionName() (tests: the SQLite
     // ODBC driver), with the dialect of the engine behind it.
     void adoptConnection(Engine engine, const QString &master);
@@ -49,6 +77,30 @@ public:
     QVariant scalar(const QString &sql, const QVariantMap &params = {}, const QVariant &def = {}) const;
 
     static QString connectionName() { return QStringLiteral("erp"); }
+
+    // The embedded company file, empty on SQL Server.
+    QString companyFile() const { return m_companyFile; }
+    // Before a write: throws DbError when the embedded company file is no longer the one
+    // that was opened (deleted, or another file moved over it). Writes into the old file
+    // would be lost with it.
+    void checkFileInPlace() const;
+
+    // Writes a consistent copy of the embedded company database into target through
+    // SQLite's backup interface (the copy includes what still sits in the -wal file).
+    // Returns the size in bytes; throws DbError.
+    qint64 backupTo(const QString &target) const;
+
+    // While a statement waits for another till's or program's lock: called with true
+    // and the seconds waited (again about once a second), then with false when the wait
+    // ends. The sale screen shows "Veritabanı meşgul" in its status bar.
+    static std::function<void(bool busy, int seconds)> &busyHook();
+    // How long a statement waits for a lock before it fails with the till's message.
+    static int busyLimitMs();
+    static void setBusyLimitMs(int ms); // 0 or less restores the default
+    // After a statement: ends a wait shown through busyHook().
+    void busyWaitEnded() const;
+    // Settings file, section Param: the company file the till last posted a sale into.
+    static QString soldIntoKey() { return QStringLiteral("SatisVeritabani"); }
 
     // Ends the reads of every cached statement: a half-read query holds a read snapshot,
     // and a write transaction begun on an old snapshot is refused at once ("database is
@@ -72,8 +124,17 @@ private:
         bool prepared = false;
     };
     void dropStatements() const;
+    void recordFileIdentity();
+    void installBusyHandler();
+    static int busyHandler(void *self, int count);
 
     Dialect m_dialect;
+    QString m_companyFile;
+    quint64 m_fileDev = 0;
+    quint64 m_fileIno = 0;
+    mutable qint64 m_busyStartMs = -1;
+    mutable bool m_busyShown = false;
+    mutable int m_busyShownSeconds = -1;
     bool m_open = false;
     mutable std::unordered_map<QString, Statement> m_statements;
     mutable bool m_resetPosted = false;
@@ -104,10 +165,21 @@ private:
 // An SQLite error with what it means for the file (read-only, locked, not a database…),
 // in the till's words, followed by the database's own text.
 QString sqliteCause(const QSqlError &e);
+// A failed statement while the till runs, for the cashier: what happened and what to do
+// in the till's words, then the database's own text in brackets. An error the till has no
+// words for is the database's text alone.
+QString runtimeCause(const QSqlError &e);
 
 // SQL Server-style helper functions registered on an SQLite connection.
 void registerSqliteFunctions(const QSqlDatabase &db);
 // Opens (creating when new) an embedded ERP: company file + attached master file.
+// traces: files that show the company file had been in use (see MissingDatabase); when
+// the company file is missing or empty and a trace exists, nothing is opened or created
+// and MissingDatabase is thrown.
 QSqlDatabase openEmbeddedErp(const QString &connection, const QString &companyFile, const QString &masterFile,
-                             const QString &masterSchema, bool fillDemo);
+                             const QString &masterSchema, bool fillDemo, const QStringList &traces = {});
+// The files that show a company file had been in use here: its -wal, -shm and -journal
+// files, the receipt journals of the folder, and the settings' record of the file the
+// till has sold into (soldInto).
+QStringList companyFileTraces(const QString &companyFile, const QString &soldInto);
 } // namespace zdb

@@ -1,6 +1,7 @@
 #include "Posting.h"
 #include "ErpColumns.h"
 #include "PostingDetail.h"
+#include "SaleLimits.h"
 
 #include <QSqlRecord>
 #include <initializer_list>
@@ -902,6 +903,12 @@ QString insertCarHar() {
 } // namespace sql
 
 Posted postReceipt(const Receipt &receipt, const Pending &pending) {
+    // Whatever way a line reached the receipt, nothing beyond the sale limits is posted.
+    for (const zcore::SaleLine &l : receipt.lines) {
+        if (const QString problem = zcore::lineProblem(l); !problem.isEmpty()) {
+            throw PostingError(problem, false);
+        }
+    }
     Numbers n;
     QString headerError;
     try {

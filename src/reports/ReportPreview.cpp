@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "FileDialogs.h"
 #include "Messages.h"
 #include "ReportTemplate.h"
 #include "TemplateFolder.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
@@ -256,7 +256,7 @@ QString chooseSavePath(QWidget *parent, const QString &caption, const QString &s
     if (chooserSlot()) {
         return chooserSlot()(parent, caption, suggested, filter);
     }
-    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+    return filedialogs::getSaveFileName(parent, caption, suggested, filter);
 }
 } // namespace reports
 

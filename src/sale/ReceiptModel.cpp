@@ -1,5 +1,6 @@
 #include "ReceiptModel.h"
 #include "Numbers.h"
+#include "SaleLimits.h"
 
 #include <QFont>
 
@@ -127,6 +128,14 @@ bool ReceiptModel::setData(const QModelIndex &index, const QVariant &value, int 
             emit editRefused(notANumberMessage(t));
             return false;
         }
+    }
+    const QString shown = value.toString();
+    const QString problem = index.column() == F_Miktar  ? quantityProblem(v, shown)
+                            : index.column() == F_Fiyat ? priceProblem(v, shown)
+                                                        : QString();
+    if (!problem.isEmpty()) {
+        emit editRefused(problem);
+        return false;
     }
     SaleLine &l = m_lines[index.row()];
     switch (index.column()) {

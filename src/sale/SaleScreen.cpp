@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "Numbers.h"
 #include "ReceiptModel.h"
+#include "SaleLimits.h"
 #include "TBulForm1.h"
 #include "TFiyatDegis1.h"
 #include "TFiyatGir1.h"
@@ -42,8 +43,31 @@ double TBarkodForm1::quantityBoxValue() const {
     if (!ok) {
         throw UserError{QStringLiteral("Miktar geçerli bir sayı değil: '%1'").arg(ui->Edit2->text())};
     }
+    if (const QString problem = quantityProblem(q, ui->Edit2->text()); !problem.isEmpty()) {
+        throw UserError{problem};
+    }
     return q;
 }
+
+namespace {
+// A quantity the entry wants to put into the quantity box: refused before it gets there.
+void checkQuantityText(const QString &text) {
+    bool ok = false;
+    const double q = parseQuantity(text, &ok);
+    if (!ok) {
+        throw UserError{QStringLiteral("Miktar geçerli bir sayı değil: '%1'").arg(text)};
+    }
+    if (const QString problem = quantityProblem(q, text); !problem.isEmpty()) {
+        throw UserError{problem};
+    }
+}
+
+void checkPrice(double price, const QString &shown) {
+    if (const QString problem = priceProblem(price, shown); !problem.isEmpty()) {
+        throw UserError{problem};
+    }
+}
+} // namespace
 
 void TBarkodForm1::ToplamHesapla() {
     QList<SaleLine> lines = receipt->lines();
@@ -117,6 +141,14 @@ void TBarkodForm1::BarkodGir() {
         ui->Edit1->clear();
         return;
     }
+    if (e.quantityChanged) {
+        try {
+            checkQuantityText(e.quantityText);
+        } catch (const UserError &) {
+            ui->Edit1->clear();
+            throw;
+        }
+    }
     if (e.kind == EntryParse::BareQuantity) {
         ui->Edit2->setText(e.quantityText);
         ui->Edit1->clear();
@@ -125,8 +157,15 @@ void TBarkodForm1::BarkodGir() {
     if (e.quantityChanged) {
         ui->Edit2->setText(e.quantityText);
     }
-    // 6. The quantity must be a number before anything is looked up.
-    const double q = quantityBoxValue();
+    // 6. The quantity must be a number, within the limits, before anything is looked up;
+    // a refused one leaves the barcode box empty for the next scan.
+    double q = 0;
+    try {
+        q = quantityBoxValue();
+    } catch (const UserError &) {
+        ui->Edit1->clear();
+        throw;
+    }
     FiyatGir1->ui->cxSpinEdit1->setValue(q);
     // 7. The product query.
     const QString x = e.lookup;
@@ -179,6 +218,11 @@ void TBarkodForm1::BarkodGir() {
         if (!ok) {
             resetEntry(ui);
             throw UserError{notANumberMessage(FiyatGir1->ui->cxCurrencyEdit1->text())};
+        }
+        if (const QString problem = priceProblem(price, FiyatGir1->ui->cxCurrencyEdit1->text());
+            !problem.isEmpty()) {
+            resetEntry(ui);
+            throw UserError{problem};
         }
     }
     // 13. The line.
@@ -237,6 +281,7 @@ void TBarkodForm1::Duzenle1() {
         d->cxCurrencyEdit1->setValue(line.fiyat);
         FiyatGir1->exec();
         price = d->cxCurrencyEdit1->checkedValue();
+        checkPrice(price, d->cxCurrencyEdit1->text());
         line.fiyat = price;
         receipt->setLine(row, line);
         ui->Edit2->setText(d->cxTextEdit4->text());
@@ -262,6 +307,7 @@ void TBarkodForm1::FiyatDeitir2Click() {
         d->cxCurrencyEdit1->setValue(line.fiyat);
         FiyatDegis1->exec();
         const double price = d->cxCurrencyEdit1->checkedValue();
+        checkPrice(price, d->cxCurrencyEdit1->text());
         line.fiyat = price;
         receipt->setLine(row, line);
         ui->Edit2->setText(d->cxTextEdit4->text());

@@ -3,6 +3,7 @@
 
 #include "Database.h"
 #include "Messages.h"
+#include "SaleLimits.h"
 
 #include <QScreen>
 
@@ -28,6 +29,10 @@ QString TFiyatDegis1::updateSql() {
 void TFiyatDegis1::RzDialogButtons1ClickOk() {
     const bool ok = guarded([this] {
         const double price = ui->cxCurrencyEdit1->checkedValue();
+        // The price list is the ERP's: a negative or runaway price never goes there.
+        if (const QString problem = zcore::priceProblem(price, ui->cxCurrencyEdit1->text()); !problem.isEmpty()) {
+            throw UserError{problem};
+        }
         zdb::Database::instance().exec(updateSql(), {{QStringLiteral("pFiyat"), price},
                                                      {QStringLiteral("pKod"), ui->cxTextEdit1->text()}});
     });

@@ -403,6 +403,12 @@ private slots:
             << QStringLiteral("P3") << QStringLiteral("12,50") << true << 2.0;
         QTest::newRow("not a number: message, stays open")
             << QStringLiteral("P1") << QStringLiteral("12,5a") << false << 2.0;
+        QTest::newRow("negative price refused") << QStringLiteral("P1") << QStringLiteral("-5") << false << 2.0;
+        QTest::newRow("zero price refused") << QStringLiteral("P1") << QStringLiteral("0") << false << 2.0;
+        QTest::newRow("runaway price refused")
+            << QStringLiteral("P1") << QStringLiteral("99999999999999999999") << false << 2.0;
+        QTest::newRow("highest price stored")
+            << QStringLiteral("P1") << QStringLiteral("9.999.999,99") << true << 9999999.99;
     }
     void priceChange() {
         QFETCH(QString, kod);

@@ -19,12 +19,19 @@ int main(int argc, char **argv) {
         only = args.takeAt(1);
     }
     int failed = 0;
+    bool ran = false;
     for (auto &[name, make] : ztest::registry()) {
         if (!only.isEmpty() && only != QLatin1String(name)) {
             continue;
         }
+        ran = true;
         std::unique_ptr<QObject> t(make());
         failed += QTest::qExec(t.get(), args) != 0 ? 1 : 0;
+    }
+    if (!ran) {
+        // A misspelt class name must not pass as a run of nothing.
+        qCritical("no test class named %s", qPrintable(only));
+        return 1;
     }
     return failed;
 }

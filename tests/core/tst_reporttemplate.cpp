@@ -104,6 +104,13 @@ private slots:
         QTest::newRow("detail set outside its master") << "{{#Kalem}}{{/Kalem}}"
                                                        << ""
                                                        << "Bilinmeyen veri kümesi: Kalem" << 1;
+        QTest::newRow("band inside a band of the same set")
+            << "{{#Fis}}\n{{#Kalem}}\n{{#Fis}}{{No}}{{/Fis}}{{/Kalem}}{{/Fis}}"
+            << ""
+            << "{{#Fis}} bandı, 1. satırda açılan aynı {{#Fis}} bandının içinde" << 3;
+        QTest::newRow("band directly inside itself") << "{{#Fis}}{{#Fis}}{{/Fis}}{{/Fis}}"
+                                                     << ""
+                                                     << "aynı {{#Fis}} bandının içinde" << 1;
         QTest::newRow("unclosed tag") << "a\n{{Magaza\n"
                                       << ""
                                       << "Etiket kapatılmamış" << 2;
@@ -138,6 +145,28 @@ private slots:
         int at = -1;
         QCOMPARE(t.check(sample(), &at), message);
         QCOMPARE(at, line);
+    }
+
+    // A band over its own set's empty case is harmless and stays allowed; a filled
+    // template beyond the output limit is refused with the file's name, not cut short.
+    void outputLimit() {
+        const ReportTemplate own =
+            ReportTemplate::fromText("{{#Fis}}{{^Fis}}x{{/Fis}}{{No}}{{/Fis}}", QStringLiteral("FRF/A.html"));
+        QCOMPARE(own.render(sample()).value_or(QStringLiteral("?")), QStringLiteral("12"));
+
+        const ReportTemplate t = ReportTemplate::fromText("{{#Fis}}<p>{{No}} {{Magaza}}</p>{{/Fis}}",
+                                                          QStringLiteral("FRF/Uzun.html"));
+        const QString whole = t.render(sample()).value_or(QString());
+        QVERIFY(!whole.isEmpty());
+        ReportTemplate::setOutputLimit(whole.size());
+        QCOMPARE(t.render(sample()).value_or(QString()), whole);
+        ReportTemplate::setOutputLimit(whole.size() - 1);
+        QString error;
+        const std::optional<QString> cut = t.render(sample(), &error);
+        ReportTemplate::setOutputLimit(0);
+        QVERIFY(!cut.has_value());
+        QVERIFY2(error.startsWith(QStringLiteral("FRF/Uzun.html: rapor çıktısı çok büyük")), qPrintable(error));
+        QCOMPARE(ReportTemplate::outputLimit(), ReportTemplate::kDefaultOutputLimit);
     }
 
     // Files: read as UTF-8; a missing or undecodable file is refused with its path.

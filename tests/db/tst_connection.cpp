@@ -49,6 +49,36 @@ class TestConnection : public QObject {
 private slots:
     void init() { qunsetenv(kPasswordEnv); }
 
+    // A statement failing while the till runs: the till's explanation and what to do,
+    // then the database's own text; an error the till has no words for stays as it is.
+    void runtimeErrorsInTheTillsWords_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("start"); // empty: the raw text alone
+        QTest::newRow("locked") << 5 << "database is locked" << "Veritabanı meşgul: başka bir kasa";
+        QTest::newRow("disk I/O") << 10 << "disk I/O error" << "Veritabanı dosyası okunamadı ya da yazılamadı";
+        QTest::newRow("extended I/O code") << (10 | (3 << 8)) << "disk I/O error"
+                                           << "Veritabanı dosyası okunamadı ya da yazılamadı";
+        QTest::newRow("disk full") << 13 << "database or disk is full" << "Disk dolu";
+        QTest::newRow("corrupt") << 11 << "database disk image is malformed" << "Veritabanı dosyası bozuk";
+        QTest::newRow("read-only") << 8 << "attempt to write a readonly database" << "Veritabanı dosyasına yazılamıyor";
+        QTest::newRow("constraint") << 19 << "UNIQUE constraint failed: FATFIS.FATFISREFNO" << "";
+    }
+    void runtimeErrorsInTheTillsWords() {
+        QFETCH(int, code);
+        QFETCH(QString, raw);
+        QFETCH(QString, start);
+        const QSqlError e(QStringLiteral("Satır getirilemedi"), raw, QSqlError::StatementError, QString::number(code));
+        const QString text = runtimeCause(e);
+        const QString own = QStringLiteral("Satır getirilemedi: ") + raw;
+        if (start.isEmpty()) {
+            QCOMPARE(text, own);
+            return;
+        }
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("\n(") + own + QLatin1Char(')')), qPrintable(text));
+    }
+
     void freshFileIsWrittenWithDefaultsInOrder() {
         const QString p = m_dir.filePath(QStringLiteral("fresh.INI"));
         const DbConfig c = readAndCompleteDbConfig(p);
