@@ -112,6 +112,7 @@ void BM_PostReceipt(benchmark::State &state) {
 // pages of log), which runs inside the COMMIT that crosses the mark.
 void BM_PostReceiptEarlierSettings(benchmark::State &state) {
     const int lines = int(state.range(0));
+    shop(); // the database open before the settings are changed
     pragma("PRAGMA wal_checkpoint(TRUNCATE)");
     pragma("PRAGMA synchronous=NORMAL");
     pragma("PRAGMA wal_autocheckpoint=1000");

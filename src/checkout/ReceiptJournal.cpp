@@ -271,15 +271,17 @@ void ReceiptJournal::writerLoop() {
             } else {
                 recovered = m_failing;
                 m_failing = false;
+                m_retry.reset();
             }
         }
-        m_idle.notify_all();
+        // Told before anyone waiting for the write goes on.
         if (tell && onFailure) {
             onFailure(failure);
         }
         if (recovered && onRecovered) {
             onRecovered();
         }
+        m_idle.notify_all();
     }
     if (open) {
         closeJournal(connection);

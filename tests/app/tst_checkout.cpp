@@ -708,6 +708,9 @@ private slots:
         m_till->destroy();
         m_till->msgs.clear();
         m_till->start();
+        BarkodForm1->show();
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
         if (!fiscalDue) {
             QCOMPARE(receipt()->rowCount(), 0);
             QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
@@ -727,11 +730,14 @@ private slots:
         // Closed again (the device takes it now): the sale is in the books once.
         BarkodForm1->settings.bagli = true;
         ParamForm1->ui->CheckBox3->setChecked(false);
-        BarkodForm1->show();
+        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+        m_till->msgs.clear();
         BarkodForm1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
         ui()->Edit1->setFocus();
         key(Qt::Key_F2);
+        QVERIFY2(m_till->msgs.errors.isEmpty() && m_till->msgs.infos.isEmpty(),
+                 qPrintable((m_till->msgs.errors + m_till->msgs.infos).join(QLatin1Char('\n'))));
         QCOMPARE(receipt()->rowCount(), 0);
         QCOMPARE(count(QStringLiteral("FATFIS")), headers);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_SATIS WHERE KIMLIK=:k"),

@@ -85,18 +85,18 @@ private slots:
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("FisGunlugu-2.db"))));
         killTill(a);
 
-        QProcess *again = startTill(dir.path(), {QStringLiteral("show")});
+        QProcess *again = startTill(dir.path(), {QStringLiteral("hold"), QStringLiteral("0")});
         QCOMPARE(waitForLine(again, QStringLiteral("receipt"), &out), QStringLiteral("receipt 3 pending 0"));
         QVERIFY2(out.contains(QStringLiteral("info: Yarım kalan fiş geri yüklendi (3 satır).")), qPrintable(out));
-        QVERIFY(again->waitForFinished(60000));
-        delete again;
+        QVERIFY2(!waitForLine(again, QStringLiteral("ready"), &out).isEmpty(), qPrintable(out));
         killTill(b);
 
-        // B started again finds its one line in its own journal.
+        // B started again while A runs finds its one line in its own journal.
         QProcess *bAgain = startTill(dir.path(), {QStringLiteral("show")});
         QCOMPARE(waitForLine(bAgain, QStringLiteral("receipt"), &out), QStringLiteral("receipt 1 pending 0"));
         QVERIFY(bAgain->waitForFinished(60000));
         delete bAgain;
+        killTill(again);
     }
 
     void tillsOfOneFolderTakeTheFirstFreeJournal() {

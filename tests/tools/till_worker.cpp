@@ -130,6 +130,12 @@ int main(int argc, char **argv) {
             QApplication::exec();
         }
         if (mode == QLatin1String("sell") || mode == QLatin1String("close")) {
+            // The cashier's key goes to the sale screen, as on the till's own display.
+            BarkodForm1->activateWindow();
+            if (!QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; })) {
+                std::printf("error: the sale screen is not the active window\n");
+            }
+            BarkodForm1->ui->Edit1->setFocus();
             keyToFocus(Qt::Key_F2);
             QCoreApplication::processEvents();
             BarkodForm1->checkout->journal()->waitIdle();

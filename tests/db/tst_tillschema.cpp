@@ -1,0 +1,77 @@
+// The till's own tables beside the ERP's: made at start on a database that lacks them
+// (one of an earlier version of the program), never on top of a newer version, and the
+// same on SQL Server's script as on SQLite's.
+#include "Database.h"
+#include "TillSchema.h"
+#include "testdb.h"
+#include "ztest.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+class TestTillSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void earlierDatabaseGetsTheTablesAtStart() {
+        TestDb t;
+        QVERIFY(t.ok());
+        QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), zdb::kTillSchemaVersion);
+        // A file of the program before the till's tables: opened again, it gets them and
+        // keeps its ERP rows.
+        t.exec({QStringLiteral("INSERT INTO CARKART (CARKOD,CARUNVAN) VALUES ('120 0009','ESKİ')"),
+                QStringLiteral("DROP TABLE ZADORUVO_SATIS"), QStringLiteral("DROP TABLE ZADORUVO_SURUM")});
+        zdb::Database::instance().close();
+        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
+                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
+        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+        QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), 1);
+        t.exec(QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,ZAMAN) VALUES "
+                              "('k',1,11,GETDATE())"));
+        QCOMPARE(zdb::Database::instance()
+                     .scalar(QStringLiteral("SELECT CARUNVAN FROM CARKART WHERE CARKOD='120 0009'"))
+                     .toString(),
+                 QStringLiteral("ESKİ"));
+    }
+
+    void newerVersionIsRefused() {
+        TestDb t;
+        t.exec(QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=2 WHERE ADI='KASA'"));
+        zdb::Database::instance().close();
+        QString error;
+        try {
+            zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
+                                 QStringLiteral("VIRIZ_ODOZIZE8"), false);
+        } catch (const zdb::DbError &e) {
+            error = e.text();
+        }
+        QVERIFY2(error.contains(QStringLiteral("daha yeni bir sürümüyle")), qPrintable(error));
+    }
+
+    // The test company script for SQL Server carries the statements the till runs there.
+    void serverScriptHasTheTillTables() {
+        QFile runtime(QStringLiteral(":/sql/till_mssql.sql"));
+        QVERIFY(runtime.open(QIODevice::ReadOnly));
+        QFile script(QStringLiteral(PROJECT_DIR "/scripts/mssql/create_test_company.sql"));
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        const QString all = QString::fromUtf8(script.readAll());
+        const QStringList statements = QString::fromUtf8(runtime.readAll()).split(QStringLiteral(";\n"));
+        int found = 0;
+        for (QString s : statements) {
+            // Each statement without its leading comment lines.
+            QStringList lines = s.split(QLatin1Char('\n'));
+            while (!lines.isEmpty() && (lines.first().startsWith(QLatin1String("--")) || lines.first().isEmpty())) {
+                lines.removeFirst();
+            }
+            s = lines.join(QLatin1Char('\n')).trimmed();
+            if (s.isEmpty()) {
+                continue;
+            }
+            QVERIFY2(all.contains(s), qPrintable(s));
+            ++found;
+        }
+        QCOMPARE(found, 4);
+    }
+};
+
+ZTEST(TestTillSchema)
+#include "tst_tillschema.moc"
