@@ -404,6 +404,10 @@ void ReportPreview::printWithDialog() {
     printer.setDocName(m_report.title);
     reports::setupPrinter(printer, m_report);
     QPrintDialog dialog(&printer, this);
+    // No "print to file" entry: its file chooser is Qt's generic dialog, which reads the
+    // files of the folder it shows to guess their type, and reading a database file from
+    // outside SQLite drops the till's locks on it. A PDF is made with "PDF Kaydet".
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
