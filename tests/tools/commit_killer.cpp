@@ -54,14 +54,14 @@ extern "C" int sqlite3_step(sqlite3_stmt *stmt) {
     if (!is_commit(stmt)) {
         return real(stmt);
     }
-    const char *spec = std::getenv("ZADORUVO_KILL_COMMIT");
+    const char *killAt = std::getenv("ZADORUVO_KILL_COMMIT");
     bool before = false;
     int at = 0;
-    if (spec && std::strncmp(spec, "before:", 7) == 0) {
+    if (killAt && std::strncmp(killAt, "before:", 7) == 0) {
         before = true;
-        at = std::atoi(spec + 7);
-    } else if (spec && std::strncmp(spec, "after:", 6) == 0) {
-        at = std::atoi(spec + 6);
+        at = std::atoi(killAt + 7);
+    } else if (killAt && std::strncmp(killAt, "after:", 6) == 0) {
+        at = std::atoi(killAt + 6);
     }
     const int n = ++count;
     if (before && n == at) {
