@@ -485,19 +485,11 @@ void recordSale(const Receipt &r, qint64 fatRefNo) {
 
 // The invoice a receipt identity was posted as, while that invoice is in the ERP.
 std::optional<Pending> postedUnder(const QString &kimlik) {
-    if (kimlik.isEmpty()) {
+    const std::optional<PostedSale> s = findPostedSale(kimlik);
+    if (!s) {
         return std::nullopt;
     }
-    QSqlQuery q = db().exec(QStringLiteral("SELECT TOP 1 S.FATREFNO,S.FATTIPI,S.YAZARKASA FROM ZADORUVO_SATIS S "
-                                           "INNER JOIN FATFIS F ON F.FATFISREFNO=S.FATREFNO AND "
-                                           "F.FATFISTIPI=S.FATTIPI WHERE S.KIMLIK=:pKimlik"),
-                            {{QStringLiteral("pKimlik"), kimlik}});
-    if (!q.next()) {
-        return std::nullopt;
-    }
-    const Pending p{q.value(0).toLongLong(), q.value(1).toInt()};
-    q.finish();
-    return p;
+    return Pending{s->fatRefNo, s->tipi};
 }
 
 // Runs one statement alone in a write transaction (the counter repairs).
