@@ -194,7 +194,11 @@ private slots:
         } else if (command == QLatin1String("F11")) {
             key(Qt::Key_F11);
         } else {
-            ui()->k1->trigger();
+            // Çıkış on the menu bar, clicked where the cashier would click it.
+            QMenuBar *bar = BarkodForm1->menuBar();
+            const QPoint at = bar->actionGeometry(ui()->k1).center();
+            QWidget *target = bar->childAt(at) ? bar->childAt(at) : bar;
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(bar, at));
         }
         QCOMPARE(m_till->msgs.questions, QStringList{QStringLiteral("Fiş iptal edilsin mi?")});
         QCOMPARE(receipt()->rowCount(), linesAfter);
