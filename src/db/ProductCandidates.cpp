@@ -1,5 +1,6 @@
 #include "ProductCandidates.h"
 #include "Database.h"
+#include "LikePattern.h"
 #include "TurkishText.h"
 
 #include <QSqlQuery>
@@ -68,18 +69,6 @@ QStringList firstColumn(const QString &sql, const QVariantMap &params) {
     QStringList out;
     while (q.next()) {
         out << q.value(0).toString();
-    }
-    return out;
-}
-
-QString escapeBang(const QString &literal) {
-    QString out;
-    for (const QChar c : literal) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
-            c == QLatin1Char('[')) {
-            out += QLatin1Char('!');
-        }
-        out += c;
     }
     return out;
 }
@@ -339,7 +328,7 @@ QString withBangEscape(const QString &pattern, QChar esc) {
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar ch = pattern.at(i);
         if (!esc.isNull() && ch == esc && i + 1 < pattern.size()) {
-            out += escapeBang(QString(pattern.at(++i)));
+            out += likeEscaped(QString(pattern.at(++i)));
         } else if (ch == QLatin1Char('!')) {
             out += QStringLiteral("!!");
         } else {
@@ -355,7 +344,7 @@ QStringList firstProducts(PrefixField field, const QString &bangPattern, const s
     c.field = field;
     c.pattern = bangPattern;
     c.literal = tr::literalPrefix(bangPattern, QLatin1Char('!'));
-    c.pure = escapeBang(c.literal) + QLatin1Char('%') == bangPattern;
+    c.pure = likePrefix(c.literal) == bangPattern;
     c.lo = tr::rangeLo(c.literal);
     c.hi = tr::rangeHi(c.literal);
     c.dept = dept;

@@ -1,5 +1,6 @@
 #include "ProductLookup.h"
 #include "Database.h"
+#include "LikePattern.h"
 #include "ProductCandidates.h"
 
 #include <QSqlQuery>
@@ -112,16 +113,7 @@ QList<ProductRow> lookupProducts(const QString &depo, const QString &x) {
     const QString d = depo.isNull() ? QStringLiteral("") : depo;
     // The entry is the start of a name as typed: %, _ and [ in it are letters, as they are
     // in the product search that several matches open.
-    QString like;
-    like.reserve(x.size() + 4);
-    for (const QChar c : x) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
-            c == QLatin1Char('[')) {
-            like += QLatin1Char('!');
-        }
-        like += c;
-    }
-    like += QLatin1Char('%');
+    const QString like = likePrefix(x);
     const QVariantMap params{{QStringLiteral("pDepo1"), d},
                              {QStringLiteral("pDepo2"), d},
                              {QStringLiteral("pX3"), x},

@@ -1,4 +1,5 @@
 #include "Movements.h"
+#include "LikePattern.h"
 #include "Numbers.h"
 #include "PostingDetail.h"
 
@@ -19,20 +20,6 @@ const QString kListHead = QStringLiteral(
     "FATFISIADEFLAG=0 AND FATFISTAR>=:pTar ");
 const QString kListTail = QStringLiteral(" ORDER BY FATFISREFNO desc");
 
-// A LIKE pattern that finds the typed text as it stands: the pattern's own characters
-// are letters here.
-QString likeEscaped(const QString &t) {
-    QString out;
-    out.reserve(t.size() + 4);
-    for (const QChar c : t) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
-            c == QLatin1Char('[')) {
-            out += QLatin1Char('!');
-        }
-        out += c;
-    }
-    return out;
-}
 
 // The condition of one filter box; its values go into params. A text that cannot mean
 // anything in a number or date column matches no row, as a filter that finds nothing.
@@ -42,7 +29,8 @@ QString condition(const ColumnFilter &f, QVariantMap &params) {
     const QString p = QStringLiteral("pF%1").arg(f.column);
     switch (c.kind) {
     case FilterKind::Text:
-        params.insert(p, QStringLiteral("%") + likeEscaped(f.text) + QStringLiteral("%"));
+        // The typed text as it stands: the pattern's own characters are letters here.
+        params.insert(p, zdb::likeContains(f.text));
         return QStringLiteral(" AND %1 LIKE :%2 ESCAPE '!'").arg(c.field, p);
     case FilterKind::Integer: {
         for (const QChar ch : t) {

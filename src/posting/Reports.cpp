@@ -1,6 +1,7 @@
 #include "Reports.h"
 
 #include "Database.h"
+#include "LikePattern.h"
 #include "Numbers.h"
 
 #include <QDateTime>
@@ -22,19 +23,6 @@ const QString kTimeFormat = QStringLiteral("HH:mm");
 // Retail receipts; returns have their own fixed type in these reports, whatever the
 // document-type settings say.
 constexpr int kPerakende = 11;
-
-// A typed prefix is a prefix: "%", "_" and "[" are letters, not patterns.
-QString likePrefix(const QString &typed) {
-    QString out;
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
-            c == QLatin1Char('[')) {
-            out += QLatin1Char('!');
-        }
-        out += c;
-    }
-    return out + QLatin1Char('%');
-}
 
 QString text(const QString &s) {
     return s.isNull() ? QStringLiteral("") : s;
@@ -194,13 +182,13 @@ QVariantMap salesParams(const SalesFilter &f) {
     QVariantMap m = periodParams(f.period);
     m.insert(QStringLiteral("pTip"), kPerakende);
     if (!f.salesperson.isEmpty()) {
-        m.insert(QStringLiteral("pSatKod"), likePrefix(f.salesperson));
+        m.insert(QStringLiteral("pSatKod"), zdb::likePrefix(f.salesperson));
     }
     if (!f.group.isEmpty()) {
         m.insert(QStringLiteral("pGrup"), f.group);
     }
     if (!f.namePrefix.isEmpty()) {
-        m.insert(QStringLiteral("pCins"), likePrefix(f.namePrefix));
+        m.insert(QStringLiteral("pCins"), zdb::likePrefix(f.namePrefix));
     }
     return m;
 }
@@ -513,7 +501,7 @@ ReportData dailyAccount(const AccountFilter &f) {
     QVariantMap common = periodParams(f.period);
     common.insert(QStringLiteral("pDepo"), text(f.depo));
     if (!f.salesperson.isEmpty()) {
-        common.insert(QStringLiteral("pSatKod"), likePrefix(f.salesperson));
+        common.insert(QStringLiteral("pSatKod"), zdb::likePrefix(f.salesperson));
     }
     const QStringList sums = sql::accountSums(f);
     double v[4] = {0, 0, 0, 0};
