@@ -163,7 +163,7 @@ int main(int argc, char **argv) {
                 db.scalar(QStringLiteral("SELECT COUNT(*) FROM FATFIS WHERE FATFISTIPI=11")).toLongLong(),
                 db.scalar(QStringLiteral("SELECT COUNT(*) FROM FATHAR")).toLongLong());
     std::printf("source list:\n");
-    plan(TFaturaForm1::sourceSql(false));
+    plan(zposting::retailLinesSql(false, TFaturaForm1::kListLimit));
     std::printf("\n| operation | n | wall p50 / p99 / max ms |\n|---|---|---|\n");
 
     TFaturaForm1 *f = FaturaForm1;

@@ -3,36 +3,16 @@
 
 #include "Centre.h"
 #include "Conversion.h"
-#include "Database.h"
 #include "Forms.h"
 #include "Messages.h"
 #include "RetailLinesModel.h"
 #include "TParamForm1.h"
+#include "WaitCursor.h"
 
-#include <QApplication>
 #include <QShowEvent>
 
 namespace {
 using F = RetailLinesModel::Field;
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-// Typed text is looked for as it is: LIKE's wildcards are escaped (with '!', which
-// both engines accept), so "%" or "_" in a name are letters.
-QString containsPattern(const QString &typed) {
-    QString t;
-    for (const QChar c : typed) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
-            c == QLatin1Char('[')) {
-            t += QLatin1Char('!');
-        }
-        t += c;
-    }
-    return QLatin1Char('%') + t + QLatin1Char('%');
-}
 } // namespace
 
 TFaturaForm1::TFaturaForm1(QWidget *parent)
@@ -65,20 +45,6 @@ TFaturaForm1::~TFaturaForm1() {
     delete ui;
 }
 
-QString TFaturaForm1::sourceSql(bool filtered) {
-    // Sold, not cancelled, not returned retail lines without a note and not yet on an
-    // invoice; the newest receipts first, and only as many as a person can look
-    // through: the filter reaches older ones.
-    return QStringLiteral("SELECT TOP %1 FATHARREFNO,FATHARSIRANO,FATHARSTKKOD,FATHARSTKCINS,FATHARMIKTAR,"
-                          "FATHARSTKBRM,FATHARKDVYUZ,FATHARFIYAT,FATHARTUTAR,FATHAROZKOD FROM FATHAR where "
-                          "FATHARTIPI=11 AND FATHARGCFLAG=2 AND FATHARIPTALFLAG=0 AND FATHARIADE=0 AND "
-                          "FATHARACIKLAMA='' AND FATHAROZKOD<>'FAT'%2 order By FATHARREFNO Desc,FATHARSIRANO")
-        .arg(kListLimit)
-        .arg(filtered ? QStringLiteral(" AND (FATHARSTKKOD LIKE :pAra1 ESCAPE '!' OR FATHARSTKCINS LIKE "
-                                       ":pAra2 ESCAPE '!')")
-                      : QString());
-}
-
 void TFaturaForm1::openEmpty() {
     // A window left with picks (closing frees them, unless the database refused) starts
     // empty anyway.
@@ -101,12 +67,7 @@ void TFaturaForm1::loadSourceList() {
     const int current = ui->cxGrid1DBTableView1->currentIndex().row();
     const bool ok = guarded([&] {
         WaitCursor wait;
-        QVariantMap params;
-        if (!typed.isEmpty()) {
-            params = {{QStringLiteral("pAra1"), containsPattern(typed)},
-                      {QStringLiteral("pAra2"), containsPattern(typed)}};
-        }
-        QSqlQuery q = zdb::Database::instance().exec(sourceSql(!typed.isEmpty()), params);
+        QSqlQuery q = zposting::retailLinesToConvert(typed, kListLimit);
         m_source->load(q);
     });
     if (!ok) {

@@ -21,9 +21,6 @@ public:
 
     // The source list holds at most this many lines, newest receipt first.
     static constexpr int kListLimit = 500;
-    // The source list statement, in SQL Server text; with a filter, :pAra1/:pAra2 are
-    // LIKE patterns on code and name.
-    static QString sourceSql(bool filtered);
 
     // Opens the window modally with an empty picked list (menu "Fatura Oluşturma").
     void openEmpty();

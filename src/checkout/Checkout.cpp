@@ -16,6 +16,7 @@
 #include "TParaUstu1.h"
 #include "TParamForm1.h"
 #include "TPosSatis1.h"
+#include "WaitCursor.h"
 #include "ui_TBarkodForm1.h"
 #include "ui_TBelgeTipiForm1.h"
 #include "ui_TCariSatis1.h"
@@ -31,12 +32,6 @@
 #include <optional>
 
 namespace {
-// Hourglass while a command writes; restored however the command ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 const QString kZero = QStringLiteral("0");
 
 // The settings remember the company file this till has sold into: a start that finds

@@ -3,31 +3,16 @@
 #include "ui_TCariBul1.h"
 
 #include "Centre.h"
-#include "Database.h"
+#include "Customers.h"
 #include "Messages.h"
 #include "SqlRowsModel.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
 namespace {
 using K = SqlRowsModel::Kind;
-
-// Hourglass for the length of a search; restored however the search ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-QString asciiUpper(const QString &text) {
-    QString out = text;
-    for (QChar &c : out) {
-        if (c.unicode() >= u'a' && c.unicode() <= u'z') {
-            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
-        }
-    }
-    return out;
-}
 } // namespace
 
 TCariBul1::TCariBul1(QWidget *parent)
@@ -69,47 +54,11 @@ TCariBul1::~TCariBul1() {
     delete ui;
 }
 
-QString TCariBul1::fieldList() {
-    // clang-format off
-    return QStringLiteral(
-        " CARKOD Kod,CARUNVAN as Unvan,(SELECT ADRADRES1 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND "
-        "ADRITEMNO=1)as Adres1,(SELECT ADRADRES2 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as "
-        "Adres2,(SELECT ADRADRES3 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Adres3,(SELECT "
-        "ADRTEL1 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Telefon,(SELECT ADRTEL2 FROM "
-        "ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Gsm,(SELECT ADRIL FROM ADRESLER Where "
-        "ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Sehir,CAROZKOD1 as Grup,CARVERDAIRE as Vdairesi,CARVERHESNO "
-        "as Vno ,CARBORCTOP as Borc ,CARALACAKTOP as Alacak,CARBAKIYE AS Bakiye,CARYETKILI3 AS Plasiyer from "
-        "CARKART TEZMA ");
-    // clang-format on
-}
-
-QString TCariBul1::searchSql(By by, bool all) {
-    if (all) {
-        return QStringLiteral("Select ") + fieldList() + QStringLiteral("  ");
-    }
-    // The typed text is bound, never part of the statement: an apostrophe in a name is
-    // just a letter to look for.
-    return QStringLiteral("Select ") + fieldList() +
-           (by == By::Code ? QStringLiteral("   Where TEZMA.CARKOD Like :pAra  ")
-                           : QStringLiteral(" Where TEZMA.CARUNVAN Like :pAra  "));
-}
-
-QString TCariBul1::likePattern(const QString &typed) {
-    QString text = typed;
-    QString prefix;
-    if (text.startsWith(QLatin1Char('*'))) {
-        text.remove(0, 1);
-        prefix = QStringLiteral("%");
-    }
-    // % and _ keep their LIKE meaning, as they always had in these boxes.
-    return prefix + asciiUpper(text) + QLatin1Char('%');
-}
-
-bool TCariBul1::run(const QString &sql, const QVariantMap &params) {
+bool TCariBul1::run(const std::function<QSqlQuery()> &query) {
     const bool overMe = isVisible() && isActiveWindow();
     const bool ok = guarded([&] {
         WaitCursor wait;
-        QSqlQuery q = zdb::Database::instance().exec(sql, params);
+        QSqlQuery q = query();
         m_model->load(q);
         if (m_model->rowCount() > 0) {
             ui->DBGrid1->setCurrentIndex(m_model->index(0, 0));
@@ -124,25 +73,18 @@ bool TCariBul1::run(const QString &sql, const QVariantMap &params) {
     return ok;
 }
 
-void TCariBul1::search(By by, const QString &typed) {
-    if (typed.isEmpty()) {
-        run(searchSql(by, true), {});
-    } else {
-        run(searchSql(by, false), {{QStringLiteral("pAra"), likePattern(typed)}});
-    }
-}
-
 void TCariBul1::Edit1Change() {
-    search(By::Code, ui->Edit1->text());
+    const QString typed = ui->Edit1->text();
+    run([&] { return zdb::searchCustomers(zdb::CustomerField::Code, typed); });
 }
 
 void TCariBul1::Edit2Change() {
-    search(By::Name, ui->Edit2->text());
+    const QString typed = ui->Edit2->text();
+    run([&] { return zdb::searchCustomers(zdb::CustomerField::Name, typed); });
 }
 
 void TCariBul1::FindAccountByCode(const QString &kod) {
-    run(QStringLiteral("Select TOP 1 ") + fieldList() + QStringLiteral("   Where TEZMA.CARKOD=:pKod  "),
-        {{QStringLiteral("pKod"), kod}});
+    run([&] { return zdb::customerByCode(kod); });
 }
 
 void TCariBul1::positionOn(const QString &kod) {

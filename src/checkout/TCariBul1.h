@@ -1,12 +1,13 @@
 #pragma once
 #include <QDialog>
 #include <QString>
-#include <QVariantMap>
+#include <functional>
 
 namespace Ui {
 class TCariBul1;
 }
 class SqlRowsModel;
+class QSqlQuery;
 
 // One current account as the customer search lists it (CARKART with address item 1).
 struct CariRow {
@@ -43,22 +44,14 @@ public:
     CariRow current() const;
     SqlRowsModel *model() const { return m_model; }
 
-    // The statements, in SQL Server text; :pAra is the LIKE pattern, :pKod the code.
-    static QString fieldList();
-    enum class By { Code, Name };
-    static QString searchSql(By by, bool all);
-    // The LIKE pattern for a typed text: a leading "*" searches inside, a to z are
-    // upper-cased, and "%" is appended. Other characters stay as typed.
-    static QString likePattern(const QString &typed);
-
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void hideEvent(QHideEvent *e) override;
 
 private:
-    bool run(const QString &sql, const QVariantMap &params);
-    void search(By by, const QString &typed);
+    // Runs one of the customer queries into the list; false after a message.
+    bool run(const std::function<QSqlQuery()> &query);
     SqlRowsModel *m_model;
     bool m_skipActivation = false;
 };

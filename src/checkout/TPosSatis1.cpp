@@ -2,11 +2,10 @@
 #include "Centre.h"
 #include "ui_TPosSatis1.h"
 
-#include "Database.h"
 #include "Messages.h"
+#include "Parameters.h"
 
 #include <QKeyEvent>
-#include <QSqlQuery>
 
 TPosSatis1::TPosSatis1(QWidget *parent) : QDialog(parent), ui(new Ui::TPosSatis1) {
     ui->setupUi(this);
@@ -22,19 +21,13 @@ TPosSatis1::~TPosSatis1() {
     delete ui;
 }
 
-QString TPosSatis1::posAccountsSql() {
-    return QStringLiteral(
-        "SELECT BANHESKOD,BANHESADI,BANHESTIPKOD FROM BANKHESAP WHERE BANHESADI LIKE '%POS%' ");
-}
-
 void TPosSatis1::prepare(double total) {
     m_total = total;
     // The chosen account stays chosen when it is still in the list.
     const QString kept = posCode();
     ui->cxLookupComboBox1->clear();
-    QSqlQuery q = zdb::Database::instance().exec(posAccountsSql());
-    while (q.next()) {
-        ui->cxLookupComboBox1->addItem(q.value(1).toString(), q.value(0).toString());
+    for (const zdb::PosAccount &a : zdb::posAccounts()) {
+        ui->cxLookupComboBox1->addItem(a.name, a.code);
     }
     ui->cxLookupComboBox1->setCurrentIndex(kept.isEmpty() ? -1 : ui->cxLookupComboBox1->findData(kept));
     ui->cxDateEdit1->setDate(QDate::currentDate());

@@ -26,9 +26,6 @@ public:
     // Chooses the account with this code when it is in the list and none is chosen.
     void preselect(const QString &code);
 
-    // The statement that lists the POS accounts.
-    static QString posAccountsSql();
-
 signals:
     void saveRequested();
 

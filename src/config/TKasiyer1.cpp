@@ -1,18 +1,16 @@
 #include "TKasiyer1.h"
 #include "ui_TKasiyer1.h"
 
-#include "Database.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "Parameters.h"
 #include "TBarkodForm1.h"
 #include "ui_TBarkodForm1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTimer>
 #include <cstdio>
 
@@ -113,31 +111,26 @@ bool TKasiyer1::event(QEvent *e) {
 
 void TKasiyer1::refillUsers() {
     m_skipActivation = !guarded([this] {
-        QSqlQuery q = zdb::Database::instance().exec(QStringLiteral("SELECT * FROM SATPLSKART "));
-        const int idx = q.record().indexOf(QStringLiteral("SATPLSKOD"));
+        const QStringList users = zdb::cashierCodes();
         const QString text = ui->cxComboBox1->currentText();
         ui->cxComboBox1->clear();
-        while (q.next()) {
-            ui->cxComboBox1->addItem(q.value(idx).toString());
-        }
+        ui->cxComboBox1->addItems(users);
         ui->cxComboBox1->setCurrentText(text);
     });
 }
 
 void TKasiyer1::Giris() {
     guarded([this] {
-        QSqlQuery q = zdb::Database::instance().exec(
-            QStringLiteral("SELECT * FROM SATPLSKART where SATPLSKOD =:pUser AND SATPLSOZKOD1=:pPass "),
-            {{QStringLiteral("pUser"), ui->cxComboBox1->currentText()},
-             {QStringLiteral("pPass"), ui->cxTextEdit1->text()}});
-        if (!q.next()) {
+        const std::optional<QString> cashier =
+            zdb::cashierLogin(ui->cxComboBox1->currentText(), ui->cxTextEdit1->text());
+        if (!cashier) {
             ui->RzLabel1->show();
             // The wrong password goes: the next try starts on an empty field.
             ui->cxTextEdit1->clear();
             ui->cxTextEdit1->setFocus();
             return;
         }
-        const QString code = q.value(q.record().indexOf(QStringLiteral("SATPLSKOD"))).toString();
+        const QString code = *cashier;
         if (BarkodForm1) {
             BarkodForm1->ui->Edit6->setText(code);
         }

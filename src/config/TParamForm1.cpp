@@ -4,12 +4,11 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "Parameters.h"
 #include "Posting.h"
 
 #include <QEvent>
 #include <QPainter>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTimer>
 
 namespace {
@@ -187,20 +186,11 @@ void TParamForm1::refillLists() {
             box->addItems(items);
             box->setCurrentText(text); // the text already in the field stays
         };
-        auto column = [](const QString &sql, const QString &field) {
-            QSqlQuery q = zdb::Database::instance().exec(sql);
-            QStringList out;
-            const int idx = q.record().indexOf(field);
-            while (q.next()) {
-                out << q.value(idx).toString();
-            }
-            return out;
-        };
-        fill(ui->cxComboBox2, column(QStringLiteral("SELECT * FROM KASAKART "), QStringLiteral("KASKOD")));
-        const QStringList depots = column(QStringLiteral("SELECT * FROM DEPO "), QStringLiteral("DEPKOD"));
+        fill(ui->cxComboBox2, zdb::cashRegisterCodes());
+        const QStringList depots = zdb::warehouseCodes();
         fill(ui->cxComboBox1, depots);
         fill(ui->cxComboBox7, depots);
-        fill(ui->cxComboBox5, column(QStringLiteral("SELECT * FROM ISYKART"), QStringLiteral("ISYKOD")));
+        fill(ui->cxComboBox5, zdb::workplaceCodes());
     });
     m_skipActivation = !ok;
     showRetailAccount();

@@ -1,5 +1,6 @@
 #include "ProductSearch.h"
 #include "Database.h"
+#include "LikePattern.h"
 #include "ProductCandidates.h"
 #include "ProductLookup.h"
 
@@ -71,29 +72,6 @@ void addNew(QStringList &to, const QStringList &from) {
     }
 }
 } // namespace
-
-QString asciiUpper(const QString &text) {
-    QString out = text;
-    for (QChar &c : out) {
-        if (c.unicode() >= u'a' && c.unicode() <= u'z') {
-            c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
-        }
-    }
-    return out;
-}
-
-QString likePrefix(const QString &text) {
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_') ||
-            c == QLatin1Char('[')) {
-            out += QLatin1Char('!');
-        }
-        out += c;
-    }
-    return out + QLatin1Char('%');
-}
 
 QString listSql(Box box, bool emptyBox, int codeCount) {
     QString limit;
@@ -203,8 +181,12 @@ QSqlQuery run(const Request &r) {
 void deleteProduct(const QString &kod) {
     const QVariantMap p{{QStringLiteral("pKOD"), notNull(kod)}};
     Database &db = Database::instance();
+    // All three or none: a failure halfway would leave barcodes or prices of a card that
+    // is gone, which a new card under the same code would take over.
+    zdb::Transaction tx(zdb::Transaction::Write);
     db.exec(QStringLiteral("DELETE FROM STKKART WHERE STKKOD=:pKOD "), p);
     db.exec(QStringLiteral("DELETE FROM STKBARKOD WHERE STKBARSTKKOD=:pKOD "), p);
     db.exec(QStringLiteral("DELETE FROM STKFIYAT WHERE STKFIYSTKKOD=:pKOD "), p);
+    tx.commit();
 }
 } // namespace ProductSearch

@@ -1,4 +1,6 @@
 #pragma once
+#include "LikePattern.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -22,11 +24,10 @@ struct Request {
 
 constexpr int kMaxRows = 25;
 
-// Upper-cases a to z only: "i" becomes "I", Turkish letters stay as typed.
-QString asciiUpper(const QString &text);
-// A LIKE pattern (escape character '!') matching texts that begin with text; %, _ and [
-// in the text match themselves.
-QString likePrefix(const QString &text);
+// The boxes' text is upper-cased a to z only and looked for as a prefix, its %, _ and [
+// as letters.
+using zdb::asciiUpper;
+using zdb::likePrefix;
 
 // The list statement in SQL Server text. With codeCount >= 0 the rows are limited to
 // the products bound as :pK0..; codeCount 0 gives an empty list.
@@ -40,7 +41,7 @@ QStringList candidateCodes(const Request &r);
 // Runs one search. Throws zdb::DbError.
 QSqlQuery run(const Request &r);
 
-// Removes a product's card, barcodes and prices (its stock movements stay), one
-// statement after the other. Throws zdb::DbError.
+// Removes a product's card, barcodes and prices (its stock movements stay), in one
+// transaction: all three or, when one fails, none. Throws zdb::DbError.
 void deleteProduct(const QString &kod);
 } // namespace ProductSearch

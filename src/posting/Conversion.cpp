@@ -1,4 +1,5 @@
 #include "Conversion.h"
+#include "LikePattern.h"
 #include "PostingDetail.h"
 #include "Numbers.h"
 
@@ -140,6 +141,27 @@ void writeLine(const InvoiceRequest &r, const Customer &c, qint64 fat, int i, co
 }
 
 } // namespace
+
+QString retailLinesSql(bool filtered, int limit) {
+    // Only as many as a person can look through: the typed text reaches older ones.
+    return QStringLiteral("SELECT TOP %1 FATHARREFNO,FATHARSIRANO,FATHARSTKKOD,FATHARSTKCINS,FATHARMIKTAR,"
+                          "FATHARSTKBRM,FATHARKDVYUZ,FATHARFIYAT,FATHARTUTAR,FATHAROZKOD FROM FATHAR where "
+                          "FATHARTIPI=11 AND FATHARGCFLAG=2 AND FATHARIPTALFLAG=0 AND FATHARIADE=0 AND "
+                          "FATHARACIKLAMA='' AND FATHAROZKOD<>'FAT'%2 order By FATHARREFNO Desc,FATHARSIRANO")
+        .arg(limit)
+        .arg(filtered ? QStringLiteral(" AND (FATHARSTKKOD LIKE :pAra1 ESCAPE '!' OR FATHARSTKCINS LIKE "
+                                       ":pAra2 ESCAPE '!')")
+                      : QString());
+}
+
+QSqlQuery retailLinesToConvert(const QString &typed, int limit) {
+    if (typed.isEmpty()) {
+        return db().exec(retailLinesSql(false, limit));
+    }
+    const QString pattern = zdb::likeContains(typed);
+    return db().exec(retailLinesSql(true, limit),
+                     {{QStringLiteral("pAra1"), pattern}, {QStringLiteral("pAra2"), pattern}});
+}
 
 QString pickMark(int row) {
     return QStringLiteral("->") + QString::number(row);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 
 namespace zposting {
@@ -28,6 +29,16 @@ struct PickedLine {
     double fiyat = 0;
     double tutar = 0; // the stored line total, for the list's footer
 };
+
+// The retail lines that can go onto an invoice: sold, not cancelled, not returned,
+// without a note and not yet on an invoice (picked lines too, with their mark); the
+// newest receipts first, at most `limit` lines. A typed text keeps the lines whose code
+// or name contains it (its %, _ and [ are letters). Columns FATHARREFNO, FATHARSIRANO,
+// FATHARSTKKOD, FATHARSTKCINS, FATHARMIKTAR, FATHARSTKBRM, FATHARKDVYUZ, FATHARFIYAT,
+// FATHARTUTAR, FATHAROZKOD. Throws zdb::DbError.
+QSqlQuery retailLinesToConvert(const QString &typed, int limit);
+// Its statement, in SQL Server text (filtered: with the typed-text condition).
+QString retailLinesSql(bool filtered, int limit);
 
 // "->" followed by the row of the picked list.
 QString pickMark(int row);

@@ -1,4 +1,5 @@
 #include "Posting.h"
+#include "Customers.h"
 #include "ErpColumns.h"
 #include "PostingDetail.h"
 #include "Numbers.h"
@@ -503,19 +504,8 @@ void runAlone(const QString &statement) {
     }
 }
 
-const QString kCustomerFields = QStringLiteral(
-    " CARKOD Kod,CARUNVAN as Unvan,(SELECT ADRADRES1 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND "
-    "ADRITEMNO=1)as "
-    "Adres1,(SELECT ADRADRES2 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Adres2,(SELECT "
-    "ADRADRES3 FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Adres3,(SELECT ADRTEL1 FROM "
-    "ADRESLER "
-    "Where ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Telefon,(SELECT ADRTEL2 FROM ADRESLER Where "
-    "ADRKOD1=TEZMA.CARKOD AND ADRITEMNO=1)as Gsm,(SELECT ADRIL FROM ADRESLER Where ADRKOD1=TEZMA.CARKOD AND "
-    "ADRITEMNO=1)as Sehir,CAROZKOD1 as Grup,CARVERDAIRE as Vdairesi,CARVERHESNO as Vno ,CARBORCTOP as Borc "
-    ",CARALACAKTOP as Alacak,CARBAKIYE AS Bakiye,CARYETKILI3 AS Plasiyer from CARKART TEZMA ");
-
-std::optional<Customer> firstCustomer(const QString &where, const QVariantMap &params) {
-    QSqlQuery q = db().exec(QStringLiteral("Select TOP 1 ") + kCustomerFields + where, params);
+// The first row of a customer query (zdb::customerByCode and the like).
+std::optional<Customer> firstCustomer(QSqlQuery q) {
     if (!q.next()) {
         return std::nullopt;
     }
@@ -1067,32 +1057,15 @@ void setFatFisRefNo() {
 }
 
 std::optional<Customer> findAccountByCode(const QString &kod) {
-    return firstCustomer(QStringLiteral("   Where TEZMA.CARKOD=:pKod  "),
-                         {{QStringLiteral("pKod"), text(kod)}});
+    return firstCustomer(zdb::customerByCode(kod));
 }
 
 std::optional<Customer> findDefaultAccount(const QString &kod) {
     if (auto exact = findAccountByCode(kod)) {
         return exact;
     }
-    // The customer search's code rule: a leading "*" searches inside the code, and
-    // only a to z are upper-cased.
-    QString t = kod;
-    QString prefix;
-    if (t.startsWith(QLatin1Char('*'))) {
-        t.remove(0, 1);
-        prefix = QStringLiteral("%");
-    }
-    for (QChar &c : t) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
-            c = QChar(c.unicode() - 32);
-        }
-    }
-    // The lowest code, not whichever row the server happens to list first: with an empty
-    // Cari Kod every account matches, and the retail sales must go to the same one on
-    // every till and every day.
-    return firstCustomer(QStringLiteral("   Where TEZMA.CARKOD Like :pKod   ORDER BY TEZMA.CARKOD"),
-                         {{QStringLiteral("pKod"), prefix + t + QStringLiteral("%")}});
+    // The customer search's code rule, the lowest code first.
+    return firstCustomer(zdb::firstCustomerByCode(kod));
 }
 
 namespace detail {

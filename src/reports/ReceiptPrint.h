@@ -1,4 +1,5 @@
 #pragma once
+#include "ReceiptData.h"
 #include "ReportData.h"
 #include "ReportPreview.h"
 
@@ -9,21 +10,9 @@ class TemplateDesigner;
 namespace receiptprint {
 inline const QString kTemplate = QStringLiteral("SatisFis");
 
-// What the receipt template is filled with, for the posted invoice fatRefNo (0: the
-// newest header of the whole table). Fields: Isyeri, FisNo, EvrakNo, BelgeTuru, Tarih,
-// Saat, Kasiyer, KasiyerAdi, OdemeSekli, Aciklama, KdvToplam, Toplam, Yazi; data sets
-// Kalem (SiraNo, Kod, Urun, Miktar, Birim, Fiyat, KdvOran, IskontoOran, Tutar; the main
-// set), Kdv (Oran, Tutar: VAT by rate), Indirim (AraToplam, Tutar; one row when line
-// discounts or a campaign lowered the total) and Cari (Kod, Unvan, Adres1, Adres2,
-// Adres3, Sehir, Telefon, VergiDairesi, VergiNo; one row when the receipt is not on the
-// retail account, the setting retailAccount found as the sale finds it). kdvDahil: the
-// prices include VAT (the parameter "Kdv Dahil"). With no such invoice every field is
-// empty and Kalem has no row. Throws zdb::DbError.
-ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDahil);
-
-// The amount received and the change of a cash sale: one row of the data set Nakit
-// (Alinan, ParaUstu), which receiptData leaves empty.
-void addTender(ReportData &d, double alinan, double paraUstu);
+// The receipt's data (receiptData, addTender): see ReceiptData.h.
+using zposting::addTender;
+using zposting::receiptData;
 
 // Prints the posted invoice fatRefNo (0: the newest) to the default printer. Throws
 // zdb::DbError when the receipt cannot be read.

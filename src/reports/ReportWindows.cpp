@@ -10,6 +10,7 @@
 #include "TGunlukHesap1.h"
 #include "TGunlukSatis1.h"
 #include "TemplateDesigner.h"
+#include "WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,14 +24,6 @@
 
 namespace reportwindows {
 namespace {
-// The hourglass while a report is read, put back however the command ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 bool mainSetEmpty(const ReportData &d) {
     const auto it = d.root.details.constFind(d.mainSet);
     return it == d.root.details.cend() || it->rows.empty();

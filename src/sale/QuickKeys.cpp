@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "Products.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
 #include "ui_TBarkodForm1.h"
@@ -221,9 +222,7 @@ void QuickKeys::offerDemoKeys() {
     try {
         int n = 0;
         for (const zdb::DemoQuickKey &k : zdb::demoQuickKeys()) {
-            const QVariant kod =
-                db.scalar(QStringLiteral("SELECT MIN(STKKOD) FROM STKKART WHERE STKCINSI=:pAd"),
-                          {{QStringLiteral("pAd"), k.name}});
+            const QVariant kod = zdb::productCodeNamed(k.name);
             if (kod.isNull() || kod.toString().isEmpty() || n >= m_keys.size()) {
                 continue;
             }

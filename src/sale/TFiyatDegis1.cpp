@@ -1,8 +1,8 @@
 #include "TFiyatDegis1.h"
 #include "ui_TFiyatDegis1.h"
 
-#include "Database.h"
 #include "Messages.h"
+#include "Products.h"
 #include "SaleLimits.h"
 
 #include <QScreen>
@@ -21,11 +21,6 @@ TFiyatDegis1::~TFiyatDegis1() {
     delete ui;
 }
 
-QString TFiyatDegis1::updateSql() {
-    return QStringLiteral(
-        "UPDATE STKFIYAT SET STKFIYTUTAR=:pFiyat Where STKFIYSTKKOD=:pKod AND STKFIYNO=2  ");
-}
-
 void TFiyatDegis1::RzDialogButtons1ClickOk() {
     const bool ok = guarded([this] {
         const double price = ui->cxCurrencyEdit1->checkedValue();
@@ -34,8 +29,7 @@ void TFiyatDegis1::RzDialogButtons1ClickOk() {
             !problem.isEmpty()) {
             throw UserError{problem};
         }
-        zdb::Database::instance().exec(updateSql(), {{QStringLiteral("pFiyat"), price},
-                                                     {QStringLiteral("pKod"), ui->cxTextEdit1->text()}});
+        zdb::changeSalePrice(ui->cxTextEdit1->text(), price);
     });
     if (ok) {
         m_stored = true;

@@ -22,8 +22,6 @@ public:
     // Whether the last closing stored the price (false after the close box).
     bool stored() const { return m_stored; }
 
-    static QString updateSql();
-
 protected:
     void showEvent(QShowEvent *e) override;
 

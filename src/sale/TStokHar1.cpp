@@ -1,8 +1,8 @@
 #include "TStokHar1.h"
 #include "ui_TStokHar1.h"
 
-#include "Database.h"
 #include "Messages.h"
+#include "Products.h"
 #include "SqlRowsModel.h"
 
 #include <QApplication>
@@ -38,28 +38,6 @@ TStokHar1::~TStokHar1() {
     delete ui;
 }
 
-QString TStokHar1::historySql() {
-    // A movement with quantity 0 has no unit price: NULLIF guards the division by zero
-    // and the price stays empty instead of failing the whole list.
-    return QStringLiteral(
-        "SELECT STKHARTAR AS 'Tarih', STKHARCARKOD AS 'Cari Kodu', CARUNVAN AS 'Cari Ünvanı', "
-        "'1:G/2:Ç' = CASE WHEN STKHARGCFLAG=1 AND STKHARIADE=0 THEN 'Giren' WHEN STKHARGCFLAG=1 AND "
-        "STKHARIADE=1 "
-        "THEN 'İ-Giren' WHEN STKHARGCFLAG=2 AND STKHARIADE=0 THEN 'Çıkan' WHEN STKHARGCFLAG=2 AND "
-        "STKHARIADE=1 THEN "
-        "'İ-Çıkan' END, "
-        "STKHARSTKBRM AS 'Birim', STKHARMIKTAR AS 'Miktar', "
-        "(STKHARTUTAR-(STKHARISKYTUT1+STKHARISKYTUT2+STKHARISKYTUT3))/NULLIF(STKHARMIKTAR,0) AS 'Fiyat', "
-        "STKHARTUTAR-(STKHARISKYTUT1+STKHARISKYTUT2+STKHARISKYTUT3) AS 'Tutar', "
-        "STKHARDOVKOD AS 'Döviz Kodu', STKHARDOVTUR AS 'Döviz Türü', STKHARDOVTUTAR AS 'Döviz Tutarı', "
-        "STKFISEVRAKNO1 AS 'Evrak No 1', STKHARREFNO AS 'Fiş Ref.No', STKHARANADEPO AS 'Depo Kodu', "
-        "STKHARACIKLAMA AS 'Açıklama' "
-        "FROM STKHAR WITH(NOLOCK) LEFT JOIN STKFIS WITH(NOLOCK) ON STKHARREFNO=STKFISREFNO LEFT JOIN CARKART "
-        " "
-        "WITH(NOLOCK) ON STKHARCARKOD=CARKOD WHERE STKHARSTKKOD=:STKKOD  ORDER BY STKHARTAR, STKHARKAYONC, "
-        "STKHARREFNO");
-}
-
 void TStokHar1::showHistory(const QString &kod) {
     // Shown while the price-entry dialog waits modally: as a window of that dialog it
     // stays usable instead of being blocked by it.
@@ -79,7 +57,7 @@ void TStokHar1::showHistory(const QString &kod) {
         return;
     }
     guarded([&] {
-        QSqlQuery q = zdb::Database::instance().exec(historySql(), {{QStringLiteral("STKKOD"), kod}});
+        QSqlQuery q = zdb::stockHistory(kod);
         m_model->load(q);
     });
 }

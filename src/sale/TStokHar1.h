@@ -18,8 +18,6 @@ public:
     // Shows the window without blocking and lists the movements of product kod, oldest
     // first. A database error is shown as a message.
     void showHistory(const QString &kod);
-    // The history statement (SQL Server text, parameter :STKKOD).
-    static QString historySql();
     SqlRowsModel *model() const { return m_model; }
 
 private:
