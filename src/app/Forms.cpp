@@ -1,5 +1,8 @@
 #include "Forms.h"
 
+#include "Messages.h"
+#include "SaleModel.h"
+
 #include "TBarkodForm1.h"
 #include "TBelgeTipiForm1.h"
 #include "TBulForm1.h"
@@ -18,25 +21,6 @@
 #include "TParamForm1.h"
 #include "TPosSatis1.h"
 #include "TStokHar1.h"
-
-TBarkodForm1 *BarkodForm1 = nullptr;
-TKasiyer1 *Kasiyer1 = nullptr;
-TKamForm1 *KamForm1 = nullptr;
-TCariSatis1 *CariSatis1 = nullptr;
-TPosSatis1 *PosSatis1 = nullptr;
-TParamForm1 *ParamForm1 = nullptr;
-TFiyatGir1 *FiyatGir1 = nullptr;
-TStokHar1 *StokHar1 = nullptr;
-TFiyatDegis1 *FiyatDegis1 = nullptr;
-TBulForm1 *BulForm1 = nullptr;
-TCariBul1 *CariBul1 = nullptr;
-TGunlukSatis1 *GunlukSatis1 = nullptr;
-TFaturaForm1 *FaturaForm1 = nullptr;
-THareketForm1 *HareketForm1 = nullptr;
-TParaUstu1 *ParaUstu1 = nullptr;
-TGunlukHesap1 *GunlukHesap1 = nullptr;
-TDepartmanRap1 *DepartmanRap1 = nullptr;
-TBelgeTipiForm1 *BelgeTipiForm1 = nullptr;
 
 void createForms() {
     BarkodForm1 = new TBarkodForm1;
@@ -61,6 +45,16 @@ void createForms() {
     // Saving the parameters applies manager mode to the main window at once.
     QObject::connect(ParamForm1, &TParamForm1::managerModeChanged, BarkodForm1,
                      [](bool on) { BarkodForm1->applyManagerMode(on, true); });
+    // The windows below the main window work on the sale model; they are wired to it here.
+    zsale::SaleModel *sale = BarkodForm1->sale;
+    auto publish = [sale] { sale->setParameters(ParamForm1->parameters()); };
+    QObject::connect(ParamForm1, &TParamForm1::parametersChanged, sale, publish);
+    publish();
+    QObject::connect(Kasiyer1, &TKasiyer1::loggedIn, sale, &zsale::SaleModel::setCashier);
+    QObject::connect(BulForm1, &TBulForm1::productChosen, BarkodForm1, &TBarkodForm1::enterChosenProduct);
+    HareketForm1->setSale(sale);
+    QObject::connect(HareketForm1, &THareketForm1::recalled, BarkodForm1,
+                     [] { guarded([] { BarkodForm1->ToplamHesapla(); }); });
 }
 
 void destroyForms() {

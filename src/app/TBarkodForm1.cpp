@@ -2,6 +2,9 @@
 #include "ui_TBarkodForm1.h"
 
 #include "Checkout.h"
+#include "DatabaseBackup.h"
+#include "DatabaseStart.h"
+#include "ExternalProgram.h"
 #include "Database.h"
 #include "FitWidgets.h"
 #include "Forms.h"
@@ -34,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QSplitter>
@@ -49,20 +53,15 @@ namespace {
 const QString kGrid = QStringLiteral("Grid");
 const QString kCheck = QStringLiteral("Check");
 const QString kParam = QStringLiteral("Param");
-const QString kInpos = QStringLiteral("INPOS");
 const QString kSideBar = QStringLiteral("SideBar");
-const QString kPrograms = QStringLiteral("Programlar");
-
-// Column widths from the file: a width that is not a sensible number keeps the default.
-int sensibleWidth(int v, int def) {
-    return v >= 0 && v <= 3000 ? v : def;
-}
 } // namespace
 
-TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TBarkodForm1) {
+TBarkodForm1::TBarkodForm1(QWidget *parent)
+    : QMainWindow(parent), ui(new Ui::TBarkodForm1), sale(new zsale::SaleModel(this)),
+      settings(sale->startSettings()), totals(sale->totals()) {
     // 1. Build the window from its design.
     ui->setupUi(this);
-    receipt = new ReceiptModel(this);
+    receipt = new ReceiptModel(sale, this);
     ui->cxGrid1TableView1->setModel(receipt);
     ui->cxGrid1TableView1->setColumnHidden(F_OzelKod, true);
     ui->cxGrid1TableView1->setColumnHidden(F_KdvTutar, true);
@@ -114,6 +113,7 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
 
     // 2. The settings, in the file's established order.
     readStartSettings();
+    bindSale();
     ui->Edit6->setText(settings.satici);
 
     // 3. Side panel width.
@@ -130,7 +130,8 @@ TBarkodForm1::TBarkodForm1(QWidget *parent) : QMainWindow(parent), ui(new Ui::TB
     connectActions();
     buildTenderPanel();
     buildKeyboardCommands();
-    checkout = new Checkout(this);
+    checkout = new Checkout(sale, this, this);
+    connectCheckout();
     Timer1->start();
 
     // A statement waiting for another till's or program's lock: the cashier sees why the
@@ -161,59 +162,6 @@ TBarkodForm1::~TBarkodForm1() {
     delete ui;
 }
 
-void TBarkodForm1::openDatabase(const zdb::DbConfig &cfg) {
-    try {
-        zdb::Database::instance().open(cfg);
-        return;
-    } catch (const zdb::MissingDatabase &m) {
-        // Asked, never assumed: the day's sales may sit in the files that are left.
-        const QString question =
-            m.text() + QStringLiteral("\n\nYine de yeni bir demo veritabanı oluşturulsun mu?");
-        const QString aside =
-            m.leftovers().isEmpty()
-                ? QString()
-                : QStringLiteral(
-                      "\n(Kalan -wal/-shm dosyaları silinmez; adlarına \".eski-<tarih>\" eklenerek "
-                      "kenara alınır.)");
-        if (!messages().question(question + aside, QStringLiteral("Dikkat"))) {
-            throw UserError{QStringLiteral("Hiçbir dosya değiştirilmedi. Veritabanı dosyasını geri yükleyip "
-                                           "programı yeniden başlatın.")};
-        }
-        zdb::setAsideLeftovers(m.leftovers());
-    }
-    zdb::Database::instance().open(cfg, QStringLiteral("."), true);
-}
-
-void TBarkodForm1::Yedekle1Click() {
-    zdb::Database &db = zdb::Database::instance();
-    if (!db.isOpen() || db.companyFile().isEmpty()) {
-        throw UserError{QStringLiteral("Yedek yalnız gömülü (SQLite) veritabanından alınır; SQL Server "
-                                       "veritabanının yedeğini sunucuda alın.")};
-    }
-    const QString base = QFileInfo(db.companyFile()).completeBaseName();
-    const QString suggested =
-        QStringLiteral("%1-yedek-%2.sqlite")
-            .arg(base, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm")));
-    const QString path = reports::chooseSavePath(this, QStringLiteral("Yedekle"), suggested,
-                                                 QStringLiteral("SQLite veritabanı (*.sqlite)"));
-    if (path.isEmpty()) {
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    qint64 bytes = 0;
-    try {
-        bytes = db.backupTo(path);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    messages().info(QStringLiteral("Yedek alındı: %1 (%2 KB)")
-                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
-                        .arg((bytes + 1023) / 1024),
-                    QStringLiteral("Yedekle"));
-}
-
 void TBarkodForm1::readStartSettings() {
     const IniFile ini = settingsFile();
     // A file that cannot be read whole is kept as it is, with a copy beside it: the till
@@ -229,48 +177,92 @@ void TBarkodForm1::readStartSettings() {
                          ? QString()
                          : QStringLiteral("; bir kopyası saklandı: %1").arg(QDir::toNativeSeparators(copy)));
     }
-    StartSettings &s = settings;
-    const int defaults[7] = {132, 290, 52, 50, 29, 88, 102};
-    for (int i = 0; i < 7; ++i) {
-        s.alan[i] = sensibleWidth(ini.readInteger(kGrid, QStringLiteral("Alan%1").arg(i + 1), defaults[i]),
-                                  defaults[i]);
-    }
-    s.alan[7] = sensibleWidth(ini.readInteger(kGrid, QStringLiteral("Alan8"), -1), -1);
-    s.kasaTahsil = ini.readBool(kCheck, QStringLiteral("KasaTahsil"), true);
-    s.kdvDahil = ini.readBool(kCheck, QStringLiteral("KdvDahil"), true);
-    s.kampanyaR = ini.readInteger(kCheck, QStringLiteral("KampanyaR"), 1);
-    s.flag = ini.readString(kParam, QStringLiteral("Flag"), QStringLiteral("27"));
-    s.kod = ini.readString(kParam, QStringLiteral("Kod"), QStringLiteral("5"));
-    s.miktar = ini.readString(kParam, QStringLiteral("Miktar"), QStringLiteral("2"));
-    s.ondalik = ini.readString(kParam, QStringLiteral("Ondalik"), QStringLiteral("3"));
-    s.yaz = ini.readString(kParam, QStringLiteral("Yaz"), QStringLiteral("Hayır"));
-    s.sayim = ini.readString(kParam, QStringLiteral("Sayim"), QStringLiteral("Kapalı"));
-    s.fiyatGir = ini.readString(kParam, QStringLiteral("FiyatGir"), QStringLiteral("Kapalı"));
-    s.cariKod = ini.readString(kParam, QStringLiteral("CariKod"), QString());
-    s.kasaAc = ini.readString(kParam, QStringLiteral("KasaAc"), QStringLiteral("C:\\"));
-    s.satici = ini.readString(kParam, QStringLiteral("Satici"), QString());
-    s.kasa = ini.readString(kParam, QStringLiteral("Kasa"), QStringLiteral("Merkez Kasa"));
-    s.depo = ini.readString(kParam, QStringLiteral("Depo"), QStringLiteral("Merkez Depo"));
-    s.isYeri = ini.readString(kParam, QStringLiteral("IsYeri"), QStringLiteral("MERKEZ"));
-    s.perFisTipi = ini.readInteger(kParam, QStringLiteral("PERFISTIPI"), 11);
-    s.satFisTipi = ini.readInteger(kParam, QStringLiteral("SATFISTIPI"), 3);
-    s.proFisTipi = ini.readInteger(kParam, QStringLiteral("PROFISTIPI"), 6);
-    s.stokDetay = ini.readBool(kParam, QStringLiteral("StokDetay"), true);
-    s.yonetici = ini.readBool(kParam, QStringLiteral("Yonetici"), true);
-    s.bagli = ini.readBool(kInpos, QStringLiteral("BAGLI"), false);
-    s.ip = ini.readString(kInpos, QStringLiteral("IP"), QStringLiteral("192.168.1.100"));
-    s.port = ini.readString(kInpos, QStringLiteral("PORT"), QStringLiteral("59000"));
-    s.cihaz = ini.readString(kInpos, QStringLiteral("CIHAZ"), QStringLiteral("SD002400000"));
-    s.boy = ini.readInteger(kInpos, QStringLiteral("BOY"), 100);
-    // The fiscal section is written straight back so that it is always present.
-    ini.writeStrings(kInpos, {{QStringLiteral("BAGLI"), s.bagli ? QStringLiteral("1") : QStringLiteral("0")},
-                              {QStringLiteral("IP"), s.ip},
-                              {QStringLiteral("PORT"), s.port},
-                              {QStringLiteral("CIHAZ"), s.cihaz},
-                              {QStringLiteral("BOY"), QString::number(s.boy)}});
+    settings = zsale::readStartSettings(ini);
+    // Until the parameters dialog is there, the sale computes with the file's VAT mode.
+    zsale::SaleParameters p = sale->parameters();
+    p.kdvDahil = settings.kdvDahil;
+    sale->setParameters(p);
     setSaleLimits(readSaleLimits(ini));
-    const int w = ini.readInteger(kSideBar, QStringLiteral("Width"), 400);
-    s.sideBarWidth = w >= 0 && w <= 4000 ? w : 400;
+}
+
+void TBarkodForm1::bindSale() {
+    using zsale::SaleModel;
+    connect(sale, &SaleModel::pendingChanged, ui->Label7,
+            [this](qint64 no) { ui->Label7->setText(QString::number(no)); });
+    connect(sale, &SaleModel::documentModeChanged, ui->SpeedButton4,
+            [this](zsale::DocumentMode m) { ui->SpeedButton4->setText(zsale::documentModeText(m)); });
+    connect(ui->SpeedButton4, &QToolButton::clicked, sale, &SaleModel::toggleDocumentMode);
+    connect(sale, &SaleModel::cashierChanged, ui->Edit6, [this](const QString &code) {
+        if (ui->Edit6->text() != code) {
+            ui->Edit6->setText(code);
+        }
+    });
+    connect(ui->Edit6, &QLineEdit::textChanged, sale, &SaleModel::setCashier);
+    connect(sale, &SaleModel::quantityTextChanged, ui->Edit2, [this](const QString &text) {
+        if (ui->Edit2->text() != text) {
+            ui->Edit2->setText(text);
+        }
+    });
+    connect(ui->Edit2, &QLineEdit::textChanged, sale, &SaleModel::setQuantityText);
+    sale->setQuantityText(ui->Edit2->text());
+    // The note box remembers earlier notes; the sale's note is what the box shows.
+    connect(sale, &SaleModel::noteChanged, ui->cxMRUEdit1, [this](const QString &note) {
+        if (ui->cxMRUEdit1->currentText() == note) {
+            return;
+        }
+        if (note.isEmpty()) {
+            ui->cxMRUEdit1->setCurrentIndex(-1);
+            ui->cxMRUEdit1->clearEditText();
+        } else {
+            ui->cxMRUEdit1->setEditText(note);
+        }
+    });
+    auto noteTyped = [this] { sale->setNote(ui->cxMRUEdit1->currentText()); };
+    connect(ui->cxMRUEdit1, &QComboBox::editTextChanged, sale, noteTyped);
+    connect(ui->cxMRUEdit1, &QComboBox::currentTextChanged, sale, noteTyped);
+    // The note goes into 50-character columns of the invoice and the stock voucher.
+    ui->cxMRUEdit1->lineEdit()->setMaxLength(50);
+    connect(sale, &SaleModel::campaignChanged, ui->DBLookupComboBox2,
+            [this](int row) { ui->DBLookupComboBox2->setCurrentIndex(row); });
+}
+
+void TBarkodForm1::connectCheckout() {
+    auto run = [this](void (Checkout::*f)()) {
+        return [this, f] { guarded([this, f] { (checkout->*f)(); }); };
+    };
+    connect(ui->Nakit1, &QAction::triggered, checkout, run(&Checkout::ParaUstu));
+    connect(ui->Pos1, &QAction::triggered, checkout, run(&Checkout::PosSatis));
+    connect(ui->Cari1, &QAction::triggered, checkout, run(&Checkout::Caris_Satis));
+    connect(ui->ade1, &QAction::triggered, checkout, run(&Checkout::IadeIslemi));
+    if (QAction *iade = PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"))) {
+        connect(iade, &QAction::triggered, checkout, run(&Checkout::IadeIslemi));
+    }
+    if (QAction *deg = PopupMenu1->findChild<QAction *>(QStringLiteral("Deiim1"))) {
+        connect(deg, &QAction::triggered, checkout, run(&Checkout::Degisim));
+    }
+    connect(ui->RzBitBtn5, &QPushButton::clicked, checkout, run(&Checkout::Degisim));
+    connect(ui->StokFis1, &QAction::triggered, checkout, [this] { checkout->setRefNo(QStringLiteral("1")); });
+    connect(ui->CariFis1, &QAction::triggered, checkout, [this] { checkout->setRefNo(QStringLiteral("2")); });
+    connect(ui->FatFis1, &QAction::triggered, checkout, [this] { checkout->setRefNo(QStringLiteral("3")); });
+}
+
+void TBarkodForm1::refreshSale() {
+    ToplamHesapla();
+}
+
+void TBarkodForm1::focusBarcode(bool clear) {
+    if (clear) {
+        ui->Edit1->clear();
+    }
+    ui->Edit1->setFocus();
+}
+
+void TBarkodForm1::showRefusedNo(const QString &no) {
+    ui->Label12->setText(no);
+}
+
+void TBarkodForm1::pauseFocusKeeper() {
+    Timer1->stop();
 }
 
 void TBarkodForm1::buildStatusBar() {
@@ -343,7 +335,7 @@ void TBarkodForm1::connectActions() {
         KamForm1->exec();
         // The row current when the dialog closes is the campaign in force.
         if (ui->DBLookupComboBox2->currentIndex() >= 0) {
-            ui->DBLookupComboBox2->setCurrentIndex(KamForm1->currentRow());
+            sale->selectCampaign(KamForm1->currentRow(), KamForm1->campaign());
         }
     });
     connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
@@ -365,10 +357,6 @@ void TBarkodForm1::connectActions() {
     connect(ui->RzBitBtn4, &QPushButton::clicked, ui->Vazge1, &QAction::trigger);
     connect(ui->RzBitBtn6, &QPushButton::clicked, ui->ade1, &QAction::trigger);
     connect(ui->SpeedButton8, &QToolButton::clicked, ui->Yazdr2, &QAction::trigger);
-    connect(ui->SpeedButton4, &QToolButton::clicked, this, [this] {
-        ui->SpeedButton4->setText(ui->SpeedButton4->text() == QStringLiteral("FİŞ") ? QStringLiteral("FATURA")
-                                                                                    : QStringLiteral("FİŞ"));
-    });
     for (QAction *a : findChildren<QAction *>()) {
         if (!a->shortcut().isEmpty() && a->shortcutContext() != Qt::WidgetShortcut) {
             a->setShortcutContext(Qt::WindowShortcut);
@@ -440,7 +428,7 @@ void TBarkodForm1::connectActions() {
 
     // A consistent copy of the embedded database (the data that still sits in the -wal
     // file included), to a file the manager names.
-    connect(ui->Yedekle1, &QAction::triggered, this, [this] { guarded([this] { Yedekle1Click(); }); });
+    connect(ui->Yedekle1, &QAction::triggered, this, [this] { guarded([this] { backupDatabase(this); }); });
 
     // Movements browser (back office): shown without blocking the sale screen.
     connect(ui->Hareketler1, &QAction::triggered, this, [] {
@@ -450,7 +438,14 @@ void TBarkodForm1::connectActions() {
     });
 
     // Receipt printing: "Yazdır" (F10), the print after a sale, "Fiş Düzenle".
-    receiptprint::connectCommands(this);
+    // The print after a sale ("Yazdır : Evet") prints the receipt just posted.
+    auto status = [this](const QString &text) { ui->StatusBar1->showMessage(text, 8000); };
+    receiptprint::connectCommands(this, ui->Yazdr2, ui->FiDzenle1, sale, status);
+    Checkout::printHook() = [form = QPointer<TBarkodForm1>(this), status](qint64 fatRefNo) {
+        if (form) {
+            receiptprint::printAndTell(fatRefNo, form->sale, status);
+        }
+    };
     // Reports: the "Rapor" menu and the report template commands.
     reportwindows::connectReportActions(this, ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1,
                                         ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1);
@@ -550,7 +545,7 @@ void TBarkodForm1::FormShow() {
         applyColumnWidths();
         // 4. The database.
         const zdb::DbConfig cfg = zdb::readAndCompleteDbConfig();
-        openDatabase(cfg);
+        openDatabaseAsking(cfg);
         setPanelText(1, cfg.sunucu + QStringLiteral("->") + cfg.firma + QLatin1Char(' '));
         if (cfg.embedded()) {
             setPanelText(1, QStringLiteral("Gömülü (SQLite)->") + cfg.firma + QLatin1Char(' '));
@@ -747,22 +742,11 @@ void TBarkodForm1::Hakknda1Click() {
 }
 
 void TBarkodForm1::HesapMakinesi1Click() {
-    const QString prog = settingsFile().readString(kPrograms, QStringLiteral("HesapMakinesi"),
-                                                   QStringLiteral("gnome-calculator"));
-    if (!QProcess::startDetached(prog, {})) {
-        messages().info(QStringLiteral("Hesap makinesi başlatılamadı: '%1' bulunamadı ya da çalıştırılamıyor.\n"
-                                       "Ayar dosyasında [Programlar] HesapMakinesi ile değiştirilebilir.")
-                            .arg(prog));
-    }
+    startConfiguredProgram(QStringLiteral("HesapMakinesi"), QStringLiteral("gnome-calculator"),
+                           QStringLiteral("Hesap makinesi"));
 }
 
 void TBarkodForm1::SanalKlavye1Click() {
-    const QString prog =
-        settingsFile().readString(kPrograms, QStringLiteral("SanalKlavye"), QStringLiteral("onboard"));
-    if (!QProcess::startDetached(prog, {})) {
-        messages().info(QStringLiteral("Sanal klavye başlatılamadı: '%1' bulunamadı ya da çalıştırılamıyor.\n"
-                                       "Ayar dosyasında [Programlar] SanalKlavye ile değiştirilebilir.")
-                            .arg(prog));
-    }
+    startConfiguredProgram(QStringLiteral("SanalKlavye"), QStringLiteral("onboard"), QStringLiteral("Sanal klavye"));
     ui->frPreview1->hide();
 }

@@ -1,14 +1,17 @@
 #pragma once
+#include "CashierKeyMap.h"
+#include "CheckoutView.h"
 #include "DbConfig.h"
 #include "ProductLookup.h"
 #include "ReceiptTotals.h"
+#include "SaleModel.h"
 
 #include <QMainWindow>
 
 namespace Ui {
 class TBarkodForm1;
 }
-class FitLabel;
+class TenderPanel;
 class GridColumnFit;
 class QFrame;
 class QLabel;
@@ -19,37 +22,26 @@ class ReceiptModel;
 class QuickKeys;
 class Checkout;
 
-// Settings the main window reads once, while it is built.
-struct StartSettings {
-    int alan[8] = {132, 290, 52, 50, 29, 88, 102, -1};
-    bool kasaTahsil = true;
-    bool kdvDahil = true;
-    int kampanyaR = 1;
-    QString flag, kod, miktar, ondalik, yaz, sayim, fiyatGir, cariKod, kasaAc, satici, kasa, depo, isYeri;
-    int perFisTipi = 11, satFisTipi = 3, proFisTipi = 6;
-    bool stokDetay = true;
-    bool yonetici = true;
-    bool bagli = false;
-    QString ip, port, cihaz;
-    int boy = 100;
-    int sideBarWidth = 400;
-};
+using StartSettings = zsale::StartSettings;
 
 // The main window: the sale screen with its menus, status bar, clock and focus keeper.
-class TBarkodForm1 : public QMainWindow {
+// It shows the sale model and sends it the cashier's commands, and it is the one place
+// that wires the checkout, the back office, the reports and the dialogs together.
+class TBarkodForm1 : public QMainWindow, public CheckoutView {
     Q_OBJECT
 public:
     explicit TBarkodForm1(QWidget *parent = nullptr);
     ~TBarkodForm1() override;
 
     Ui::TBarkodForm1 *ui;
+    zsale::SaleModel *sale; // the sale on screen
     QTimer *Timer1;
-    ReceiptModel *receipt;
+    ReceiptModel *receipt; // the receipt grid's view of the sale
     QuickKeys *quickKeys;
     Checkout *checkout = nullptr; // the closing commands (F2, F3, F4, F11, F12, Set RefNo)
     QMenu *PopupMenu1;
-    StartSettings settings;
-    zcore::Totals totals; // AraToplam, IskontoToplam, KdvToplam, NetToplam, GenelToplam
+    StartSettings &settings;
+    const zcore::Totals &totals; // AraToplam, IskontoToplam, KdvToplam, NetToplam, GenelToplam
     // The product most recently read by the barcode entry (its price shows under "Fiyat").
     zdb::ProductRow lastProduct;
 
@@ -87,7 +79,7 @@ public:
     void UrunListeAc();
     // After a cash sale: the amount received and the change, as large as the total, until
     // the next line is added.
-    void showTender(double alinan, double paraUstu);
+    void showTender(double alinan, double paraUstu) override;
     void hideTender();
     bool tenderShown() const;
 
@@ -97,14 +89,21 @@ public:
     void IskontoGir();             // F7: discount rate of the selected line
     void SonIptalKey();            // Ctrl+Z
     void TusListesi();             // F1, "Yardım ▸ Tuş Listesi"
-    static QString keyMapText();
+    static QString keyMapText() { return cashierKeyMapText(); }
     void campaignListClosed();
     void campaignChosen(int row);
     // The receipt's grand total in words (status panel 9).
     QString yazi() const { return panelText(9); }
+    // A product chosen in the product search is entered as if typed into the barcode box.
+    void enterChosenProduct(const QString &entry);
 
-    // "İşlemler ▸ Yedekle".
-    void Yedekle1Click();
+    // What the checkout asks of the screen.
+    void refreshSale() override;
+    void focusBarcode(bool clear) override;
+    void showRefusedNo(const QString &no) override;
+    bool confirmCancel() override { return fisIptalOnay(); }
+    void pauseFocusKeeper() override;
+
     void Hakknda1Click();
     void HesapMakinesi1Click();
     void SanalKlavye1Click();
@@ -119,8 +118,10 @@ protected:
 
 private:
     void readStartSettings();
-    // Opens the database; a company file gone where one had been in use is asked about.
-    void openDatabase(const zdb::DbConfig &cfg);
+    // The sale's state shown in the controls, and what is typed there sent to the sale.
+    void bindSale();
+    // The closing commands of the menus, buttons and keys to the checkout.
+    void connectCheckout();
     void showDate(); // status panel 5
     void showTime(); // status panel 7
     void buildStatusBar();
@@ -149,7 +150,5 @@ private:
     QLabel *m_panels[10] = {};
     GridColumnFit *m_columnFit = nullptr;
     QObject *m_campaignPopup = nullptr; // the campaign drop-down's list window
-    QFrame *m_tenderPanel = nullptr;
-    FitLabel *m_alinan = nullptr;
-    FitLabel *m_paraUstu = nullptr;
+    TenderPanel *m_tenderPanel = nullptr;
 };

@@ -1,14 +1,12 @@
 #include "THareketForm1.h"
 
 #include "Centre.h"
-#include "Checkout.h"
 #include "FilterRow.h"
 #include "Forms.h"
 #include "Messages.h"
 #include "Movements.h"
-#include "ReceiptModel.h"
+#include "SaleModel.h"
 #include "SqlRowsModel.h"
-#include "TBarkodForm1.h"
 #include "TParamForm1.h"
 #include "ui_THareketForm1.h"
 
@@ -288,14 +286,10 @@ void THareketForm1::showLines() {
 void THareketForm1::recall(qint64 refNo, int tipi) {
     // Read first: a failing read leaves the sale screen as it was.
     const QList<zcore::SaleLine> lines = zposting::loadReceiptLines(refNo);
-    TBarkodForm1 *f = BarkodForm1;
-    f->receipt->clear();
-    f->checkout->newReceipt();
-    for (const zcore::SaleLine &l : lines) {
-        f->receipt->append(l);
+    if (m_sale) {
+        m_sale->recall(lines, refNo, tipi);
     }
-    f->ToplamHesapla();
-    f->checkout->setPending(QString::number(refNo), tipi);
+    emit recalled();
     close();
 }
 
@@ -320,9 +314,8 @@ void THareketForm1::ToolButton4Click() {
     zposting::changeReceiptType(no, tipi);
     // The sale screen may hold this receipt pending: its next closing command must find
     // the posting under its new type, or it would post the receipt a second time.
-    Checkout *c = BarkodForm1->checkout;
-    if (c->pendingNo() == QString::number(no)) {
-        c->setPending(c->pendingNo(), tipi);
+    if (m_sale && m_sale->pendingNo() == no) {
+        m_sale->setPending(no, tipi);
     }
     FormActivate();
 }

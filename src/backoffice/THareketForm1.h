@@ -13,6 +13,9 @@ class THareketForm1;
 class FilterRow;
 class ColumnFilterProxy;
 class SqlRowsModel;
+namespace zsale {
+class SaleModel;
+}
 
 // The receipts of the last days, read a page at a time: the list never holds more than
 // the user has scrolled to.
@@ -67,12 +70,19 @@ public:
     void ToolButton6Click(); // "İşlem Sil"
     void ToolButton8Click(); // "Birleştir"
 
+    // The sale the recall puts a receipt into.
+    void setSale(zsale::SaleModel *sale) { m_sale = sale; }
+
     ReceiptListModel *receipts() const { return m_receipts; }
     FilterRow *receiptFilter() const { return m_receiptFilter; }
     FilterRow *lineFilter() const { return m_lineFilter; }
     SqlRowsModel *lines() const { return m_lines; }
     // The refNo typed so far into the receipt list (incremental search).
     const QString &searchText() const { return m_search; }
+
+signals:
+    // A posted receipt was put into the sale, pending: the sale screen shows it.
+    void recalled();
 
 protected:
     bool event(QEvent *e) override;
@@ -94,4 +104,5 @@ private:
     QString m_search;
     QTimer m_searchEnds;
     qint64 m_linesOf = -1;
+    zsale::SaleModel *m_sale = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "Checkout.h"
 
+#include "CheckoutView.h"
 #include "Database.h"
 #include "FiscalBridge.h"
 #include "Forms.h"
@@ -7,8 +8,7 @@
 #include "Messages.h"
 #include "Posting.h"
 #include "ReceiptJournal.h"
-#include "ReceiptModel.h"
-#include "TBarkodForm1.h"
+#include "SaleModel.h"
 #include "TBelgeTipiForm1.h"
 #include "TCariBul1.h"
 #include "TCariSatis1.h"
@@ -17,22 +17,22 @@
 #include "TParamForm1.h"
 #include "TPosSatis1.h"
 #include "WaitCursor.h"
-#include "ui_TBarkodForm1.h"
 #include "ui_TBelgeTipiForm1.h"
 #include "ui_TCariSatis1.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMenu>
+#include <QDir>
 #include <QPointer>
 #include <QTimer>
-#include <QUuid>
-#include <QDir>
 #include <optional>
 
 namespace {
 const QString kZero = QStringLiteral("0");
+
+zposting::Customer customerOf(const CariRow &c) {
+    return {c.kod,  c.unvan,    c.adres1, c.adres2, c.adres3, c.telefon, c.gsm,     c.sehir,
+            c.grup, c.vdairesi, c.vno,    c.borc,   c.alacak, c.bakiye,  c.plasiyer};
+}
 
 // The settings remember the company file this till has sold into: a start that finds
 // that file gone never quietly makes a new one in its place.
@@ -57,32 +57,15 @@ std::function<void(qint64)> &Checkout::printHook() {
     return hook;
 }
 
-Checkout::Checkout(TBarkodForm1 *form) : QObject(form), m_form(form) {
+Checkout::Checkout(zsale::SaleModel *sale, CheckoutView *view, QObject *parent)
+    : QObject(parent), m_sale(sale), m_view(view) {
     setObjectName(QStringLiteral("Checkout"));
-    Ui::TBarkodForm1 *ui = form->ui;
-    auto run = [this](void (Checkout::*f)()) { return [this, f] { guarded([this, f] { (this->*f)(); }); }; };
-    connect(ui->Nakit1, &QAction::triggered, this, run(&Checkout::ParaUstu));
-    connect(ui->Pos1, &QAction::triggered, this, run(&Checkout::PosSatis));
-    connect(ui->Cari1, &QAction::triggered, this, run(&Checkout::Caris_Satis));
-    connect(ui->ade1, &QAction::triggered, this, run(&Checkout::IadeIslemi));
-    if (QAction *iade = form->PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"))) {
-        connect(iade, &QAction::triggered, this, run(&Checkout::IadeIslemi));
-    }
-    if (QAction *deg = form->PopupMenu1->findChild<QAction *>(QStringLiteral("Deiim1"))) {
-        connect(deg, &QAction::triggered, this, run(&Checkout::Degisim));
-    }
-    connect(ui->RzBitBtn5, &QPushButton::clicked, this, run(&Checkout::Degisim));
-    connect(ui->StokFis1, &QAction::triggered, this, [this] { setRefNo(QStringLiteral("1")); });
-    connect(ui->CariFis1, &QAction::triggered, this, [this] { setRefNo(QStringLiteral("2")); });
-    connect(ui->FatFis1, &QAction::triggered, this, [this] { setRefNo(QStringLiteral("3")); });
     // Closing the program cancels the receipt; that must reach the journal before the end.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (m_journalDue) {
             saveJournal();
         }
     });
-    // The note goes into 50-character columns of the invoice and the stock voucher.
-    ui->cxMRUEdit1->lineEdit()->setMaxLength(50);
 }
 
 Checkout::~Checkout() = default;
@@ -120,7 +103,6 @@ void Checkout::restoreJournal() {
     if (!m_journal->notice().isEmpty()) {
         messages().info(m_journal->notice());
     }
-    Ui::TBarkodForm1 *ui = m_form->ui;
     if (loaded && !s.empty()) {
         std::optional<zposting::PostedSale> posted;
         if (!s.kimlik.isEmpty() && !guarded([&] { posted = zposting::findPostedSale(s.kimlik); })) {
@@ -134,20 +116,22 @@ void Checkout::restoreJournal() {
                                 .arg(posted->fatRefNo));
             s = {};
         } else {
-            m_form->receipt->clear();
+            m_sale->clearLines();
             for (const zcore::SaleLine &l : s.lines) {
-                m_form->receipt->append(l);
+                m_sale->appendLine(l);
             }
-            guarded([this] { m_form->ToplamHesapla(); });
-            ui->Edit2->setText(s.miktar);
-            ui->SpeedButton4->setText(s.belge);
-            m_receiptId = s.kimlik;
+            guarded([this] { m_view->refreshSale(); });
+            m_sale->setQuantityText(s.miktar);
+            m_sale->setDocumentMode(s.belge == zsale::documentModeText(zsale::DocumentMode::Fatura)
+                                        ? zsale::DocumentMode::Fatura
+                                        : zsale::DocumentMode::Fis);
+            m_sale->setReceiptId(s.kimlik);
             QString text = QStringLiteral("Yarım kalan fiş geri yüklendi (%1 satır).").arg(s.lines.size());
             if (posted) {
                 // Posted for the fiscal device, whose answer never arrived: pending, so
                 // that its next close replaces the posting instead of adding one.
-                setPending(QString::number(posted->fatRefNo), posted->tipi);
-                ui->Label12->setText(QString::number(posted->fatRefNo));
+                m_sale->setPending(posted->fatRefNo, posted->tipi);
+                m_view->showRefusedNo(QString::number(posted->fatRefNo));
                 text += QStringLiteral("\nFiş veritabanına kaydedilmişti (Fiş No %1) ama yazar kasanın cevabı "
                                        "alınamadı: fişin yazar kasadan çıkıp çıkmadığına bakın. Yeniden "
                                        "kapatılırsa kayıt yenilenir, iki kez yazılmaz.")
@@ -158,13 +142,7 @@ void Checkout::restoreJournal() {
             messages().info(text);
         }
     }
-    ReceiptModel *r = m_form->receipt;
-    connect(r, &QAbstractItemModel::rowsInserted, this, &Checkout::journalChanged);
-    connect(r, &QAbstractItemModel::rowsRemoved, this, &Checkout::journalChanged);
-    connect(r, &QAbstractItemModel::dataChanged, this, &Checkout::journalChanged);
-    connect(r, &QAbstractItemModel::modelReset, this, &Checkout::journalChanged);
-    connect(ui->Edit2, &QLineEdit::textChanged, this, &Checkout::journalChanged);
-    connect(ui->SpeedButton4, &QToolButton::clicked, this, &Checkout::journalChanged);
+    connect(m_sale, &zsale::SaleModel::changed, this, &Checkout::journalChanged);
     saveJournal();
 }
 
@@ -182,16 +160,8 @@ void Checkout::journalChanged() {
     });
 }
 
-QString Checkout::receiptId() {
-    if (m_receiptId.isEmpty()) {
-        m_receiptId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    }
-    return m_receiptId;
-}
-
 void Checkout::newReceipt() {
-    m_receiptId.clear();
-    journalChanged();
+    m_sale->newReceiptId();
 }
 
 void Checkout::saveJournal() {
@@ -199,17 +169,16 @@ void Checkout::saveJournal() {
     if (!m_journal) {
         return;
     }
-    Ui::TBarkodForm1 *ui = m_form->ui;
     ReceiptJournal::State s;
-    s.lines = m_form->receipt->lines();
-    s.miktar = ui->Edit2->text();
-    s.belge = ui->SpeedButton4->text();
+    s.lines = m_sale->lines();
+    s.miktar = m_sale->quantityText();
+    s.belge = zsale::documentModeText(m_sale->documentMode());
     s.bekleyenNo = pendingNo();
-    s.bekleyenTip = m_pendingType;
+    s.bekleyenTip = m_sale->pendingType();
     if (s.empty()) {
-        m_receiptId.clear(); // the next lines are a new receipt
+        m_sale->setReceiptId(QString()); // the next lines are a new receipt
     } else {
-        s.kimlik = receiptId();
+        s.kimlik = m_sale->receiptId();
     }
     m_journalId = s.kimlik;
     m_journal->saveLater(s);
@@ -225,40 +194,31 @@ void Checkout::wireDialogs() {
 }
 
 QString Checkout::pendingNo() const {
-    return m_form->ui->Label7->text();
+    return QString::number(m_sale->pendingNo());
+}
+
+int Checkout::pendingType() const {
+    return m_sale->pendingType();
 }
 
 void Checkout::setPending(const QString &no, int tip) {
-    m_form->ui->Label7->setText(no);
-    // Others that set Label7 (the movements browser) reopen retail receipts.
-    m_pendingType = no == kZero ? zposting::kPerakendeTipi : tip;
-    journalChanged();
+    m_sale->setPending(no.trimmed().toLongLong(), tip);
 }
 
-int Checkout::documentType(Kind kind) const {
-    switch (kind) {
-    case Kind::Cash:
-    case Kind::Card:
-        return m_form->ui->SpeedButton4->text() == QStringLiteral("FATURA") ? ParamForm1->satFisTipi()
-                                                                            : ParamForm1->perFisTipi();
-    case Kind::Account:
-        return ParamForm1->perFisTipi();
-    case Kind::Return:
-        return ParamForm1->iadeFisTipi();
-    }
-    return ParamForm1->perFisTipi();
+qint64 Checkout::lastCompleted() const {
+    return m_sale->lastCompleted();
 }
 
 void Checkout::keepPendingOnlyWhileOnScreen() {
     // A dialog left without a sale leaves the receipt on screen with its posting still
     // in the ERP; forgetting the number would post it a second time at the next close.
-    if (m_form->receipt->rowCount() == 0) {
-        setPending(kZero, zposting::kPerakendeTipi);
+    if (m_sale->isEmpty()) {
+        m_sale->clearPending();
     }
 }
 
 bool Checkout::positionOnDefaultAccount() {
-    const QString kod = ParamForm1->cariKod();
+    const QString kod = m_sale->parameters().cariKod;
     // The exact code, else the lowest code beginning with it: the same account every
     // time, whatever order the server lists the search's rows in.
     std::optional<zposting::Customer> account;
@@ -281,42 +241,40 @@ bool Checkout::positionOnDefaultAccount() {
 void Checkout::firstCampaign() {
     if (KamForm1) {
         KamForm1->first();
-        m_form->ui->DBLookupComboBox2->setCurrentIndex(KamForm1->currentRow());
+        m_sale->selectCampaign(KamForm1->currentRow(), KamForm1->campaign());
     }
 }
 
 void Checkout::emptyReceipt() {
-    m_form->receipt->clear();
-    m_form->totals = {};
-    m_form->ToplamHesapla();
+    m_sale->clearLines();
+    m_sale->resetTotals();
+    m_view->refreshSale();
 }
 
 void Checkout::forgetSaleChoices() {
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    ui->cxMRUEdit1->setCurrentIndex(-1);
-    ui->cxMRUEdit1->clearEditText();
+    m_sale->forgetChoices();
     if (PosSatis1) {
         PosSatis1->clearPos();
     }
     if (BelgeTipiForm1) {
         BelgeTipiForm1->reset();
     }
-    ui->SpeedButton4->setText(QStringLiteral("FİŞ"));
 }
 
 bool Checkout::tender(qint64 fatRefNo, Tender *t) const {
-    const auto it = m_tenders.constFind(fatRefNo);
-    if (it == m_tenders.constEnd()) {
-        return false;
+    for (const zsale::Tender &x : m_sale->completedTenders(fatRefNo)) {
+        if (x.kind == zsale::TenderKind::Cash && x.counted) {
+            *t = {x.received, x.change};
+            return true;
+        }
     }
-    *t = *it;
-    return true;
+    return false;
 }
 
 void Checkout::completed(bool handedOver) {
-    m_lastCompleted = pendingNo().toLongLong();
-    setPending(kZero, zposting::kPerakendeTipi);
-    m_receiptId.clear();
+    m_sale->recordCompleted(m_sale->pendingNo());
+    m_sale->clearPending();
+    m_sale->setReceiptId(QString());
     if (m_journal) {
         saveJournal();
         if (handedOver) {
@@ -326,16 +284,17 @@ void Checkout::completed(bool handedOver) {
 }
 
 void Checkout::printIfWanted() {
-    if (ParamForm1->yaz() == QStringLiteral("Evet")) {
+    if (m_sale->parameters().printAfterSale) {
         // A print failure must not undo a completed sale: it is reported on its own.
-        const qint64 no = m_lastCompleted;
+        const qint64 no = m_sale->lastCompleted();
         guarded([no] { printHook()(no); });
     }
 }
 
 bool Checkout::fiscalDocument(Kind kind, FiscalSale *s) {
-    s->odeme = kind == Kind::Cash ? QStringLiteral("1") : kZero;
-    if (!m_form->settings.bagli || m_form->ui->SpeedButton4->text() != QStringLiteral("FATURA")) {
+    s->odeme = kind == Kind::Return ? kZero
+                                    : QString::fromLatin1(zsale::tenderKindInfo(zsale::tenderKindOf(kind)).odeme);
+    if (!m_sale->startSettings().bagli || m_sale->documentMode() != zsale::DocumentMode::Fatura) {
         return true;
     }
     BelgeTipiForm1->exec();
@@ -355,7 +314,7 @@ bool Checkout::fiscalDocument(Kind kind, FiscalSale *s) {
 }
 
 bool Checkout::handOver(FiscalSale s) {
-    const StartSettings &set = m_form->settings;
+    const zsale::StartSettings &set = m_sale->startSettings();
     if (!set.bagli) {
         return true; // no fiscal device: the sale is accepted
     }
@@ -370,13 +329,13 @@ bool Checkout::handOver(FiscalSale s) {
     // whatever its document type, before the cashier is told.
     QString undoFailed;
     try {
-        zposting::undoPostedReceipt({no.toLongLong(), m_pendingType});
+        zposting::undoPostedReceipt(m_sale->pending());
         // Its number is free again and another till may take it: not ours to undo later.
-        setPending(kZero, zposting::kPerakendeTipi);
+        m_sale->clearPending();
     } catch (const zdb::DbError &e) {
         undoFailed = e.text(); // still pending: the next closing command replaces it
     }
-    m_form->ui->Label12->setText(no);
+    m_view->showRefusedNo(no);
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     if (undoFailed.isEmpty()) {
         messages().info(answer.message);
@@ -394,12 +353,12 @@ bool Checkout::handOver(FiscalSale s) {
 }
 
 void Checkout::ParaUstu() {
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    if (m_form->receipt->rowCount() == 0) {
+    if (m_sale->isEmpty()) {
         return;
     }
-    if (ParamForm1->paraUstu()) {
-        ParaUstu1->prepare(m_form->totals.genelToplam);
+    const bool dialog = m_sale->parameters().changeDialog;
+    if (dialog) {
+        ParaUstu1->prepare(m_sale->totals().genelToplam);
         ParaUstu1->exec();
     } else {
         ParaUstu1->sonuc = QStringLiteral("Ok");
@@ -408,31 +367,35 @@ void Checkout::ParaUstu() {
         FiscalSale fiscal;
         if (!fiscalDocument(Kind::Cash, &fiscal)) {
             ParaUstu1->sonuc.clear();
-            ui->Edit1->setFocus();
+            m_view->focusBarcode(false);
             return;
         }
         WaitCursor wait;
         if (!positionOnDefaultAccount() || !post(Kind::Cash, CariBul1->current())) {
             ParaUstu1->sonuc.clear();
-            ui->Edit1->setFocus();
+            m_view->focusBarcode(false);
             return; // the receipt and the pending number stay for another try
         }
         if (!handOver(fiscal)) {
             ParaUstu1->sonuc.clear();
-            ui->Edit1->setFocus();
+            m_view->focusBarcode(false);
             return;
         }
-        ui->Label12->setText(kZero);
+        m_view->showRefusedNo(kZero);
         // What the cashier hands back stays in sight, and goes on the printed receipt.
-        const bool dialog = ParamForm1->paraUstu();
-        const Tender t{ParaUstu1->received(), ParaUstu1->change()};
+        zsale::Tender t;
+        t.kind = zsale::TenderKind::Cash;
+        t.amount = m_sale->totals().genelToplam;
+        t.counted = dialog;
         if (dialog) {
-            m_tenders.insert(pendingNo().toLongLong(), t);
+            t.received = ParaUstu1->received();
+            t.change = ParaUstu1->change();
         }
+        m_sale->addTender(t);
         emptyReceipt();
-        completed(m_form->settings.bagli);
+        completed(m_sale->startSettings().bagli);
         if (dialog) {
-            m_form->showTender(t.alinan, t.paraUstu);
+            m_view->showTender(t.received, t.change);
         }
         printIfWanted();
         forgetSaleChoices();
@@ -440,36 +403,35 @@ void Checkout::ParaUstu() {
     ParaUstu1->sonuc.clear();
     keepPendingOnlyWhileOnScreen();
     firstCampaign();
-    ui->Edit1->setFocus();
+    m_view->focusBarcode(false);
 }
 
 void Checkout::PosSatis() {
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    if (m_form->receipt->rowCount() == 0) {
+    if (m_sale->isEmpty()) {
         return;
     }
     wireDialogs();
-    PosSatis1->prepare(m_form->totals.genelToplam);
+    PosSatis1->prepare(m_sale->totals().genelToplam);
     // The till's own POS terminal is proposed: the account its last card sale went to.
     PosSatis1->preselect(zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("PosHesap"), {}));
     PosSatis1->exec();
-    ui->Edit1->clear();
+    m_view->focusBarcode(true);
     keepPendingOnlyWhileOnScreen();
-    m_form->ToplamHesapla();
+    m_view->refreshSale();
     firstCampaign();
-    ui->Edit1->setFocus();
+    m_view->focusBarcode(false);
 }
 
 void Checkout::posKaydet() {
-    Ui::TBarkodForm1 *ui = m_form->ui;
     if (PosSatis1->posText().isEmpty()) {
         messages().info(QStringLiteral("Pos Hesabı Seçilmedi"));
         return;
     }
-    if (m_form->receipt->rowCount() == 0) {
+    if (m_sale->isEmpty()) {
         PosSatis1->accept();
         return;
     }
+    m_sale->setPosAccount(PosSatis1->posText(), PosSatis1->posCode());
     FiscalSale fiscal;
     if (!fiscalDocument(Kind::Card, &fiscal)) {
         return; // stays in the dialog
@@ -481,27 +443,34 @@ void Checkout::posKaydet() {
     if (!handOver(fiscal)) {
         return; // stays in the dialog
     }
-    ui->Label12->setText(kZero);
-    zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("PosHesap"), PosSatis1->posCode());
+    m_view->showRefusedNo(kZero);
+    if (zsale::tenderKindInfo(zsale::TenderKind::Card).remembersPos) {
+        zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("PosHesap"),
+                                          m_sale->posAccountCode());
+    }
+    zsale::Tender t;
+    t.kind = zsale::TenderKind::Card;
+    t.amount = m_sale->totals().genelToplam;
+    t.posHesap = m_sale->posAccount();
+    t.posKod = m_sale->posAccountCode();
+    m_sale->addTender(t);
     emptyReceipt();
-    completed(m_form->settings.bagli);
+    completed(m_sale->startSettings().bagli);
     printIfWanted();
     forgetSaleChoices();
     PosSatis1->accept();
 }
 
 void Checkout::Caris_Satis() {
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    if (m_form->receipt->rowCount() == 0) {
+    if (m_sale->isEmpty()) {
         return;
     }
     wireDialogs();
-    m_form->Timer1->stop();
-    CariSatis1->prepare(m_form->totals.genelToplam);
+    m_view->pauseFocusKeeper();
+    CariSatis1->prepare(m_sale->totals().genelToplam);
     CariSatis1->exec();
-    ui->Edit1->clear();
-    ui->Edit1->setFocus();
-    m_form->ToplamHesapla();
+    m_view->focusBarcode(true);
+    m_view->refreshSale();
     keepPendingOnlyWhileOnScreen();
     firstCampaign();
 }
@@ -512,7 +481,7 @@ void Checkout::cariKaydet() {
         messages().info(QStringLiteral("Cari Ünvan Seçilmedi"));
         return;
     }
-    if (m_form->receipt->rowCount() == 0) {
+    if (m_sale->isEmpty()) {
         CariSatis1->accept();
         return;
     }
@@ -527,9 +496,14 @@ void Checkout::cariKaydet() {
         messages().info(QStringLiteral("Cari hesap bulunamadı: %1").arg(kod));
         return;
     }
+    m_sale->setCustomer(customerOf(CariBul1->current()));
     if (!post(Kind::Account, CariBul1->current())) {
         return;
     }
+    zsale::Tender t;
+    t.kind = zsale::TenderKind::Account;
+    t.amount = m_sale->totals().genelToplam;
+    m_sale->addTender(t);
     emptyReceipt();
     completed(false);
     printIfWanted();
@@ -539,8 +513,7 @@ void Checkout::cariKaydet() {
 }
 
 void Checkout::IadeIslemi() {
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    if (m_form->receipt->rowCount() == 0) {
+    if (m_sale->isEmpty()) {
         return;
     }
     if (!messages().question(QStringLiteral("İade işlemini onaylıyor musunuz?"), QStringLiteral("Dikkat"))) {
@@ -548,47 +521,32 @@ void Checkout::IadeIslemi() {
     }
     WaitCursor wait;
     if (!positionOnDefaultAccount() || !post(Kind::Return, CariBul1->current())) {
-        ui->Edit1->setFocus();
+        m_view->focusBarcode(false);
         return;
     }
     forgetSaleChoices();
-    m_form->receipt->clear();
+    m_sale->clearLines();
     completed(false);
     firstCampaign();
-    ui->Edit1->setFocus();
-    m_form->totals = {};
-    m_form->ToplamHesapla();
+    m_view->focusBarcode(false);
+    m_sale->resetTotals();
+    m_view->refreshSale();
 }
 
 void Checkout::Degisim() {
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    if (!m_form->fisIptalOnay()) {
-        ui->Edit1->setFocus();
+    if (!m_view->confirmCancel()) {
+        m_view->focusBarcode(false);
         return;
     }
-    m_form->receipt->clear();
-    ui->Edit1->clear();
-    m_form->ToplamHesapla();
-    ui->Edit1->setFocus();
+    m_sale->clearLines();
+    m_view->focusBarcode(true);
+    m_view->refreshSale();
+    m_view->focusBarcode(false);
     firstCampaign();
 }
 
 bool Checkout::post(Kind kind, const CariRow &c) {
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    zposting::Receipt r = kind == Kind::Return ? zposting::Receipt::salesReturn(documentType(kind))
-                                               : zposting::Receipt::sale(documentType(kind));
-    r.lines = m_form->receipt->lines();
-    r.totals = m_form->totals;
-    r.customer = {c.kod,  c.unvan,    c.adres1, c.adres2, c.adres3, c.telefon, c.gsm,     c.sehir,
-                  c.grup, c.vdairesi, c.vno,    c.borc,   c.alacak, c.bakiye,  c.plasiyer};
-    r.depo = ParamForm1->depo();
-    r.kasiyer = ui->Edit6->text();
-    r.aciklama = ui->cxMRUEdit1->currentText();
-    // Only a card sale names a POS account: a choice left in the card dialog is not the
-    // cash or account sale's.
-    r.posHesap = kind == Kind::Card ? PosSatis1->posText() : QString();
-    r.kimlik = receiptId();
-    r.yazarKasa = kind != Kind::Account && kind != Kind::Return && m_form->settings.bagli;
+    const zposting::Receipt r = m_sale->postingFor(kind, customerOf(c));
     // The journal on disk carries this receipt's identity before its posting commits:
     // after a crash the restore can then always tell whether it was posted.
     if (m_journal) {
@@ -597,10 +555,9 @@ bool Checkout::post(Kind kind, const CariRow &c) {
         }
         m_journal->waitIdle();
     }
-    const zposting::Pending before{pendingNo().toLongLong(), m_pendingType};
     try {
-        const zposting::Posted p = zposting::postReceipt(r, before);
-        setPending(QString::number(p.fatRefNo), p.tipi);
+        const zposting::Posted p = zposting::postReceipt(r, m_sale->pending());
+        m_sale->setPending(p.fatRefNo, p.tipi);
         noteSoldInto();
         return true;
     } catch (const zdb::DbError &e) {

@@ -1,15 +1,18 @@
 #pragma once
 #include "FiscalFile.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class TBarkodForm1;
 struct CariRow;
+class CheckoutView;
 class ReceiptJournal;
+namespace zsale {
+class SaleModel;
+enum class Closing;
+}
 
 using zcore::FiscalAnswer;
 using zcore::FiscalDevice;
@@ -19,11 +22,12 @@ using zcore::FiscalSale;
 // (F12), exchange (F11) and the three "Set RefNo" repairs. Each closing command writes
 // its posting as one transaction: on failure nothing of it stays, one message shows the
 // database's text, the receipt stays on screen and the pending receipt number is what
-// it was before the command.
+// it was before the command. The sale it closes is the sale model; what the cashier sees
+// is drawn by the view.
 class Checkout : public QObject {
     Q_OBJECT
 public:
-    explicit Checkout(TBarkodForm1 *form);
+    Checkout(zsale::SaleModel *sale, CheckoutView *view, QObject *parent);
     ~Checkout() override;
 
     void ParaUstu();
@@ -38,10 +42,10 @@ public:
     // and invoices ('3') set to the highest number + 1.
     void setRefNo(const QString &modul);
 
-    // The pending receipt: the number in Label7 and the document type it was posted
-    // with, so that the next closing command undoes that posting whatever its type.
+    // The pending receipt: the number and the document type it was posted with, so
+    // that the next closing command undoes that posting whatever its type.
     QString pendingNo() const;
-    int pendingType() const { return m_pendingType; }
+    int pendingType() const;
     void setPending(const QString &no, int tip);
 
     // After the login: brings back a receipt that a crash left in the journal, then
@@ -68,7 +72,7 @@ public:
     void forgetSaleChoices();
     // Invoice number of the last sale or return this till completed in this run, 0
     // before the first.
-    qint64 lastCompleted() const { return m_lastCompleted; }
+    qint64 lastCompleted() const;
     // The amount received and the change of a cash sale this till completed in this run
     // through the change dialog; false for any other receipt.
     struct Tender {
@@ -78,14 +82,13 @@ public:
     bool tender(qint64 fatRefNo, Tender *t) const;
 
 private:
-    enum class Kind { Cash, Card, Account, Return };
+    using Kind = zsale::Closing;
     // Positions the customer search on the default retail account; false (reported)
     // when there is no such account.
     bool positionOnDefaultAccount();
     // Undo of the pending posting + the new posting, one transaction. False after a
     // failure (already reported).
     bool post(Kind kind, const CariRow &customer);
-    int documentType(Kind kind) const;
     // The payment and, in document mode "FATURA" with a fiscal device, the document type
     // dialog's values, asked before anything is posted. False (reported) when the tax
     // or identity number is neither 10 nor 11 characters.
@@ -100,8 +103,6 @@ private:
     // that a crash from here on does not bring the sale back.
     void completed(bool handedOver);
     void printIfWanted();
-    // Identity of the receipt on screen, made when it is first needed.
-    QString receiptId();
     void emptyReceipt();
     // After a closing dialog: the pending number goes back to "0" once the receipt is
     // closed, and stays while the receipt is still on screen.
@@ -114,10 +115,7 @@ private:
     void saveJournal();
     std::unique_ptr<ReceiptJournal> m_journal;
     bool m_journalDue = false;
-    QString m_receiptId;
     QString m_journalId; // the identity in the newest picture handed to the journal
-    TBarkodForm1 *m_form;
-    int m_pendingType = 11; // a retail receipt
-    qint64 m_lastCompleted = 0;
-    QHash<qint64, Tender> m_tenders;
+    zsale::SaleModel *m_sale;
+    CheckoutView *m_view;
 };

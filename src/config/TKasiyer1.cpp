@@ -5,8 +5,6 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "Parameters.h"
-#include "TBarkodForm1.h"
-#include "ui_TBarkodForm1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -131,9 +129,7 @@ void TKasiyer1::Giris() {
             return;
         }
         const QString code = *cashier;
-        if (BarkodForm1) {
-            BarkodForm1->ui->Edit6->setText(code);
-        }
+        emit loggedIn(code);
         ui->RzLabel1->hide();
         // The cashier who logged in is proposed at the next start.
         zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), code);

@@ -23,6 +23,12 @@ public:
     void saveDefaultUser();
     bool keypadOpen() const;
 
+signals:
+    // The cashier with this code logged in.
+    void loggedIn(const QString &code);
+
+public:
+
     // Changes the window height in 2-pixel steps (the keypad's slide); tests shorten it.
     void setAnimationSteps(int steps) { m_steps = steps; }
 

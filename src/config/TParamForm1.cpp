@@ -72,6 +72,19 @@ TParamForm1::TParamForm1(QWidget *parent) : QDialog(parent), ui(new Ui::TParamFo
     });
     blink->start(500);
     loadFromSettings();
+    // An edit acts at once, before it is saved: the sale hears of every change.
+    for (QComboBox *box : {ui->ComboBox1, ui->cxComboBox6, ui->ComboBox3, ui->cxComboBox1, ui->cxComboBox3,
+                           ui->cxComboBox7}) {
+        connect(box, &QComboBox::currentTextChanged, this, &TParamForm1::parametersChanged);
+        connect(box, &QComboBox::editTextChanged, this, &TParamForm1::parametersChanged);
+    }
+    connect(ui->Edit1, &QLineEdit::textChanged, this, &TParamForm1::parametersChanged);
+    for (QCheckBox *box : {ui->Kdv_Onay1, ui->CheckBox3}) {
+        connect(box, &QCheckBox::toggled, this, &TParamForm1::parametersChanged);
+    }
+    for (QSpinBox *box : {ui->cxSpinEdit1, ui->cxSpinEdit2, ui->cxSpinEdit3, ui->cxSpinEdit4}) {
+        connect(box, &QSpinBox::valueChanged, this, &TParamForm1::parametersChanged);
+    }
     connect(ui->cxComboBox3, &QComboBox::editTextChanged, this, [this] {
         if (isVisible()) {
             showRetailAccount();
@@ -164,6 +177,28 @@ int TParamForm1::proFisTipi() const {
 }
 int TParamForm1::iadeFisTipi() const {
     return ui->cxSpinEdit4->value();
+}
+
+zsale::SaleParameters TParamForm1::parameters() const {
+    zsale::SaleParameters p;
+    p.flag = flag();
+    // The boxes show the settings file's words; the sale works with what they mean.
+    p.printAfterSale = yaz() == QStringLiteral("Evet");
+    const QString stock = stokBakiye();
+    p.stock = stock == QStringLiteral("Dur")    ? zsale::StockCheck::Stop
+              : stock == QStringLiteral("Uyar") ? zsale::StockCheck::Warn
+                                                : zsale::StockCheck::Continue;
+    p.priceEntry = fiyatGir() == QStringLiteral("Açık");
+    p.depo = depo();
+    p.cariKod = cariKod();
+    p.depart = depart();
+    p.kdvDahil = kdvDahil();
+    p.changeDialog = paraUstu();
+    p.perFisTipi = perFisTipi();
+    p.satFisTipi = satFisTipi();
+    p.proFisTipi = proFisTipi();
+    p.iadeFisTipi = iadeFisTipi();
+    return p;
 }
 
 bool TParamForm1::event(QEvent *e) {

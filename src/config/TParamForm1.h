@@ -1,4 +1,6 @@
 #pragma once
+#include "SaleSettings.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -30,6 +32,8 @@ public:
     int satFisTipi() const;
     int proFisTipi() const;
     int iadeFisTipi() const;
+    // The sale parameters as typed values, read from the controls as they stand.
+    zsale::SaleParameters parameters() const;
 
     // Fills the lists of cash accounts, warehouses and workplaces from the database.
     void refillLists();
@@ -40,6 +44,8 @@ public:
 
 signals:
     void managerModeChanged(bool on);
+    // A control of the sale parameters changed: parameters() is different now.
+    void parametersChanged();
 
 protected:
     bool event(QEvent *e) override;

@@ -1,61 +1,48 @@
 #include "ReceiptPrint.h"
 
-#include "Checkout.h"
 #include "Forms.h"
 #include "Messages.h"
-#include "TBarkodForm1.h"
+#include "SaleModel.h"
 #include "TParamForm1.h"
 #include "TemplateDesigner.h"
-#include "ui_TBarkodForm1.h"
 
-#include <QPointer>
-#include <QStatusBar>
+#include <QAction>
 
 namespace receiptprint {
-namespace {
-void showStatus(TBarkodForm1 *form, const QString &text) {
-    form->ui->StatusBar1->showMessage(text, 8000);
-}
 
-// Prints and tells the outcome: a template the till cannot use is a message, anything
-// else one status-bar line.
-void printAndTell(TBarkodForm1 *form, qint64 fatRefNo) {
-    const reports::PrintResult r = print(fatRefNo);
-    if (r.status == reports::PrintResult::TemplateError) {
-        messages().error(r.text);
-        return;
-    }
-    showStatus(form, r.status == reports::PrintResult::NothingToPrint
-                         ? QStringLiteral("Yazdırılacak fiş yok.")
-                         : r.text);
-}
-} // namespace
-
-reports::PrintResult print(qint64 fatRefNo) {
+reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale) {
     ReportData d = receiptData(fatRefNo, ParamForm1->cariKod(), ParamForm1->kdvDahil());
-    Checkout::Tender t;
     const qint64 no = fatRefNo > 0 ? fatRefNo : d.root.values.value(QStringLiteral("FisNo")).toLongLong();
-    if (BarkodForm1 && BarkodForm1->checkout && BarkodForm1->checkout->tender(no, &t)) {
-        addTender(d, t.alinan, t.paraUstu);
+    if (sale) {
+        for (const zsale::Tender &t : sale->completedTenders(no)) {
+            if (t.kind == zsale::TenderKind::Cash && t.counted) {
+                addTender(d, t.received, t.change);
+            }
+        }
     }
     return reports::printDirect(kTemplate, d);
 }
 
-void connectCommands(TBarkodForm1 *form) {
-    Ui::TBarkodForm1 *ui = form->ui;
-    QObject::connect(ui->Yazdr2, &QAction::triggered, form,
-                     [form] { guarded([form] { printAndTell(form, form->checkout->lastCompleted()); }); });
-    QObject::connect(ui->FiDzenle1, &QAction::triggered, form, [form] {
-        guarded([form] {
-            TemplateDesigner::open(form, kTemplate, [] {
+void printAndTell(qint64 fatRefNo, const zsale::SaleModel *sale,
+                  const std::function<void(const QString &)> &status) {
+    const reports::PrintResult r = print(fatRefNo, sale);
+    if (r.status == reports::PrintResult::TemplateError) {
+        messages().error(r.text);
+        return;
+    }
+    status(r.status == reports::PrintResult::NothingToPrint ? QStringLiteral("Yazdırılacak fiş yok.") : r.text);
+}
+
+void connectCommands(QWidget *owner, QAction *printLast, QAction *editTemplate, const zsale::SaleModel *sale,
+                     const std::function<void(const QString &)> &status) {
+    QObject::connect(printLast, &QAction::triggered, owner,
+                     [sale, status] { guarded([&] { printAndTell(sale->lastCompleted(), sale, status); }); });
+    QObject::connect(editTemplate, &QAction::triggered, owner, [owner] {
+        guarded([owner] {
+            TemplateDesigner::open(owner, kTemplate, [] {
                 return receiptData(0, ParamForm1->cariKod(), ParamForm1->kdvDahil());
             });
         });
     });
-    Checkout::printHook() = [form = QPointer<TBarkodForm1>(form)](qint64 fatRefNo) {
-        if (form) {
-            printAndTell(form, fatRefNo);
-        }
-    };
 }
 } // namespace receiptprint

@@ -3,8 +3,14 @@
 #include "ReportData.h"
 #include "ReportPreview.h"
 
-class TBarkodForm1;
+#include <functional>
+
+class QAction;
+class QWidget;
 class TemplateDesigner;
+namespace zsale {
+class SaleModel;
+}
 
 // The sales receipt printed from the template FRF/SatisFis.html on an 80 mm roll.
 namespace receiptprint {
@@ -14,14 +20,19 @@ inline const QString kTemplate = QStringLiteral("SatisFis");
 using zposting::addTender;
 using zposting::receiptData;
 
-// Prints the posted invoice fatRefNo (0: the newest) to the default printer. Throws
+// Prints the posted invoice fatRefNo (0: the newest) to the default printer, with the
+// cash counted for it when it is a sale of this run in the sale model. Throws
 // zdb::DbError when the receipt cannot be read.
-reports::PrintResult print(qint64 fatRefNo);
+reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale = nullptr);
 
-// The main window's receipt commands: "Yazdır" (F10, SpeedButton8) prints this till's
-// last completed receipt of the run, or the newest receipt when it has completed none;
-// the print after a sale ("Yaz" = "Evet") prints the receipt just posted; "Fiş Düzenle"
+// Prints and tells the outcome: a template the till cannot use is a message, anything
+// else one line handed to status.
+void printAndTell(qint64 fatRefNo, const zsale::SaleModel *sale, const std::function<void(const QString &)> &status);
+
+// The receipt commands: "Yazdır" (F10, SpeedButton8) prints this till's last completed
+// receipt of the run, or the newest receipt when it has completed none; "Fiş Düzenle"
 // opens the designer with the newest receipt as its sample. A missing printer is one
 // status-bar line; a refused template one message.
-void connectCommands(TBarkodForm1 *form);
+void connectCommands(QWidget *owner, QAction *printLast, QAction *editTemplate, const zsale::SaleModel *sale,
+                     const std::function<void(const QString &)> &status);
 } // namespace receiptprint

@@ -5,7 +5,6 @@
 #include "Messages.h"
 #include "ReportPreview.h"
 #include "ReportTemplate.h"
-#include "TBarkodForm1.h"
 #include "TDepartmanRap1.h"
 #include "TGunlukHesap1.h"
 #include "TGunlukSatis1.h"
@@ -96,7 +95,7 @@ void showWindow(QWidget *w) {
     });
 }
 
-void connectReportActions(TBarkodForm1 *form, QAction *gunlukSatis, QAction *gunlukHesap, QAction *departman,
+void connectReportActions(QWidget *form, QAction *gunlukSatis, QAction *gunlukHesap, QAction *departman,
                           QAction *satisDuzenle, QAction *hesapDuzenle, QAction *departmanDuzenle) {
     QObject::connect(gunlukSatis, &QAction::triggered, form, [] { showWindow(GunlukSatis1); });
     QObject::connect(gunlukHesap, &QAction::triggered, form, [] { showWindow(GunlukHesap1); });

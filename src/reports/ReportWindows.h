@@ -15,7 +15,6 @@ class QDateEdit;
 class QTimeEdit;
 class QWidget;
 class QAction;
-class TBarkodForm1;
 
 namespace reportwindows {
 zreports::Period period(const QDateEdit *from, const QTimeEdit *start, const QDateEdit *to,
@@ -44,6 +43,6 @@ void reportButtons(QDialog *window, QDialogButtonBox *buttons, std::function<voi
 void showWindow(QWidget *w);
 
 // The "Rapor" menu and the three template commands of "Ayarlar ▸ Yazıcı".
-void connectReportActions(TBarkodForm1 *form, QAction *gunlukSatis, QAction *gunlukHesap, QAction *departman,
+void connectReportActions(QWidget *form, QAction *gunlukSatis, QAction *gunlukHesap, QAction *departman,
                           QAction *satisDuzenle, QAction *hesapDuzenle, QAction *departmanDuzenle);
 } // namespace reportwindows

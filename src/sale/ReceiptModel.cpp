@@ -6,8 +6,20 @@
 
 using namespace zcore;
 
+ReceiptModel::ReceiptModel(zsale::SaleModel *sale, QObject *parent) : QAbstractTableModel(parent), m_sale(sale) {
+    using S = zsale::SaleModel;
+    connect(sale, &S::linesAboutToBeInserted, this, [this](int f, int l) { beginInsertRows({}, f, l); });
+    connect(sale, &S::linesInserted, this, [this] { endInsertRows(); });
+    connect(sale, &S::linesAboutToBeRemoved, this, [this](int f, int l) { beginRemoveRows({}, f, l); });
+    connect(sale, &S::linesRemoved, this, [this] { endRemoveRows(); });
+    connect(sale, &S::linesAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(sale, &S::linesReset, this, [this] { endResetModel(); });
+    connect(sale, &S::linesChanged, this,
+            [this](int f, int l) { emit dataChanged(index(f, 0), index(l, F_Count - 1)); });
+}
+
 int ReceiptModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : int(m_lines.size());
+    return parent.isValid() ? 0 : m_sale->lineCount();
 }
 int ReceiptModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : F_Count;
@@ -49,10 +61,10 @@ QVariant rawValue(const SaleLine &l, int f) {
 } // namespace
 
 QVariant ReceiptModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_lines.size()) {
+    if (!index.isValid() || index.row() >= m_sale->lineCount()) {
         return {};
     }
-    const SaleLine &l = m_lines.at(index.row());
+    const SaleLine &l = m_sale->line(index.row());
     const int f = index.column();
     switch (role) {
     case Qt::DisplayRole:
@@ -111,7 +123,7 @@ Qt::ItemFlags ReceiptModel::flags(const QModelIndex &index) const {
 
 bool ReceiptModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (role != Qt::EditRole || !index.isValid() || !isEditableField(index.column()) ||
-        index.row() >= m_lines.size()) {
+        index.row() >= m_sale->lineCount()) {
         return false;
     }
     double v = 0;
@@ -137,7 +149,7 @@ bool ReceiptModel::setData(const QModelIndex &index, const QVariant &value, int 
         emit editRefused(problem);
         return false;
     }
-    SaleLine &l = m_lines[index.row()];
+    SaleLine l = m_sale->line(index.row());
     switch (index.column()) {
     case F_Miktar:
         l.miktar = v;
@@ -154,65 +166,35 @@ bool ReceiptModel::setData(const QModelIndex &index, const QVariant &value, int 
     default:
         break;
     }
-    emit dataChanged(index, index);
+    m_sale->setLine(index.row(), l);
     emit cellEdited(index.row(), index.column());
     return true;
 }
 
 bool ReceiptModel::removeRows(int row, int count, const QModelIndex &parent) {
-    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_lines.size()) {
-        return false;
-    }
-    beginRemoveRows({}, row, row + count - 1);
-    m_lines.remove(row, count);
-    endRemoveRows();
-    return true;
+    return !parent.isValid() && m_sale->removeLines(row, count);
 }
 
 void ReceiptModel::append(const SaleLine &l) {
-    const int r = int(m_lines.size());
-    beginInsertRows({}, r, r);
-    m_lines.append(l);
-    endInsertRows();
+    m_sale->appendLine(l);
 }
 
 void ReceiptModel::setLine(int row, const SaleLine &l) {
-    if (row < 0 || row >= m_lines.size()) {
-        return;
-    }
-    m_lines[row] = l;
-    emit dataChanged(index(row, 0), index(row, F_Count - 1));
+    m_sale->setLine(row, l);
 }
 
 void ReceiptModel::setLines(const QList<SaleLine> &lines) {
-    if (lines.size() == m_lines.size()) {
-        m_lines = lines;
-        if (!m_lines.isEmpty()) {
-            emit dataChanged(index(0, 0), index(int(m_lines.size()) - 1, F_Count - 1));
-        }
-        return;
-    }
-    beginResetModel();
-    m_lines = lines;
-    endResetModel();
+    m_sale->setLines(lines);
 }
 
 void ReceiptModel::clear() {
-    setLines({});
+    m_sale->clearLines();
 }
 
 double ReceiptModel::sumToplam() const {
-    double s = 0;
-    for (const auto &l : m_lines) {
-        s += l.toplam;
-    }
-    return s;
+    return m_sale->sumToplam();
 }
 
 double ReceiptModel::sumMiktar() const {
-    double s = 0;
-    for (const auto &l : m_lines) {
-        s += l.miktar;
-    }
-    return s;
+    return m_sale->sumMiktar();
 }

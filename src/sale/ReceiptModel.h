@@ -1,16 +1,19 @@
 #pragma once
 #include "SaleLine.h"
+#include "SaleModel.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
-// The receipt on screen: the sale lines in order of entry, one column per field.
-// Quantity, VAT rate, discount rate and price can be edited in place; an edit that is
-// not a number is refused with a message instead of reaching the totals.
+// The receipt grid's view of the sale: the sale lines in order of entry, one column per
+// field. Quantity, VAT rate, discount rate and price can be edited in place; an edit
+// that is not a number is refused with a message instead of reaching the totals. The
+// lines are the sale model's: every change, from here or elsewhere, goes through it.
 class ReceiptModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit ReceiptModel(zsale::SaleModel *sale, QObject *parent = nullptr);
+    zsale::SaleModel *sale() const { return m_sale; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -20,8 +23,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
-    const QList<zcore::SaleLine> &lines() const { return m_lines; }
-    const zcore::SaleLine &line(int row) const { return m_lines.at(row); }
+    const QList<zcore::SaleLine> &lines() const { return m_sale->lines(); }
+    const zcore::SaleLine &line(int row) const { return m_sale->line(row); }
     void append(const zcore::SaleLine &l);
     void setLine(int row, const zcore::SaleLine &l);
     // Replaces all lines (after the totals recomputation rewrote them).
@@ -40,5 +43,5 @@ signals:
     void editRefused(const QString &text);
 
 private:
-    QList<zcore::SaleLine> m_lines;
+    zsale::SaleModel *m_sale;
 };

@@ -5,9 +5,7 @@
 #include "GridColumnFit.h"
 #include "Messages.h"
 #include "SqlRowsModel.h"
-#include "TBarkodForm1.h"
 #include "TParamForm1.h"
-#include "ui_TBarkodForm1.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -152,14 +150,7 @@ void TBulForm1::moveRow(int delta) {
 void TBulForm1::Sec1() {
     const QString entry = chosenEntry();
     accept();
-    if (!BarkodForm1 || BarkodForm1->ui->PageControl1->currentWidget() != BarkodForm1->ui->TabSheet1) {
-        return;
-    }
-    BarkodForm1->ui->Edit1->setText(entry);
-    // The barcode entry may open this window again (several matches), so it runs once
-    // this window's modal loop has ended.
-    TBarkodForm1 *form = BarkodForm1;
-    QTimer::singleShot(0, form, [form] { guarded([form] { form->BarkodGir(); }); });
+    emit productChosen(entry);
 }
 
 void TBulForm1::Sil1Click() {

@@ -38,6 +38,10 @@ public:
     // Deletes the current product from the ERP database after a question.
     void Sil1Click();
 
+signals:
+    // The window closed on a product: its barcode (or code) for the sale screen's entry.
+    void productChosen(const QString &entry);
+
 protected:
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;

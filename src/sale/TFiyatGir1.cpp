@@ -2,6 +2,7 @@
 #include "ui_TFiyatGir1.h"
 
 #include "Forms.h"
+#include "Numbers.h"
 #include "TStokHar1.h"
 
 #include <QKeyEvent>
@@ -65,4 +66,24 @@ void TFiyatGir1::showEvent(QShowEvent *e) {
         move(s->availableGeometry().center() - rect().center());
     }
     QDialog::showEvent(e);
+}
+
+void TFiyatGir1::showProduct(const zdb::ProductRow &p, double quantity) {
+    const zdb::PriceHistory h = zdb::priceHistory(p.kod);
+    setWindowTitle(p.kod + QStringLiteral(" Ürün Detayları"));
+    ui->cxTextEdit1->setToolTip(p.kod);
+    ui->cxTextEdit1->setText(p.aciklama);
+    ui->cxTextEdit2->setText(p.birim);
+    ui->cxTextEdit3->setText(QString::number(qint64(p.kdv)));
+    ui->cxTextEdit4->setText(zcore::formatQuantity(p.miktar));
+    ui->cxCurrencyEdit5->setValue(p.fiyat1);
+    ui->cxCurrencyEdit4->setValue(p.fiyat2);
+    const double alis = h.alis.netFiyat != 0 ? h.alis.netFiyat : h.alis.fiyat;
+    ui->cxCurrencyEdit2->setValue(alis * 1.18);
+    ui->cxCurrencyEdit3->setValue(h.satis.fiyat);
+    ui->cxTextEdit5->setText(zdb::movementDateText(h.alis.tarih));
+    ui->cxTextEdit6->setText(zdb::movementDateText(h.satis.tarih));
+    ui->cxTextEdit7->setText(h.alinanYer);
+    ui->cxCurrencyEdit1->clear();
+    ui->cxSpinEdit1->setValue(quantity);
 }

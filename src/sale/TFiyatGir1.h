@@ -1,4 +1,6 @@
 #pragma once
+#include "ProductLookup.h"
+
 #include <QDialog>
 
 namespace Ui {
@@ -17,6 +19,10 @@ public:
     ~TFiyatGir1() override;
 
     Ui::TFiyatGir1 *ui;
+
+    // Fills the fields for a product the till sells at a price asked here: its details,
+    // its last purchase and sale, the quantity; the price is left empty.
+    void showProduct(const zdb::ProductRow &p, double quantity);
 
     void FormActivate();
     // "Tamam": caption "Ok", close.

@@ -5,6 +5,7 @@
 #include "AmountWords.h"
 #include "BarcodeEntry.h"
 #include "Checkout.h"
+#include "SaleModel.h"
 #include "Forms.h"
 #include "Keypad.h"
 #include "Messages.h"
@@ -72,10 +73,9 @@ void checkPrice(double price, const QString &shown) {
 } // namespace
 
 void TBarkodForm1::ToplamHesapla() {
-    QList<SaleLine> lines = receipt->lines();
-    const Campaign c = KamForm1 ? KamForm1->campaign() : Campaign{};
-    totals = toplamHesapla(lines, ParamForm1 ? ParamForm1->kdvDahil() : settings.kdvDahil, c);
-    receipt->setLines(lines);
+    sale->setCampaignTerms(KamForm1 ? KamForm1->campaign() : Campaign{});
+    sale->recompute();
+    const QList<SaleLine> &lines = sale->lines();
     if (!lines.isEmpty()) {
         const int col = qMax(0, ui->cxGrid1TableView1->currentIndex().column());
         ui->cxGrid1TableView1->setCurrentIndex(receipt->index(int(lines.size()) - 1, col));
@@ -103,26 +103,9 @@ void TBarkodForm1::playNotFoundSound() {
 }
 
 void TBarkodForm1::fillPriceDialog(const zdb::ProductRow &p) {
-    const zdb::PriceHistory h = zdb::priceHistory(p.kod);
-    Ui::TFiyatGir1 *d = FiyatGir1->ui;
-    FiyatGir1->setWindowTitle(p.kod + QStringLiteral(" Ürün Detayları"));
-    d->cxTextEdit1->setToolTip(p.kod);
-    d->cxTextEdit1->setText(p.aciklama);
-    d->cxTextEdit2->setText(p.birim);
-    d->cxTextEdit3->setText(QString::number(qint64(p.kdv)));
-    d->cxTextEdit4->setText(formatQuantity(p.miktar));
-    d->cxCurrencyEdit5->setValue(p.fiyat1);
-    d->cxCurrencyEdit4->setValue(p.fiyat2);
-    const double alis = h.alis.netFiyat != 0 ? h.alis.netFiyat : h.alis.fiyat;
-    d->cxCurrencyEdit2->setValue(alis * 1.18);
-    d->cxCurrencyEdit3->setValue(h.satis.fiyat);
-    d->cxTextEdit5->setText(zdb::movementDateText(h.alis.tarih));
-    d->cxTextEdit6->setText(zdb::movementDateText(h.satis.tarih));
-    d->cxTextEdit7->setText(h.alinanYer);
-    d->cxCurrencyEdit1->clear();
     bool ok = false;
     const double q = parseQuantity(ui->Edit2->text(), &ok);
-    d->cxSpinEdit1->setValue(ok ? q : 1);
+    FiyatGir1->showProduct(p, ok ? q : 1);
 }
 
 void TBarkodForm1::BarkodGir() {
@@ -131,9 +114,10 @@ void TBarkodForm1::BarkodGir() {
         return;
     }
     // 1. The warehouse, live from the parameters.
-    const QString depo = ParamForm1->depo();
+    const zsale::SaleParameters &param = sale->parameters();
+    const QString depo = param.depo;
     // 2.–5. Quantity prefix, weighed barcode, bare quantity.
-    const EntryParse e = parseEntry(entry, ui->Edit2->text(), ParamForm1->flag(), settings.kod,
+    const EntryParse e = parseEntry(entry, ui->Edit2->text(), param.flag, settings.kod,
                                     settings.miktar, settings.ondalik);
     if (!e.error.isEmpty()) {
         ui->Edit1->clear();
@@ -197,13 +181,13 @@ void TBarkodForm1::BarkodGir() {
     }
     // 10. One product.
     const zdb::ProductRow &p = rows.first();
-    const bool fiyatGir = ParamForm1->fiyatGir() == QStringLiteral("Açık");
+    const bool fiyatGir = param.priceEntry;
     // 11. Stock check.
     if (p.miktar < 1) {
-        const QString mode = ParamForm1->stokBakiye();
-        if (mode == QStringLiteral("Uyar")) {
+        const zsale::StockCheck mode = param.stock;
+        if (mode == zsale::StockCheck::Warn) {
             messages().info(p.kod + QStringLiteral(" Ürün Stokda Yok! "));
-        } else if (mode == QStringLiteral("Dur")) {
+        } else if (mode == zsale::StockCheck::Stop) {
             messages().info(p.kod + QStringLiteral(" Ürün Stokda Yok!\nSatış Yapılamaz! "));
             if (p.fiyat1 == 0 && fiyatGir) {
                 fillPriceDialog(p); // for information only
@@ -291,7 +275,7 @@ void TBarkodForm1::Duzenle1() {
     }
     SaleLine line = receipt->line(row);
     FiyatGir1->setWindowTitle(line.aciklama);
-    const bool withDialog = lastProduct.fiyat1 > 0 && ParamForm1->fiyatGir() == QStringLiteral("Açık");
+    const bool withDialog = lastProduct.fiyat1 > 0 && sale->parameters().priceEntry;
     Ui::TFiyatGir1 *d = FiyatGir1->ui;
     double price = line.fiyat;
     if (withDialog) {
@@ -318,7 +302,7 @@ void TBarkodForm1::Duzenle1() {
 
 void TBarkodForm1::FiyatDeitir2Click() {
     const int row = focusedRow();
-    if (ParamForm1->fiyatGir() == QStringLiteral("Açık") && row >= 0) {
+    if (sale->parameters().priceEntry && row >= 0) {
         SaleLine line = receipt->line(row);
         Ui::TFiyatDegis1 *d = FiyatDegis1->ui;
         d->cxTextEdit1->setText(line.kod);
@@ -344,12 +328,12 @@ void TBarkodForm1::Vazgec() {
     auto resetScreen = [this] {
         if (KamForm1) {
             KamForm1->first();
-            ui->DBLookupComboBox2->setCurrentIndex(KamForm1->currentRow());
+            sale->selectCampaign(KamForm1->currentRow(), KamForm1->campaign());
         }
         ui->Edit2->setText(QStringLiteral("1"));
         ui->Edit1->setFocus();
-        ui->Label7->setText(QStringLiteral("0"));
-        ui->SpeedButton4->setText(QStringLiteral("FİŞ"));
+        sale->clearPending();
+        sale->setDocumentMode(zsale::DocumentMode::Fis);
     };
     resetScreen();
     // A cancelled sale's note, POS account and document details go with it.
@@ -392,5 +376,16 @@ void TBarkodForm1::campaignListClosed() {
 void TBarkodForm1::campaignChosen(int row) {
     if (KamForm1) {
         KamForm1->setCurrentRow(row);
+        sale->selectCampaign(row, KamForm1->campaign());
     }
+}
+
+void TBarkodForm1::enterChosenProduct(const QString &entry) {
+    if (ui->PageControl1->currentWidget() != ui->TabSheet1) {
+        return;
+    }
+    ui->Edit1->setText(entry);
+    // The barcode entry may open the search again (several matches), so it runs once
+    // the search's modal loop has ended.
+    QTimer::singleShot(0, this, [this] { guarded([this] { BarkodGir(); }); });
 }

@@ -3,14 +3,13 @@
 #include "TBarkodForm1.h"
 #include "ui_TBarkodForm1.h"
 
-#include "FitWidgets.h"
+#include "TenderPanel.h"
 #include "Keypad.h"
 #include "Messages.h"
 #include "Numbers.h"
 #include "ReceiptModel.h"
 
 #include <QAbstractItemView>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
@@ -19,33 +18,6 @@
 using namespace zcore;
 
 namespace {
-struct KeyCommand {
-    const char *keys;
-    const char *what;
-};
-
-// What the key map in "Yardım" lists, in the order a cashier meets the commands.
-const KeyCommand kKeyMap[] = {
-    {"Enter", "Barkodu / kodu oku (\"3*barkod\": 3 adet)"},
-    {"↑ ↓  Sayfa Yukarı/Aşağı", "Fişte satır seç"},
-    {"Del", "Seçili satırı sil (barkod kutusu boşken)"},
-    {"Ctrl+Z", "Son İptal"},
-    {"F6", "Seçili satırın miktarı"},
-    {"F7", "Seçili satıra indirim (%)"},
-    {"F8", "Fiyat Değiştir"},
-    {"F9", "Ürün Ara (Stok Bul)"},
-    {"F2", "Nakit (para üstü: F6 tam tutar)"},
-    {"F3", "Pos (kart)"},
-    {"F4", "Cari (veresiye)"},
-    {"F5", "Vazgeç (fiş iptali sorulur)"},
-    {"F10", "Yazdır"},
-    {"F11", "Değişim"},
-    {"F12", "İade"},
-    {"Alt+M / Alt+N / Alt+I", "Açıklama / Kampanya / Miktar kutusu (Enter: barkoda dön)"},
-    {"Alt+A, Alt+L, Alt+R, Alt+T, Alt+Y", "Menüler"},
-    {"F1", "Bu tuş listesi"},
-};
-
 QAction *menuCommand(QMenu *menu, QWidget *window, const char *name, const QString &text,
                      const QKeySequence &key) {
     auto *a = new QAction(text, window);
@@ -60,45 +32,8 @@ QAction *menuCommand(QMenu *menu, QWidget *window, const char *name, const QStri
 }
 } // namespace
 
-QString TBarkodForm1::keyMapText() {
-    QString t = QStringLiteral("Tuş Listesi\n\n");
-    for (const KeyCommand &k : kKeyMap) {
-        t += QString::fromUtf8(k.keys) + QStringLiteral("  :  ") + QString::fromUtf8(k.what) + QLatin1Char('\n');
-    }
-    return t;
-}
-
 void TBarkodForm1::buildTenderPanel() {
-    m_tenderPanel = new QFrame(ui->SaleArea);
-    m_tenderPanel->setObjectName(QStringLiteral("ParaUstuPanel"));
-    m_tenderPanel->setStyleSheet(
-        QStringLiteral("QFrame#ParaUstuPanel { background: black; } QLabel { background: black; color: white; }"));
-    auto *grid = new QGridLayout(m_tenderPanel);
-    grid->setContentsMargins(8, 2, 8, 2);
-    grid->setVerticalSpacing(0);
-    QFont caption = ui->Label5->font();
-    caption.setPointSize(20);
-    auto addRow = [&](int row, const QString &text, const char *name, const QString &colour) {
-        auto *l = new QLabel(text, m_tenderPanel);
-        l->setObjectName(QString::fromLatin1(name) + QStringLiteral("Baslik"));
-        l->setFont(caption);
-        auto *v = new FitLabel(m_tenderPanel);
-        v->setObjectName(QString::fromLatin1(name));
-        // As large as the total, and shrinking the same way on a narrow screen.
-        QFont f = ui->StaticText1->font();
-        f.setPointSizeF(ui->StaticText1->designedPointSize());
-        v->setFont(f);
-        v->setWidestText(QStringLiteral("1.000.000,00 "));
-        v->setFloorPointSize(ui->StaticText1->floorPointSize());
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        v->setStyleSheet(QStringLiteral("color: %1;").arg(colour));
-        v->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        grid->addWidget(l, row, 0);
-        grid->addWidget(v, row, 1);
-        return v;
-    };
-    m_alinan = addRow(0, QStringLiteral("Alınan"), "TenderAlinan", QStringLiteral("#40ff40"));
-    m_paraUstu = addRow(1, QStringLiteral("Para Üstü"), "TenderParaUstu", QStringLiteral("yellow"));
+    m_tenderPanel = new TenderPanel(ui->Label5->font(), ui->StaticText1, ui->SaleArea);
     ui->gridColumn->insertWidget(0, m_tenderPanel);
     m_tenderPanel->hide();
     // Until the next scan: the first line of the next receipt takes it away.
@@ -106,9 +41,7 @@ void TBarkodForm1::buildTenderPanel() {
 }
 
 void TBarkodForm1::showTender(double alinan, double paraUstu) {
-    m_alinan->setText(formatMoney(alinan) + QLatin1Char(' '));
-    m_paraUstu->setText(formatMoney(paraUstu) + QLatin1Char(' '));
-    m_tenderPanel->show();
+    m_tenderPanel->showTender(alinan, paraUstu);
 }
 
 void TBarkodForm1::hideTender() {

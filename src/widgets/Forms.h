@@ -38,6 +38,7 @@ extern TGunlukHesap1 *GunlukHesap1;
 extern TDepartmanRap1 *DepartmanRap1;
 extern TBelgeTipiForm1 *BelgeTipiForm1;
 
-// Creates every window, the main window first; the others are owned by it.
+// Creates every window, the main window first (the others are owned by it), and wires
+// them to the main window's sale model. Defined with the main window (app).
 void createForms();
 void destroyForms();

@@ -1,0 +1,27 @@
+#include "DatabaseStart.h"
+
+#include "Database.h"
+#include "Messages.h"
+
+void openDatabaseAsking(const zdb::DbConfig &cfg) {
+    try {
+        zdb::Database::instance().open(cfg);
+        return;
+    } catch (const zdb::MissingDatabase &m) {
+        // Asked, never assumed: the day's sales may sit in the files that are left.
+        const QString question =
+            m.text() + QStringLiteral("\n\nYine de yeni bir demo veritabanı oluşturulsun mu?");
+        const QString aside =
+            m.leftovers().isEmpty()
+                ? QString()
+                : QStringLiteral(
+                      "\n(Kalan -wal/-shm dosyaları silinmez; adlarına \".eski-<tarih>\" eklenerek "
+                      "kenara alınır.)");
+        if (!messages().question(question + aside, QStringLiteral("Dikkat"))) {
+            throw UserError{QStringLiteral("Hiçbir dosya değiştirilmedi. Veritabanı dosyasını geri yükleyip "
+                                           "programı yeniden başlatın.")};
+        }
+        zdb::setAsideLeftovers(m.leftovers());
+    }
+    zdb::Database::instance().open(cfg, QStringLiteral("."), true);
+}

@@ -1,0 +1,254 @@
+#include "SaleModel.h"
+
+#include <QUuid>
+
+namespace zsale {
+
+QString documentModeText(DocumentMode m) {
+    return m == DocumentMode::Fatura ? QStringLiteral("FATURA") : QStringLiteral("FİŞ");
+}
+
+SaleModel::SaleModel(QObject *parent) : QObject(parent) {
+    setObjectName(QStringLiteral("SaleModel"));
+}
+
+void SaleModel::appendLine(const zcore::SaleLine &l) {
+    const int r = lineCount();
+    emit linesAboutToBeInserted(r, r);
+    m_lines.append(l);
+    emit linesInserted(r, r);
+    emit changed();
+}
+
+void SaleModel::setLine(int row, const zcore::SaleLine &l) {
+    if (row < 0 || row >= lineCount()) {
+        return;
+    }
+    m_lines[row] = l;
+    emit linesChanged(row, row);
+    emit changed();
+}
+
+bool SaleModel::removeLines(int row, int count) {
+    if (row < 0 || count <= 0 || row + count > lineCount()) {
+        return false;
+    }
+    emit linesAboutToBeRemoved(row, row + count - 1);
+    m_lines.remove(row, count);
+    emit linesRemoved(row, row + count - 1);
+    emit changed();
+    return true;
+}
+
+void SaleModel::setLines(const QList<zcore::SaleLine> &lines) {
+    if (lines.size() == m_lines.size()) {
+        m_lines = lines;
+        if (!m_lines.isEmpty()) {
+            emit linesChanged(0, lineCount() - 1);
+        }
+    } else {
+        emit linesAboutToBeReset();
+        m_lines = lines;
+        emit linesReset();
+    }
+    emit changed();
+}
+
+double SaleModel::sumToplam() const {
+    double s = 0;
+    for (const zcore::SaleLine &l : m_lines) {
+        s += l.toplam;
+    }
+    return s;
+}
+
+double SaleModel::sumMiktar() const {
+    double s = 0;
+    for (const zcore::SaleLine &l : m_lines) {
+        s += l.miktar;
+    }
+    return s;
+}
+
+void SaleModel::recompute() {
+    QList<zcore::SaleLine> lines = m_lines;
+    m_totals = zcore::toplamHesapla(lines, m_parameters.kdvDahil, m_campaign);
+    setLines(lines);
+    emit totalsChanged();
+}
+
+void SaleModel::resetTotals() {
+    m_totals = {};
+    emit totalsChanged();
+}
+
+void SaleModel::setPending(qint64 no, int tipi) {
+    // Nothing pending is a retail receipt, whatever type was asked for.
+    m_pending = {no, no == 0 ? zposting::kPerakendeTipi : tipi};
+    emit pendingChanged(m_pending.refNo, m_pending.tipi);
+    emit changed();
+}
+
+QString SaleModel::receiptId() {
+    if (m_receiptId.isEmpty()) {
+        m_receiptId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    }
+    return m_receiptId;
+}
+
+void SaleModel::newReceiptId() {
+    m_receiptId.clear();
+    emit changed();
+}
+
+void SaleModel::setDocumentMode(DocumentMode m) {
+    if (m == m_mode) {
+        return;
+    }
+    m_mode = m;
+    emit documentModeChanged(m);
+    emit changed();
+}
+
+void SaleModel::toggleDocumentMode() {
+    setDocumentMode(m_mode == DocumentMode::Fis ? DocumentMode::Fatura : DocumentMode::Fis);
+}
+
+void SaleModel::setCashier(const QString &code) {
+    if (code == m_cashier) {
+        return;
+    }
+    m_cashier = code;
+    emit cashierChanged(code);
+}
+
+void SaleModel::setCustomer(const std::optional<zposting::Customer> &c) {
+    m_customer = c;
+    emit customerChanged();
+}
+
+void SaleModel::setPosAccount(const QString &text, const QString &code) {
+    if (text == m_posAccount && code == m_posAccountCode) {
+        return;
+    }
+    m_posAccount = text;
+    m_posAccountCode = code;
+    emit posAccountChanged(text);
+}
+
+void SaleModel::setNote(const QString &note) {
+    if (note == m_note) {
+        return;
+    }
+    m_note = note;
+    emit noteChanged(note);
+}
+
+void SaleModel::selectCampaign(int row, const zcore::Campaign &c) {
+    // Announced also when unchanged: the campaign box follows the campaign list, whose
+    // row may have moved on its own.
+    m_campaignRow = row;
+    m_campaign = c;
+    emit campaignChanged(row);
+}
+
+void SaleModel::setQuantityText(const QString &text) {
+    if (text == m_quantityText) {
+        return;
+    }
+    m_quantityText = text;
+    emit quantityTextChanged(text);
+    emit changed();
+}
+
+void SaleModel::addTender(const Tender &t) {
+    m_tenders.append(t);
+    emit tendersChanged();
+}
+
+void SaleModel::clearTenders() {
+    if (m_tenders.isEmpty()) {
+        return;
+    }
+    m_tenders.clear();
+    emit tendersChanged();
+}
+
+void SaleModel::recordCompleted(qint64 fatRefNo) {
+    m_lastCompleted = fatRefNo;
+    if (!m_tenders.isEmpty()) {
+        m_completed.insert(fatRefNo, m_tenders);
+    }
+}
+
+void SaleModel::setParameters(const SaleParameters &p) {
+    m_parameters = p;
+    emit parametersChanged();
+}
+
+void SaleModel::forgetChoices() {
+    setNote(QString());
+    setPosAccount(QString(), QString());
+    if (m_customer) {
+        setCustomer(std::nullopt);
+    }
+    clearTenders();
+    setDocumentMode(DocumentMode::Fis);
+}
+
+void SaleModel::recall(const QList<zcore::SaleLine> &lines, qint64 refNo, int tipi) {
+    clearLines();
+    newReceiptId();
+    for (const zcore::SaleLine &l : lines) {
+        appendLine(l);
+    }
+    recompute();
+    setPending(refNo, tipi);
+}
+
+TenderKind tenderKindOf(Closing c) {
+    switch (c) {
+    case Closing::Card:
+        return TenderKind::Card;
+    case Closing::Account:
+        return TenderKind::Account;
+    case Closing::Cash:
+    case Closing::Return:
+        break;
+    }
+    return TenderKind::Cash;
+}
+
+int SaleModel::documentType(Closing c) const {
+    switch (c) {
+    case Closing::Cash:
+    case Closing::Card:
+        return m_mode == DocumentMode::Fatura ? m_parameters.satFisTipi : m_parameters.perFisTipi;
+    case Closing::Account:
+        return m_parameters.perFisTipi;
+    case Closing::Return:
+        return m_parameters.iadeFisTipi;
+    }
+    return m_parameters.perFisTipi;
+}
+
+zposting::Receipt SaleModel::postingFor(Closing c, const zposting::Customer &customer) {
+    zposting::Receipt r = c == Closing::Return ? zposting::Receipt::salesReturn(documentType(c))
+                                               : zposting::Receipt::sale(documentType(c));
+    r.lines = m_lines;
+    r.totals = m_totals;
+    r.customer = customer;
+    r.depo = m_parameters.depo;
+    r.kasiyer = m_cashier;
+    r.aciklama = m_note;
+    // Only a card sale names a POS account: a choice left in the card dialog is not the
+    // cash or account sale's.
+    const bool paid = c != Closing::Return;
+    const TenderKindInfo &kind = tenderKindInfo(tenderKindOf(c));
+    r.posHesap = paid && kind.carriesPos ? m_posAccount : QString();
+    r.kimlik = receiptId();
+    r.yazarKasa = paid && kind.fiscal && m_start.bagli;
+    return r;
+}
+
+} // namespace zsale

@@ -1,0 +1,42 @@
+#include "Tender.h"
+
+namespace zsale {
+
+namespace {
+const TenderKindInfo kKinds[] = {
+    // kind               name     fiscal odeme carriesPos namedCustomer remembersPos
+    {TenderKind::Cash, "Nakit", true, "1", false, false, false},
+    {TenderKind::Card, "Pos", true, "0", true, false, true},
+    {TenderKind::Account, "Cari", false, "0", false, true, false},
+};
+} // namespace
+
+const TenderKindInfo &tenderKindInfo(TenderKind kind) {
+    for (const TenderKindInfo &i : kKinds) {
+        if (i.kind == kind) {
+            return i;
+        }
+    }
+    return kKinds[0];
+}
+
+const QList<TenderKind> &tenderKinds() {
+    static const QList<TenderKind> kinds = [] {
+        QList<TenderKind> out;
+        for (const TenderKindInfo &i : kKinds) {
+            out.append(i.kind);
+        }
+        return out;
+    }();
+    return kinds;
+}
+
+double tenderedAmount(const QList<Tender> &tenders) {
+    double s = 0;
+    for (const Tender &t : tenders) {
+        s += t.amount;
+    }
+    return s;
+}
+
+} // namespace zsale
