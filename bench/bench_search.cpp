@@ -26,6 +26,8 @@
 #include "TBarkodForm1.h"
 #include "TKamForm1.h"
 #include "TParamForm1.h"
+#include "TillSchema.h"
+#include "LikePattern.h"
 #include "silentmessages.h"
 #include "ui_TBarkodForm1.h"
 
@@ -146,20 +148,37 @@ QStringList startsOf(const QString &alphabet) {
     return out;
 }
 
-// The list statement rendered for SQLite with 75 code slots, positional.
-QString rawListSql(ProductSearch::Box box, bool withDept) {
-    QString sql = zdb::Database::instance().dialect().render(ProductSearch::listSql(box, false, 75));
+// The list statement rendered for SQLite with 75 code slots, positional: ?1 the
+// warehouse, ?2 the start, ?3 the department, ?4.. the codes, then the name words.
+QString rawListSql(ProductSearch::Box box, int words = 1) {
+    QString sql = zdb::Database::instance().dialect().render(ProductSearch::listSql(box, false, 75, words));
     // Raw statements bind by position: the names become ?NNN in binding order.
     sql.replace(QStringLiteral(":pDepo1"), QStringLiteral("?1"));
     sql.replace(QStringLiteral(":pDepo2"), QStringLiteral("?1"));
     sql.replace(QStringLiteral(":pAra1"), QStringLiteral("?2"));
     sql.replace(QStringLiteral(":pAra2"), QStringLiteral("?2"));
     sql.replace(QStringLiteral(":pAra3"), QStringLiteral("?2"));
-    sql.replace(QStringLiteral(":pDepart"), withDept ? QStringLiteral("?3") : QStringLiteral("?3"));
+    sql.replace(QStringLiteral(":pDepart"), QStringLiteral("?3"));
     for (int i = 74; i >= 0; --i) {
         sql.replace(QStringLiteral(":pK%1").arg(i), QStringLiteral("?%1").arg(4 + i));
     }
+    for (int i = words - 1; i >= 0; --i) {
+        sql.replace(QStringLiteral(":pAd%1").arg(i), QStringLiteral("?%1").arg(79 + i));
+    }
     return sql;
+}
+
+// Values for rawListSql: the result's codes fill the 75 slots (repeating the last).
+QStringList rawListValues(const QString &depo, const QString &text, const QString &dept, QStringList codes) {
+    codes.removeDuplicates();
+    QStringList values{depo, ProductSearch::likePrefix(ProductSearch::asciiUpper(text)), dept};
+    for (int i = 0; i < 75; ++i) {
+        values << (codes.isEmpty() ? QString() : codes.at(qMin<qsizetype>(i, codes.size() - 1)));
+    }
+    for (const QString &w : ProductSearch::nameWords(text)) {
+        values << zdb::likeContains(w);
+    }
+    return values;
 }
 
 // The slowest entries of a warm pass, for the notes.
@@ -204,7 +223,21 @@ int main(int argc, char **argv) {
     SilentMessages msgs;
     setMessages(&msgs);
     createForms();
-    zdb::Database::instance().open(zdb::readAndCompleteDbConfig());
+    {
+        // A database of an earlier version gets the till's tables here, the name index
+        // built from the whole catalogue.
+        const int before = [] {
+            QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+            probe.setDatabaseName(QStringLiteral("VODIR_EZUZ_2020.sqlite"));
+            int v = probe.open() ? zdb::tillSchemaVersion(probe) : -1;
+            probe.close();
+            return v;
+        }();
+        QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+        const auto t0 = Clock::now();
+        zdb::Database::instance().open(zdb::readAndCompleteDbConfig());
+        std::printf("opening the database (till tables at version %d before): %.0f ms\n\n", before, msSince(t0));
+    }
     KamForm1->openTable();
     const QString depo = ParamForm1->depo();
 
@@ -224,7 +257,7 @@ int main(int argc, char **argv) {
                         Box{ProductSearch::Box::OzelKod, "Edit3 (special code)"},
                         Box{ProductSearch::Box::Barkod, "Edit4 (barcode)"}}) {
         for (const QString &dept : {QStringLiteral(""), department}) {
-            Raw raw(rawListSql(b.box, true));
+            Raw raw(rawListSql(b.box));
             std::vector<double> cold, warm, rawMs;
             for (int pass = 0; pass < 2; ++pass) {
                 for (const QString &s : starts) {
@@ -241,13 +274,7 @@ int main(int argc, char **argv) {
                         g_cpu.push_back(cpuMs() - c0);
                     }
                     if (pass == 1) {
-                        codes.removeDuplicates();
-                        QStringList values{depo, ProductSearch::likePrefix(ProductSearch::asciiUpper(s)),
-                                           dept};
-                        for (int i = 0; i < 75; ++i) {
-                            values << (codes.isEmpty() ? QString()
-                                                       : codes.at(qMin<qsizetype>(i, codes.size() - 1)));
-                        }
+                        const QStringList values = rawListValues(depo, s, dept, codes);
                         const auto t1 = Clock::now();
                         raw.run(values);
                         rawMs.push_back(msSince(t1));
@@ -259,6 +286,97 @@ int main(int argc, char **argv) {
             row(label.constData(), stats(warm), stats(cold), stats(rawMs));
             std::fprintf(stderr, "%s\n", label.constData());
             slowest(starts, warm);
+        }
+    }
+
+    // ---- words inside names in the general box: single letters, common syllables,
+    // words and their fragments, several words, words that match nothing, and names
+    // typed key by key (every prefix is one keystroke's search)
+    {
+        QStringList inputs;
+        for (const QChar c : QStringLiteral("abcdefghijklmnoprstuvyzçğıöşü0123456789")) {
+            inputs << QString(c);
+        }
+        inputs << QStringLiteral("a") << QStringLiteral("er") << QStringLiteral("ar") << QStringLiteral("an")
+               << QStringLiteral("la") << QStringLiteral("ka") << QStringLiteral("de") << QStringLiteral("li")
+               << QStringLiteral("lı") << QStringLiteral("ür") << QStringLiteral("ma") << QStringLiteral("ye")
+               << QStringLiteral("peyn") << QStringLiteral("eyni") << QStringLiteral("yağ")
+               << QStringLiteral("suyu") << QStringLiteral("çay") << QStringLiteral("şeker")
+               << QStringLiteral("gr") << QStringLiteral("500") << QStringLiteral("1,5") << QStringLiteral("kg")
+               << QStringLiteral("bisk") << QStringLiteral("çiko") << QStringLiteral("zeytin")
+               << QStringLiteral("kara") << QStringLiteral("demir") << QStringLiteral("mirka")
+               << QStringLiteral("kıyma") << QStringLiteral("sucuk") << QStringLiteral("ekonomik")
+               << QStringLiteral("peyn 500") << QStringLiteral("süt 1 lt") << QStringLiteral("çay gr")
+               << QStringLiteral("zeytin yağ") << QStringLiteral("ka ra") << QStringLiteral("a e")
+               << QStringLiteral("peyn kg") << QStringLiteral("şeker 5 kg") << QStringLiteral("mak 500 gr")
+               << QStringLiteral("deter 5 lt") << QStringLiteral("a e i") << QStringLiteral("beyaz peyn")
+               << QStringLiteral("xyz") << QStringLiteral("qq") << QStringLiteral("peynirx")
+               << QStringLiteral("zzzz") << QStringLiteral("ğğ") << QStringLiteral("wq")
+               << QStringLiteral("abcdefgh") << QStringLiteral("peyn xyz") << QStringLiteral("süt deterjan");
+        for (const QString &name :
+             {QStringLiteral("peynir"), QStringLiteral("ayçiçek yağı"), QStringLiteral("deterjan 5 lt"),
+              QStringLiteral("tuvalet kağıdı"), QStringLiteral("kedi maması"), QStringLiteral("dana kıyma")}) {
+            for (qsizetype n = 1; n <= name.size(); ++n) {
+                inputs << name.left(n);
+            }
+        }
+        for (const QString &dept : {QStringLiteral(""), department, QStringLiteral("SUT")}) {
+            std::vector<double> cold, warm, rawMs, naiveMs;
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const QString &s : std::as_const(inputs)) {
+                    const ProductSearch::Request r{ProductSearch::Box::Genel, s, depo, dept};
+                    const double c0 = cpuMs();
+                    const auto t0 = Clock::now();
+                    QSqlQuery q = ProductSearch::run(r);
+                    QStringList codes;
+                    while (q.next()) {
+                        codes << q.value(1).toString();
+                    }
+                    (pass ? warm : cold).push_back(msSince(t0));
+                    if (pass) {
+                        g_cpu.push_back(cpuMs() - c0);
+                        const int words = int(ProductSearch::nameWords(s).size());
+                        const QStringList values = rawListValues(depo, s, dept, codes);
+                        Raw raw(rawListSql(ProductSearch::Box::Genel, words));
+                        raw.run(values); // prepared and run once before timing
+                        const auto t1 = Clock::now();
+                        raw.run(values);
+                        rawMs.push_back(msSince(t1));
+                        // The same search straight on SQLite: the list statement as it
+                        // stands, without the name index (its OR walks the department).
+                        QString plain = zdb::Database::instance().dialect().render(ProductSearch::listSql(r));
+                        plain.replace(QStringLiteral(":pDepo1"), QStringLiteral("?1"))
+                            .replace(QStringLiteral(":pDepo2"), QStringLiteral("?1"))
+                            .replace(QStringLiteral(":pAra1"), QStringLiteral("?2"))
+                            .replace(QStringLiteral(":pAra2"), QStringLiteral("?2"))
+                            .replace(QStringLiteral(":pDepart"), QStringLiteral("?3"));
+                        for (int i = words - 1; i >= 0; --i) {
+                            plain.replace(QStringLiteral(":pAd%1").arg(i), QStringLiteral("?%1").arg(79 + i));
+                        }
+                        if (dept != QStringLiteral("SUT")) {
+                            Raw naive(plain);
+                            const auto t2 = Clock::now();
+                            const int rows = naive.run(values);
+                            naiveMs.push_back(msSince(t2));
+                            if (rows != codes.size()) {
+                                std::fprintf(stderr, "MISMATCH '%s' dept '%s': %d / %lld rows\n", qPrintable(s),
+                                             qPrintable(dept), rows, qlonglong(codes.size()));
+                            }
+                        }
+                    }
+                }
+            }
+            const QByteArray label = "Edit1 words inside names (" + QByteArray::number(inputs.size()) +
+                                     " inputs), department " + (dept.isEmpty() ? QByteArray("''") : dept.toUtf8());
+            row(label.constData(), stats(warm), stats(cold), stats(rawMs));
+            if (!naiveMs.empty()) {
+                const Stats n = stats(naiveMs);
+                std::printf("|   the same on SQLite without the name index (plain statement) | %zu | %.2f / %.2f / "
+                            "%.2f | | | | | |\n",
+                            n.n, n.p50, n.p99, n.max);
+            }
+            std::fprintf(stderr, "%s\n", label.constData());
+            slowest(inputs, warm);
         }
     }
 

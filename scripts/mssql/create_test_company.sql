@@ -878,7 +878,7 @@ IF NOT EXISTS (SELECT 1 FROM dbo.HARREFNO)
     INSERT INTO dbo.HARREFNO (HARREFMODUL, HARREFDEGER) VALUES ('1', 1), ('2', 1), ('3', 1);
 GO
 
--- The till's own tables (same as src/db/sql/till_mssql.sql, version 1).
+-- The till's own tables (same as src/db/sql/till_mssql.sql, version 2).
 IF OBJECT_ID(N'dbo.ZADORUVO_SURUM', N'U') IS NULL
 CREATE TABLE dbo.ZADORUVO_SURUM (
     ADI      VARCHAR(20) NOT NULL PRIMARY KEY,
@@ -901,5 +901,9 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_ZADORUVO_SATIS_REFNO'
 GO
 
 IF NOT EXISTS (SELECT 1 FROM dbo.ZADORUVO_SURUM WHERE ADI = 'KASA')
-    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 1);
+    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 2);
+
+-- Version 2 adds no table here: the product search looks inside names with the
+-- server's own LIKE under the database's Turkish collation.
+UPDATE dbo.ZADORUVO_SURUM SET SURUM = 2 WHERE ADI = 'KASA' AND SURUM < 2;
 GO

@@ -545,6 +545,10 @@ void TBarkodForm1::FormShow() {
         applyColumnWidths();
         // 4. The database.
         const zdb::DbConfig cfg = zdb::readAndCompleteDbConfig();
+        // Shown while the database opens (the hourglass too): a new version's first start
+        // builds its indexes there.
+        setPanelText(1, QStringLiteral("Veritabanı açılıyor, lütfen bekleyin…"));
+        m_panels[1]->repaint();
         openDatabaseAsking(cfg);
         setPanelText(1, cfg.sunucu + QStringLiteral("->") + cfg.firma + QLatin1Char(' '));
         if (cfg.embedded()) {
@@ -558,6 +562,9 @@ void TBarkodForm1::FormShow() {
         ToplamHesapla();
     });
     if (!ok) {
+        if (m_panels[1]->text().startsWith(QStringLiteral("Veritabanı açılıyor"))) {
+            setPanelText(1, QString());
+        }
         return; // the window stays open; no cashier is asked for
     }
     // 6. The cashier.

@@ -2,9 +2,13 @@
 
 #include "Database.h"
 #include "Messages.h"
+#include "WaitCursor.h"
 
 void openDatabaseAsking(const zdb::DbConfig &cfg) {
+    // Opening can take a while: the first start of a new version builds what it needs
+    // (the product search's name index: about half a minute on a million products).
     try {
+        WaitCursor wait;
         zdb::Database::instance().open(cfg);
         return;
     } catch (const zdb::MissingDatabase &m) {
@@ -23,5 +27,6 @@ void openDatabaseAsking(const zdb::DbConfig &cfg) {
         }
         zdb::setAsideLeftovers(m.leftovers());
     }
+    WaitCursor wait;
     zdb::Database::instance().open(cfg, QStringLiteral("."), true);
 }

@@ -109,6 +109,42 @@ void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     sqlite3_result_int(ctx, tr::likeUtf8(pat ? pat : "", np, txt ? txt : "", nt, esc) ? 1 : 0);
 }
 
+// A JSON array of texts, for json_each() in the name index's triggers.
+QByteArray jsonTexts(const QStringList &texts) {
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        out += i ? ",\"" : "\"";
+        for (const char c : texts.at(i).toUtf8()) {
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += c;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                out += QByteArray("\\u00") + QByteArray::number(int(c), 16).rightJustified(2, '0');
+            } else {
+                out += c;
+            }
+        }
+        out += '"';
+    }
+    return out + "]";
+}
+
+QString argText(sqlite3_value *v) {
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return QString::fromUtf8(t ? t : "", sqlite3_value_bytes(v));
+}
+
+// ZADORUVO_KELIMELER(name): the distinct folded words of a product name;
+// ZADORUVO_PARCALAR(word): the suffixes of a folded word. Both as JSON arrays.
+void fnNameWords(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    const QByteArray j = jsonTexts(tr::nameWords(argText(argv[0])));
+    sqlite3_result_text(ctx, j.constData(), int(j.size()), SQLITE_TRANSIENT);
+}
+void fnSuffixes(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    const QByteArray j = jsonTexts(tr::suffixes(argText(argv[0])));
+    sqlite3_result_text(ctx, j.constData(), int(j.size()), SQLITE_TRANSIENT);
+}
+
 bool isSchemaChange(const QString &sql) {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -145,6 +181,10 @@ void registerSqliteFunctions(const QSqlDatabase &db) {
     sqlite3_create_function(handle, "DAY", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnDay, nullptr,
                             nullptr);
     sqlite3_create_collation(handle, "TRNOCASE", SQLITE_UTF8, nullptr, collateTurkish);
+    sqlite3_create_function(handle, "ZADORUVO_KELIMELER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            fnNameWords, nullptr, nullptr);
+    sqlite3_create_function(handle, "ZADORUVO_PARCALAR", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                            fnSuffixes, nullptr, nullptr);
     for (int args : {2, 3}) {
         sqlite3_create_function(handle, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fnLike,
                                 nullptr, nullptr);

@@ -25,6 +25,11 @@
 // - a barcode start of one or two characters: the index on those characters + product
 //   code lists the products in code order directly; within a department the two code
 //   orders (department, barcode start) are merged by seeking one into the other.
+// - words inside names: the name index gives each word's products of the department in
+//   code order (ZADORUVO_STKKELIME) for the words of names that contain the typed
+//   word (ZADORUVO_KELIMEPARCA); of several typed words the one with the fewest
+//   products is read through the index, the others are tested on the name. The same
+//   count decides between reading and walking.
 // Unary + keeps the planner off an index a step must not use.
 namespace zdb {
 namespace {
@@ -48,7 +53,27 @@ struct Call {
     bool pure = false; // pattern is the literal start followed by '%'
     std::optional<QString> dept;
     int limit = 0;
+    // Words inside names: the LIKE patterns of the other typed words, tested on STKCINSI
+    // (bound as :pAd1, :pAd2, ...).
+    QStringList otherWords;
+    bool inside = false;
 };
+
+// "AND +STKCINSI LIKE :pAd1 ESCAPE '!' AND ..." for the other typed words.
+QString otherWordTerms(const Call &c, const QString &table, QVariantMap &p) {
+    QString out;
+    for (qsizetype i = 0; i < c.otherWords.size(); ++i) {
+        out += QStringLiteral(" AND +%1STKCINSI LIKE :pAd%2 ESCAPE '!'").arg(table).arg(i + 1);
+        p.insert(QStringLiteral("pAd%1").arg(i + 1), c.otherWords.at(i));
+    }
+    return out;
+}
+
+// The name index's rows of the typed word: products of the department whose name has a
+// word containing it (a product with two such words comes twice).
+const QString kInsideFrom = QStringLiteral(
+    "ZADORUVO_KELIMEPARCA p CROSS JOIN ZADORUVO_STKKELIME s ON s.KELIME=p.KELIME AND "
+    "s.STKOZKOD2=:pDepart WHERE p.PARCA>=:pLo AND p.PARCA<:pHi");
 
 QString column(PrefixField f) {
     switch (f) {
@@ -93,6 +118,12 @@ QVariantMap rangeParams(const Call &c, bool withDept) {
 // Matches in the whole catalogue (barcodes, codes) or in the department (names,
 // special codes), counted up to cap.
 int boundedCount(const Call &c, int cap) {
+    if (c.inside) {
+        return Database::instance()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(kInsideFrom).arg(cap),
+                    rangeParams(c, true), 0)
+            .toInt();
+    }
     QString sql;
     bool withDept = false;
     if (c.field == PrefixField::Barkod) {
@@ -111,6 +142,20 @@ int boundedCount(const Call &c, int cap) {
 
 // Every match through the field's index, sorted by code.
 QStringList readAll(const Call &c) {
+    if (c.inside) {
+        QVariantMap p = rangeParams(c, true);
+        const QString others = otherWordTerms(c, QStringLiteral("k."), p);
+        const QString sql =
+            others.isEmpty()
+                ? QStringLiteral("SELECT s.STKKOD FROM %1 GROUP BY s.STKKOD ORDER BY s.STKKOD LIMIT %2")
+                      .arg(kInsideFrom)
+                      .arg(c.limit)
+                : QStringLiteral("SELECT s.STKKOD FROM %1 AND EXISTS (SELECT 1 FROM STKKART k WHERE "
+                                 "k.STKKOD=s.STKKOD%2) GROUP BY s.STKKOD ORDER BY s.STKKOD LIMIT %3")
+                      .arg(kInsideFrom, others)
+                      .arg(c.limit);
+        return firstColumn(sql, p);
+    }
     QString sql;
     if (c.field == PrefixField::Barkod) {
         sql = c.dept
@@ -203,7 +248,7 @@ QStringList walkOrRead(const Call &c) {
             where << QStringLiteral("STKKOD<:pTo");
             p.insert(QStringLiteral("pTo"), to);
         }
-        where << onProduct(c.field);
+        where << onProduct(c.field) + otherWordTerms(c, QString(), p);
         out += firstColumn(QStringLiteral("SELECT STKKOD FROM STKKART WHERE %1 ORDER BY STKKOD LIMIT %2")
                                .arg(where.join(QStringLiteral(" AND ")))
                                .arg(c.limit - out.size()),
@@ -362,6 +407,48 @@ QStringList firstProducts(PrefixField field, const QString &bangPattern, const s
         }
         if (auto r = barcodeStartInDepartment(c)) {
             return *r;
+        }
+    }
+    return walkOrRead(c);
+}
+
+QStringList firstProductsNamed(const QStringList &words, const QString &dept, int limit) {
+    if (limit <= 0 || words.isEmpty()) {
+        return {};
+    }
+    // The word with the fewest products is read through the index; counting stops at
+    // the first cap, beyond which walking wins anyway.
+    constexpr int kCap = 2000;
+    qsizetype best = -1;
+    int bestCount = 0;
+    QList<Call> calls;
+    for (const QString &w : words) {
+        Call c;
+        c.field = PrefixField::Cinsi;
+        c.inside = true;
+        c.literal = w;
+        c.pattern = likeContains(w);
+        c.pure = true;
+        c.lo = tr::rangeLo(w);
+        c.hi = tr::rangeHi(w);
+        c.dept = dept;
+        c.limit = limit;
+        calls << c;
+    }
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        const int n = boundedCount(calls.at(i), kCap);
+        if (best < 0 || n < bestCount) {
+            best = i;
+            bestCount = n;
+        }
+        if (n == 0) {
+            return {};
+        }
+    }
+    Call c = calls.at(best);
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        if (i != best) {
+            c.otherWords << calls.at(i).pattern;
         }
     }
     return walkOrRead(c);

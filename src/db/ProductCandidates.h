@@ -26,4 +26,10 @@ QString withBangEscape(const QString &pattern, QChar esc);
 // department STKOZKOD2 equals *dept.
 QStringList firstProducts(PrefixField field, const QString &bangPattern, const std::optional<QString> &dept,
                           int limit);
+
+// The codes of the first `limit` products of department dept, in code order, whose name
+// contains every one of words (as typed, Turkish case-insensitive, %, _ and [ as
+// letters): the products for which STKCINSI LIKE '%word%' holds for each word. Found
+// through the name index ZADORUVO_STKKELIME / ZADORUVO_KELIMEPARCA (till_sqlite.sql).
+QStringList firstProductsNamed(const QStringList &words, const QString &dept, int limit);
 } // namespace zdb

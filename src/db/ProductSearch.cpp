@@ -3,26 +3,31 @@
 #include "LikePattern.h"
 #include "ProductCandidates.h"
 #include "ProductLookup.h"
+#include "TurkishText.h"
 
 #include <algorithm>
 
 // How a search finds its rows on the embedded database.
 //
 // The list statements below are the ERP's own: one OR over barcode, code and name
-// within the department, ordered by code, at most 25 rows. SQLite has no statistics
-// to plan the OR: it walks the department in code order and tests every product, a
-// quarter of a second per keystroke on a catalogue of a million products when few of
-// them match. So on SQLite a search runs in two steps:
+// within the department, ordered by code, at most 25 rows; the general box looks for
+// each typed word inside the name (STKCINSI LIKE '%word%' for every word), where the
+// ERP looked for the name's start. SQLite has no statistics to plan the OR: it walks
+// the department in code order and tests every product, a quarter of a second per
+// keystroke on a catalogue of a million products when few of them match. So on
+// SQLite a search runs in two steps:
 //
 // 1. candidateCodes() finds, for each condition of the OR on its own, the first 25
-//    products (of the department) by code (zdb::firstProducts);
+//    products (of the department) by code (zdb::firstProducts, and for the words inside
+//    names zdb::firstProductsNamed through the till's name index);
 // 2. the list statement runs as it stands, limited to those products (the dialect
 //    writes its right join as a left join from the product side, so SQLite starts
 //    from them).
 //
 // The result is exactly the statement's own: a product among the first 25 matches of
-// the OR is among the first 25 of each condition it satisfies. SQL Server plans the
-// statement well by itself and gets it unchanged.
+// the OR is among the first 25 of each condition it satisfies. SQL Server gets the
+// statement unchanged: its LIKE '%word%' under the database's Turkish collation reads
+// the department in code order and stops at the 25th row.
 
 namespace ProductSearch {
 namespace {
@@ -73,7 +78,16 @@ void addNew(QStringList &to, const QStringList &from) {
 }
 } // namespace
 
-QString listSql(Box box, bool emptyBox, int codeCount) {
+QStringList nameWords(const QString &text) {
+    const QStringList w = zdb::tr::words(text);
+    return w.isEmpty() ? QStringList{text} : w;
+}
+
+QString listSql(const Request &r, int codeCount) {
+    return listSql(r.box, r.text.isEmpty(), codeCount, int(nameWords(r.text).size()));
+}
+
+QString listSql(Box box, bool emptyBox, int codeCount, int wordCount) {
     QString limit;
     if (codeCount == 0) {
         limit = QStringLiteral(" AND 1=0");
@@ -91,11 +105,14 @@ QString listSql(Box box, bool emptyBox, int codeCount) {
             return head + kFieldsTailA + QStringLiteral("  WHERE STKOZKOD2=:pDepart") + limit +
                    QStringLiteral(" order by STKKOD");
         }
+        QStringList inName;
+        for (int i = 0; i < qMax(1, wordCount); ++i) {
+            inName << QStringLiteral("STKCINSI Like :pAd%1 ESCAPE '!'").arg(i);
+        }
         return head + kFieldsTailA +
-               QStringLiteral(
-                   " Where (STKBARKOD Like :pAra1 ESCAPE '!' OR STKKOD Like :pAra2 ESCAPE '!' OR STKCINSI "
-                   "Like :pAra3 ESCAPE '!') and  STKOZKOD2=:pDepart") +
-               limit + QStringLiteral(" ORDER BY STKKOD");
+               QStringLiteral(" Where (STKBARKOD Like :pAra1 ESCAPE '!' OR STKKOD Like :pAra2 ESCAPE '!' OR (") +
+               inName.join(QStringLiteral(" AND ")) + QStringLiteral(")) and  STKOZKOD2=:pDepart") + limit +
+               QStringLiteral(" ORDER BY STKKOD");
     }
     if (emptyBox) {
         return head + kFieldsTailB + QStringLiteral("  WHERE STKOZKOD2=:pDepart") + limit +
@@ -121,7 +138,10 @@ QVariantMap listParams(const Request &r, const QStringList &codes) {
         p.insert(QStringLiteral("pAra1"), like);
         if (r.box == Box::Genel) {
             p.insert(QStringLiteral("pAra2"), like);
-            p.insert(QStringLiteral("pAra3"), like);
+            const QStringList words = nameWords(r.text);
+            for (qsizetype i = 0; i < words.size(); ++i) {
+                p.insert(QStringLiteral("pAd%1").arg(i), zdb::likeContains(words.at(i)));
+            }
         }
     }
     for (int i = 0; i < codes.size(); ++i) {
@@ -148,7 +168,7 @@ QStringList candidateCodes(const Request &r) {
     switch (r.box) {
     case Box::Genel: {
         QStringList out = zdb::firstProducts(PrefixField::Kod, like, depart, kMaxRows);
-        addNew(out, zdb::firstProducts(PrefixField::Cinsi, like, depart, kMaxRows));
+        addNew(out, zdb::firstProductsNamed(nameWords(r.text), depart, kMaxRows));
         addNew(out, zdb::firstProducts(PrefixField::Barkod, like, depart, kMaxRows));
         return out;
     }
@@ -161,13 +181,12 @@ QStringList candidateCodes(const Request &r) {
 }
 
 QSqlQuery run(const Request &r) {
-    const bool emptyBox = r.text.isEmpty();
     if (!embedded()) {
-        return Database::instance().exec(listSql(r.box, emptyBox), listParams(r));
+        return Database::instance().exec(listSql(r), listParams(r));
     }
     QStringList codes = candidateCodes(r);
     if (codes.isEmpty()) {
-        return Database::instance().exec(listSql(r.box, emptyBox, 0), listParams(r));
+        return Database::instance().exec(listSql(r, 0), listParams(r));
     }
     // Always the same number of placeholders (repeating the last code), so that each
     // box has one prepared statement.
@@ -175,7 +194,7 @@ QSqlQuery run(const Request &r) {
     while (codes.size() < kSlots) {
         codes << codes.last();
     }
-    return Database::instance().exec(listSql(r.box, emptyBox, int(codes.size())), listParams(r, codes));
+    return Database::instance().exec(listSql(r, int(codes.size())), listParams(r, codes));
 }
 
 void deleteProduct(const QString &kod) {

@@ -211,4 +211,36 @@ QStringList caseForms(const QString &text, int maxLetters) {
               [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
     return forms;
 }
+
+QStringList words(const QString &text) {
+    QStringList out;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool space = i == text.size() || text.at(i).isSpace();
+        if (space && start >= 0) {
+            out << text.mid(start, i - start);
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return out;
+}
+
+QStringList nameWords(const QString &name) {
+    QStringList out = words(folded(name));
+    out.removeDuplicates();
+    return out;
+}
+
+QStringList suffixes(const QString &foldedWord) {
+    QStringList out;
+    for (qsizetype i = 0; i < foldedWord.size(); ++i) {
+        // A letter outside the BMP is two UTF-16 units: no suffix begins between them.
+        if (!foldedWord.at(i).isLowSurrogate()) {
+            out << foldedWord.mid(i);
+        }
+    }
+    return out;
+}
 } // namespace zdb::tr

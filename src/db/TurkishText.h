@@ -30,4 +30,15 @@ QString rangeHi(const QString &prefix);
 // The spellings of text that compare equal to it under TRNOCASE, in binary (UTF-8)
 // order; at most maxLetters letters are varied, the text is cut before the next one.
 QStringList caseForms(const QString &text, int maxLetters);
+
+// The words of a text: its runs between white space, as typed (empty text: none).
+QStringList words(const QString &text);
+
+// The distinct folded words of a product name, and the suffixes of a folded word
+// (the word itself down to its last letter). A text without white space is inside a
+// name exactly when, folded, it begins one of the suffixes of one of the name's words:
+// the product search's name index (ZADORUVO_STKKELIME, ZADORUVO_KELIMEPARCA) is made
+// of these.
+QStringList nameWords(const QString &name);
+QStringList suffixes(const QString &foldedWord);
 } // namespace zdb::tr

@@ -11,8 +11,8 @@ class QMenu;
 class SqlRowsModel;
 
 // Product search ("Stok Bul"): lists at most 25 products by the start of their barcode,
-// code, name or special code and hands the chosen one to the sale screen's barcode
-// entry. Created once; the boxes and the last list stay between openings.
+// code or special code, or by words inside their name, and hands the chosen one to the
+// sale screen's barcode entry. Created once; the boxes and the last list stay between openings.
 class TBulForm1 : public QDialog {
     Q_OBJECT
 public:

@@ -52,7 +52,10 @@ const QStringList &starts() {
         QStringLiteral("28"), QStringLiteral("86"), QStringLiteral("12"), QStringLiteral("şe"),
         QStringLiteral("ŞE"), QStringLiteral("IŞ"), QStringLiteral("ış"), QStringLiteral("in"),
         QStringLiteral("İN"), QStringLiteral("ça"), QStringLiteral("ür"), QStringLiteral("to"),
-        QStringLiteral("kı"), QStringLiteral("Şx"), QStringLiteral("şX")};
+        QStringLiteral("kı"), QStringLiteral("Şx"), QStringLiteral("şX"), QStringLiteral("ek"),
+        QStringLiteral("ker 1"), QStringLiteral("ır"), QStringLiteral("mız"), QStringLiteral("ıZı 7"),
+        QStringLiteral("e 1"), QStringLiteral("1 2"), QStringLiteral("ürün 11"), QStringLiteral("ma 99"),
+        QStringLiteral(" "), QStringLiteral("r 9 k")};
     return s;
 }
 } // namespace
@@ -61,16 +64,23 @@ class TestProductSearchRoutes : public QObject {
     Q_OBJECT
 
 private slots:
-    // Lower-case Turkish letters find upper-case names, as the ERP's Turkish collation
-    // does; i stays I (the search upper-cases a to z only), so it does not find İ.
+    // Typed words are looked for inside names, Turkish case-insensitive as the ERP's
+    // collation compares: i/İ and ı/I are pairs.
     void turkishLettersFindTheirCapitals_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("şeker") << QStringLiteral("şeker") << QStringList{QStringLiteral("2")};
-        QTest::newRow("toz ş") << QStringLiteral("toz ş") << QStringList{QStringLiteral("1")};
+        QTest::newRow("şeker, start or inside") << QStringLiteral("şeker")
+                                                << QStringList{QStringLiteral("1"), QStringLiteral("2")};
+        QTest::newRow("eker inside") << QStringLiteral("eker") << QStringList{QStringLiteral("1"), QStringLiteral("2")};
+        QTest::newRow("toz ş: both words") << QStringLiteral("toz ş") << QStringList{QStringLiteral("1")};
+        QTest::newRow("words in any order") << QStringLiteral("küp şek") << QStringList{QStringLiteral("2")};
+        QTest::newRow("a word across two words is none") << QStringLiteral("zş") << QStringList{};
         QTest::newRow("ıŞık") << QStringLiteral("ıŞık") << QStringList{QStringLiteral("3")};
-        QTest::newRow("incir is not İNCİR") << QStringLiteral("incir") << QStringList{};
-        QTest::newRow("İnc") << QStringLiteral("İnc") << QStringList{QStringLiteral("4")};
+        QTest::newRow("ık is inside IŞIK") << QStringLiteral("ık") << QStringList{QStringLiteral("3")};
+        QTest::newRow("ik is not: i is İ") << QStringLiteral("ik") << QStringList{};
+        QTest::newRow("incir finds İNCİR") << QStringLiteral("incir") << QStringList{QStringLiteral("4")};
+        QTest::newRow("cİr inside") << QStringLiteral("cİr") << QStringList{QStringLiteral("4")};
+        QTest::newRow("ır is not inside İNCİR") << QStringLiteral("ır") << QStringList{};
     }
     void turkishLettersFindTheirCapitals() {
         QFETCH(QString, text);
@@ -97,7 +107,7 @@ private slots:
                     const ProductSearch::Request r{box, text, QStringLiteral("Merkez Depo"), depart};
                     const QStringList got = codesOf(ProductSearch::run(r));
                     const QStringList want = codesOf(zdb::Database::instance().exec(
-                        ProductSearch::listSql(r.box, false), ProductSearch::listParams(r)));
+                        ProductSearch::listSql(r), ProductSearch::listParams(r)));
                     QVERIFY2(got == want, qPrintable(QStringLiteral("box %1, '%2', department '%3': %4 / %5")
                                                          .arg(int(box))
                                                          .arg(text, depart, got.join(QLatin1Char(',')),

@@ -22,6 +22,7 @@
 #include "ztest.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
@@ -153,16 +154,23 @@ private slots:
         QTest::newRow("general: one row per matching barcode")
             << int(Box::Genel) << QStringLiteral("8690") << none
             << QStringList{QStringLiteral("AB100"), QStringLiteral("X200"), QStringLiteral("X300")};
-        QTest::newRow("general: i searches I, not İ")
-            << int(Box::Genel) << QStringLiteral("i") << none << QStringList{QStringLiteral("X500")};
+        QTest::newRow("general: i finds İ inside names, not I")
+            << int(Box::Genel) << QStringLiteral("i") << none << QStringList{QStringLiteral("X600")};
+        QTest::newRow("general: ı finds I inside names")
+            << int(Box::Genel) << QStringLiteral("ırm") << none << QStringList{QStringLiteral("X500")};
         QTest::newRow("general: % matches itself")
             << int(Box::Genel) << QStringLiteral("%") << none << QStringList{QStringLiteral("X700")};
         QTest::newRow("general: _ matches itself")
             << int(Box::Genel) << QStringLiteral("_") << none << QStringList{QStringLiteral("X800")};
         QTest::newRow("general: a quote is plain text")
             << int(Box::Genel) << QStringLiteral("o'n") << none << QStringList{QStringLiteral("X900")};
-        QTest::newRow("general: 26th match not shown")
-            << int(Box::Genel) << QStringLiteral("ma") << none << makarna(1, 25);
+        QTest::newRow("general: 26th match not shown, a name with it inside first")
+            << int(Box::Genel) << QStringLiteral("ma") << none << (QStringList{QStringLiteral("AB100")} + makarna(1, 24));
+        QTest::newRow("general: every word inside the name")
+            << int(Box::Genel) << QStringLiteral("  kar 2 ") << none
+            << QStringList{QStringLiteral("M02"), QStringLiteral("M12"), QStringLiteral("M20"), QStringLiteral("M21"),
+                           QStringLiteral("M22"), QStringLiteral("M23"), QStringLiteral("M24"), QStringLiteral("M25"),
+                           QStringLiteral("M26")};
         QTest::newRow("general: empty box lists the department's first 25")
             << int(Box::Genel) << QString() << none
             << (QStringList{QStringLiteral("AB100")} + makarna(1, 24));
@@ -189,8 +197,7 @@ private slots:
         ProductSearch::Request r{Box(box), text, QStringLiteral("Merkez Depo"), depart};
         QCOMPARE(codesOf(ProductSearch::run(r)), codes);
         // The statement as it stands (without the index-driven narrowing) agrees.
-        QCOMPARE(codesOf(zdb::Database::instance().exec(ProductSearch::listSql(r.box, text.isEmpty()),
-                                                        ProductSearch::listParams(r))),
+        QCOMPARE(codesOf(zdb::Database::instance().exec(ProductSearch::listSql(r), ProductSearch::listParams(r))),
                  codes);
     }
 
@@ -236,7 +243,7 @@ private slots:
         ProductSearch::Request r{Box(box), text, QString(), depart};
         const QStringList got = codesOf(ProductSearch::run(r));
         QCOMPARE(got.size(), 25);
-        QCOMPARE(got, codesOf(zdb::Database::instance().exec(ProductSearch::listSql(r.box, false),
+        QCOMPARE(got, codesOf(zdb::Database::instance().exec(ProductSearch::listSql(r),
                                                              ProductSearch::listParams(r))));
     }
 
@@ -285,10 +292,55 @@ private slots:
         QTest::keyClick(form.ui->Edit1, Qt::Key_Down);
         QTest::keyClick(form.ui->Edit1, Qt::Key_Down);
         QTest::keyClick(form.ui->Edit1, Qt::Key_Up);
-        QCOMPARE(form.currentProduct().first, QStringLiteral("M02"));
+        QCOMPARE(form.currentProduct().first, QStringLiteral("M01")); // after ELMA
         QCOMPARE(form.ui->Edit1->text(), QStringLiteral("ma"));
         QTest::keyClick(form.ui->Edit1, Qt::Key_Return);
         QVERIFY(form.ui->DBGrid1->hasFocus());
+    }
+
+    // Words typed key by key into the open window find names that hold them anywhere,
+    // Turkish case-insensitive; several words narrow the list; deleting widens it again.
+    void typedWordsFindNamesThatHoldThem() {
+        TestDb db;
+        seedCatalogue(db);
+        product(db, QStringLiteral("P1"), QStringLiteral("BEYAZ PEYNİR"));
+        product(db, QStringLiteral("P2"), QStringLiteral("POĞAÇA PEYNİRLİ"));
+        product(db, QStringLiteral("P3"), QStringLiteral("KAŞAR"));
+        TBulForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.ui->Edit1);
+        auto type = [](const QString &text) {
+            for (const QChar ch : text) {
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+            }
+        };
+        auto names = [&form] {
+            QStringList out;
+            for (int r = 0; r < form.model()->rowCount(); ++r) {
+                out << displayed(form.model(), r, QStringLiteral("Açıklama"));
+            }
+            return out;
+        };
+        const QStringList both{QStringLiteral("BEYAZ PEYNİR"), QStringLiteral("POĞAÇA PEYNİRLİ")};
+        type(QStringLiteral("peyn"));
+        QCOMPARE(names(), both);
+        type(QStringLiteral(" poğ"));
+        QCOMPARE(names(), QStringList{QStringLiteral("POĞAÇA PEYNİRLİ")});
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        }
+        QCOMPARE(form.ui->Edit1->text(), QStringLiteral("peyn"));
+        QCOMPARE(names(), both);
+        form.ui->Edit1->clear();
+        type(QStringLiteral("İRL"));
+        QCOMPARE(names(), QStringList{QStringLiteral("POĞAÇA PEYNİRLİ")});
+        form.ui->Edit1->clear();
+        type(QStringLiteral("şa"));
+        QCOMPARE(names(), QStringList{QStringLiteral("KAŞAR")});
+        type(QStringLiteral("x"));
+        QCOMPARE(names(), QStringList{});
     }
 
     // A failed search shows its message once; the activation that the closing message

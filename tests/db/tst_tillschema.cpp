@@ -24,7 +24,7 @@ private slots:
         zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
                              QStringLiteral("VIRIZ_ODOZIZE8"), false);
         zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
-        QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), 1);
+        QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), zdb::kTillSchemaVersion);
         t.exec(QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,ZAMAN) VALUES "
                               "('k',1,11,GETDATE())"));
         QCOMPARE(zdb::Database::instance()
@@ -35,7 +35,7 @@ private slots:
 
     void newerVersionIsRefused() {
         TestDb t;
-        t.exec(QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=2 WHERE ADI='KASA'"));
+        t.exec(QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=%1 WHERE ADI='KASA'").arg(zdb::kTillSchemaVersion + 1));
         zdb::Database::instance().close();
         QString error;
         try {
@@ -69,7 +69,7 @@ private slots:
             QVERIFY2(all.contains(s), qPrintable(s));
             ++found;
         }
-        QCOMPARE(found, 4);
+        QCOMPARE(found, 5);
     }
 };
 

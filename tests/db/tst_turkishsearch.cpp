@@ -2,6 +2,8 @@
 // product query's two rows, the upgrade of older databases and the statement cache.
 #include "Database.h"
 #include "ErpSchema.h"
+#include "LikePattern.h"
+#include "ProductCandidates.h"
 #include "ProductLookup.h"
 #include "TurkishText.h"
 #include "testdb.h"
@@ -9,6 +11,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace zdb;
 
@@ -34,6 +37,52 @@ QStringList indexNames() {
     QStringList out;
     while (iq.next()) {
         out << iq.value(0).toString();
+    }
+    return out;
+}
+
+QStringList rows(const QString &sql) {
+    QSqlQuery r = Database::instance().exec(sql);
+    QStringList out;
+    while (r.next()) {
+        QStringList cells;
+        for (int i = 0; i < r.record().count(); ++i) {
+            cells << r.value(i).toString();
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The name index as it stands, and as it is when made afresh from the catalogue.
+QStringList nameIndex() {
+    return rows(QStringLiteral("SELECT KELIME, STKOZKOD2, STKKOD FROM ZADORUVO_STKKELIME ORDER BY 1, 2, 3"));
+}
+QStringList nameIndexFromCatalogue() {
+    return rows(QStringLiteral("SELECT DISTINCT w.value, k.STKOZKOD2, k.STKKOD FROM STKKART k, "
+                               "json_each(ZADORUVO_KELIMELER(k.STKCINSI)) w ORDER BY 1, 2, 3"));
+}
+// Suffixes of indexed words that KELIMEPARCA lacks.
+int missingSuffixes() {
+    return Database::instance()
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT p.value, w.KELIME FROM (SELECT DISTINCT KELIME "
+                               "FROM ZADORUVO_STKKELIME) w, json_each(ZADORUVO_PARCALAR(w.KELIME)) p EXCEPT "
+                               "SELECT PARCA, KELIME FROM ZADORUVO_KELIMEPARCA)"))
+        .toInt();
+}
+
+// The products of department '' with every word inside the name, by a plain LIKE.
+QStringList namedByLike(const QStringList &words, const QString &dept = QStringLiteral("")) {
+    QString sql = QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKOZKOD2=:pD");
+    QVariantMap p{{QStringLiteral("pD"), dept}};
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        sql += QStringLiteral(" AND STKCINSI LIKE :pW%1 ESCAPE '!'").arg(i);
+        p.insert(QStringLiteral("pW%1").arg(i), likeContains(words.at(i)));
+    }
+    QSqlQuery r = Database::instance().exec(sql + QStringLiteral(" ORDER BY STKKOD LIMIT 25"), p);
+    QStringList out;
+    while (r.next()) {
+        out << r.value(0).toString();
     }
     return out;
 }
@@ -166,6 +215,85 @@ private slots:
             QVERIFY2(!names.contains(QLatin1String(n)), n);
         }
         QCOMPARE(lookupProducts(QStringLiteral("Merkez Depo"), QStringLiteral("şek")).size(), 1);
+    }
+
+    // The name index follows every change of the catalogue, whoever makes it: new
+    // products, renames, department and code changes, deletions; odd names included.
+    void nameIndexFollowsEveryWrite() {
+        TestDb db;
+        QVERIFY(db.ok());
+        product(db, QStringLiteral("1"), QStringLiteral("BEYAZ PEYNİR"));
+        product(db, QStringLiteral("2"), QStringLiteral("POĞAÇA PEYNİRLİ"));
+        product(db, QStringLiteral("3"), QStringLiteral("peynir peynir\tTAZE"));
+        product(db, QStringLiteral("4"), QStringLiteral("SU \"DAMLA\" 5\\LT 😀x"));
+        product(db, QStringLiteral("5"), QString());
+        product(db, QStringLiteral("6"), QStringLiteral("KAŞAR"));
+        const QStringList peyn{QStringLiteral("peyn")};
+        QCOMPARE(firstProductsNamed(peyn, QStringLiteral(""), 25),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        db.exec({QStringLiteral("UPDATE STKKART SET STKCINSI='LOR PEYNİRİ' WHERE STKKOD='6'"),
+                 QStringLiteral("UPDATE STKKART SET STKCINSI='BEYAZ' WHERE STKKOD='1'"),
+                 QStringLiteral("UPDATE STKKART SET STKOZKOD2='SUT' WHERE STKKOD='2'"),
+                 QStringLiteral("UPDATE STKKART SET STKKOD='30' WHERE STKKOD='3'"),
+                 QStringLiteral("UPDATE STKKART SET STKBAKIYE=5"),
+                 QStringLiteral("DELETE FROM STKKART WHERE STKKOD='4'")});
+        QCOMPARE(firstProductsNamed(peyn, QStringLiteral(""), 25), (QStringList{QStringLiteral("30"), QStringLiteral("6")}));
+        QCOMPARE(firstProductsNamed(peyn, QStringLiteral("SUT"), 25), QStringList{QStringLiteral("2")});
+        QCOMPARE(firstProductsNamed({QStringLiteral("taze"), QStringLiteral("NİR")}, QStringLiteral(""), 25),
+                 QStringList{QStringLiteral("30")});
+        QCOMPARE(nameIndex(), nameIndexFromCatalogue());
+        QCOMPARE(missingSuffixes(), 0);
+        // Odd names: quotes, a backslash, a letter outside the BMP.
+        product(db, QStringLiteral("7"), QStringLiteral("SU \"DAMLA\" 5\\LT 😀x"));
+        QCOMPARE(firstProductsNamed({QStringLiteral("\"damla\"")}, QStringLiteral(""), 25), QStringList{QStringLiteral("7")});
+        QCOMPARE(firstProductsNamed({QStringLiteral("5\\l")}, QStringLiteral(""), 25), QStringList{QStringLiteral("7")});
+        QCOMPARE(firstProductsNamed({QStringLiteral("😀X")}, QStringLiteral(""), 25), QStringList{QStringLiteral("7")});
+        QCOMPARE(firstProductsNamed({QStringLiteral("%")}, QStringLiteral(""), 25), QStringList{});
+        QCOMPARE(nameIndex(), nameIndexFromCatalogue());
+        QCOMPARE(missingSuffixes(), 0);
+    }
+
+    // The index and a plain LIKE agree on every route: few matches read through the
+    // index, many walked in code order, several words with the rarest read first.
+    void nameIndexAgreesWithLike() {
+        TestDb db;
+        QVERIFY(db.ok());
+        db.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<13999) "
+            "INSERT INTO STKKART (STKKOD,STKCINSI,STKOZKOD2) SELECT 'K' || (100000+i), "
+            "CASE i%7 WHEN 0 THEN 'BEYAZ PEYNİR ' WHEN 1 THEN 'poğaça peynirli ' WHEN 2 THEN 'SÜT ' "
+            "WHEN 3 THEN 'KIRMIZI BİBER ' WHEN 4 THEN 'ışık ' ELSE 'MAKARNA ' END || (i%97) || "
+            "CASE WHEN i>13900 THEN ' NADİR' ELSE '' END, CASE WHEN i%2=0 THEN '' ELSE 'SUT' END FROM n"));
+        for (const QString &text :
+             {QStringLiteral("peyn"), QStringLiteral("a"), QStringLiteral("ı"), QStringLiteral("i"),
+              QStringLiteral("nadir"), QStringLiteral("Nadir 9"), QStringLiteral("ır 1"), QStringLiteral("peyn 96"),
+              QStringLiteral("ka 5 ar"), QStringLiteral("zzz"), QStringLiteral("1 2 3"), QStringLiteral("IŞ")}) {
+            for (const QString &dept : {QStringLiteral(""), QStringLiteral("SUT")}) {
+                const QStringList words = tr::words(text);
+                QCOMPARE(firstProductsNamed(words, dept, 25), namedByLike(words, dept));
+            }
+        }
+    }
+
+    // A database whose till tables are of version 1 gets the name index at its opening.
+    void earlierDatabaseGetsTheNameIndex() {
+        TestDb db;
+        QVERIFY(db.ok());
+        product(db, QStringLiteral("1"), QStringLiteral("BEYAZ PEYNİR"));
+        db.exec({QStringLiteral("DROP TRIGGER ZADORUVO_STKKART_KELIME_INSERT"),
+                 QStringLiteral("DROP TRIGGER ZADORUVO_STKKART_KELIME_DELETE"),
+                 QStringLiteral("DROP TRIGGER ZADORUVO_STKKART_KELIME_UPDATE"),
+                 QStringLiteral("DROP TABLE ZADORUVO_STKKELIME"), QStringLiteral("DROP TABLE ZADORUVO_KELIMEPARCA"),
+                 QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=1 WHERE ADI='KASA'")});
+        product(db, QStringLiteral("2"), QStringLiteral("POĞAÇA PEYNİRLİ"));
+        Database::instance().close();
+        openEmbeddedErp(Database::connectionName(), db.companyFile(), db.masterFile(),
+                        QStringLiteral("VIRIZ_ODOZIZE8"), false);
+        Database::instance().adoptConnection(Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+        QCOMPARE(firstProductsNamed({QStringLiteral("peyn")}, QStringLiteral(""), 25),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+        QCOMPARE(nameIndex(), nameIndexFromCatalogue());
+        QCOMPARE(missingSuffixes(), 0);
     }
 
     // Prepared statements are reused with new values; a half-read query neither

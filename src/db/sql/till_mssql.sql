@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQL Server), version 1.
+-- ZADORUVO: the till's own tables in the company database (SQL Server), version 2.
 -- Same tables as till_sqlite.sql; see there for what they hold. Safe to run again.
 -- The till runs it when it connects and finds them missing; the same block is part
 -- of scripts/mssql/create_test_company.sql.
@@ -22,4 +22,8 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_ZADORUVO_SATIS_REFNO'
     CREATE INDEX IX_ZADORUVO_SATIS_REFNO ON dbo.ZADORUVO_SATIS (FATREFNO);
 
 IF NOT EXISTS (SELECT 1 FROM dbo.ZADORUVO_SURUM WHERE ADI = 'KASA')
-    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 1);
+    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 2);
+
+-- Version 2 adds no table here: the product search looks inside names with the
+-- server's own LIKE under the database's Turkish collation.
+UPDATE dbo.ZADORUVO_SURUM SET SURUM = 2 WHERE ADI = 'KASA' AND SURUM < 2;
