@@ -236,7 +236,11 @@ int main(int argc, char **argv) {
         QSqlDatabase::removeDatabase(QStringLiteral("probe"));
         const auto t0 = Clock::now();
         zdb::Database::instance().open(zdb::readAndCompleteDbConfig());
-        std::printf("opening the database (till tables at version %d before): %.0f ms\n\n", before, msSince(t0));
+        std::printf("opening the database (till tables at version %d before): %.0f ms wall, %.0f ms CPU\n\n",
+                    before, msSince(t0), double(std::clock()) * 1000.0 / CLOCKS_PER_SEC);
+        if (qgetenv("ZADORUVO_BENCH_ONLY") == "open") {
+            return 0;
+        }
     }
     KamForm1->openTable();
     const QString depo = ParamForm1->depo();
@@ -247,6 +251,108 @@ int main(int argc, char **argv) {
     std::printf(
         "| operation | n | wall p50 / p99 / max ms | CPU p50 / p99 / max ms | cold max ms | wall > 20 ms | "
         "raw p50 / p99 ms | ratio p50 / p99 |\n|---|---|---|---|---|---|---|---|\n");
+
+    // ZADORUVO_BENCH_ONLY=names: only the sweep of words inside names.
+    const bool namesOnly = qgetenv("ZADORUVO_BENCH_ONLY") == "names";
+
+    // ---- words inside names in the general box: single letters, common syllables,
+    // words and their fragments, several words, words that match nothing, and names
+    // typed key by key (every prefix is one keystroke's search)
+    {
+        QStringList inputs;
+        for (const QChar c : QStringLiteral("abcdefghijklmnoprstuvyzçğıöşü0123456789")) {
+            inputs << QString(c);
+        }
+        inputs << QStringLiteral("a") << QStringLiteral("er") << QStringLiteral("ar") << QStringLiteral("an")
+               << QStringLiteral("la") << QStringLiteral("ka") << QStringLiteral("de") << QStringLiteral("li")
+               << QStringLiteral("lı") << QStringLiteral("ür") << QStringLiteral("ma") << QStringLiteral("ye")
+               << QStringLiteral("peyn") << QStringLiteral("eyni") << QStringLiteral("yağ")
+               << QStringLiteral("suyu") << QStringLiteral("çay") << QStringLiteral("şeker")
+               << QStringLiteral("gr") << QStringLiteral("500") << QStringLiteral("1,5") << QStringLiteral("kg")
+               << QStringLiteral("bisk") << QStringLiteral("çiko") << QStringLiteral("zeytin")
+               << QStringLiteral("kara") << QStringLiteral("demir") << QStringLiteral("mirka")
+               << QStringLiteral("kıyma") << QStringLiteral("sucuk") << QStringLiteral("ekonomik")
+               << QStringLiteral("peyn 500") << QStringLiteral("süt 1 lt") << QStringLiteral("çay gr")
+               << QStringLiteral("zeytin yağ") << QStringLiteral("ka ra") << QStringLiteral("a e")
+               << QStringLiteral("peyn kg") << QStringLiteral("şeker 5 kg") << QStringLiteral("mak 500 gr")
+               << QStringLiteral("deter 5 lt") << QStringLiteral("a e i") << QStringLiteral("beyaz peyn")
+               << QStringLiteral("xyz") << QStringLiteral("qq") << QStringLiteral("peynirx")
+               << QStringLiteral("zzzz") << QStringLiteral("ğğ") << QStringLiteral("wq")
+               << QStringLiteral("abcdefgh") << QStringLiteral("peyn xyz") << QStringLiteral("süt deterjan");
+        for (const QString &name :
+             {QStringLiteral("peynir"), QStringLiteral("ayçiçek yağı"), QStringLiteral("deterjan 5 lt"),
+              QStringLiteral("tuvalet kağıdı"), QStringLiteral("kedi maması"), QStringLiteral("dana kıyma")}) {
+            for (qsizetype n = 1; n <= name.size(); ++n) {
+                inputs << name.left(n);
+            }
+        }
+        for (const QString &dept : {QStringLiteral(""), department, QStringLiteral("SUT")}) {
+            std::vector<double> cold, warm, rawMs, naiveMs, cpuWarm;
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const QString &s : std::as_const(inputs)) {
+                    const ProductSearch::Request r{ProductSearch::Box::Genel, s, depo, dept};
+                    const double c0 = cpuMs();
+                    const auto t0 = Clock::now();
+                    QSqlQuery q = ProductSearch::run(r);
+                    QStringList codes;
+                    while (q.next()) {
+                        codes << q.value(1).toString();
+                    }
+                    (pass ? warm : cold).push_back(msSince(t0));
+                    if (pass) {
+                        g_cpu.push_back(cpuMs() - c0);
+                        cpuWarm.push_back(g_cpu.back());
+                        const int words = int(ProductSearch::nameWords(s).size());
+                        const QStringList values = rawListValues(depo, s, dept, codes);
+                        Raw raw(rawListSql(ProductSearch::Box::Genel, words));
+                        raw.run(values); // prepared and run once before timing
+                        const auto t1 = Clock::now();
+                        raw.run(values);
+                        rawMs.push_back(msSince(t1));
+                        // The same search straight on SQLite: the list statement as it
+                        // stands, without the name index (its OR walks the department).
+                        QString plain = zdb::Database::instance().dialect().render(ProductSearch::listSql(r));
+                        plain.replace(QStringLiteral(":pDepo1"), QStringLiteral("?1"))
+                            .replace(QStringLiteral(":pDepo2"), QStringLiteral("?1"))
+                            .replace(QStringLiteral(":pAra1"), QStringLiteral("?2"))
+                            .replace(QStringLiteral(":pAra2"), QStringLiteral("?2"))
+                            .replace(QStringLiteral(":pDepart"), QStringLiteral("?3"));
+                        for (int i = words - 1; i >= 0; --i) {
+                            plain.replace(QStringLiteral(":pAd%1").arg(i), QStringLiteral("?%1").arg(79 + i));
+                        }
+                        if (dept != QStringLiteral("SUT") && qgetenv("ZADORUVO_BENCH_NAIVE") != "0") {
+                            Raw naive(plain);
+                            const auto t2 = Clock::now();
+                            const int rows = naive.run(values);
+                            naiveMs.push_back(msSince(t2));
+                            if (rows != codes.size()) {
+                                std::fprintf(stderr, "MISMATCH '%s' dept '%s': %d / %lld rows\n", qPrintable(s),
+                                             qPrintable(dept), rows, qlonglong(codes.size()));
+                            }
+                        }
+                    }
+                }
+            }
+            const QByteArray label = "Edit1 words inside names (" + QByteArray::number(inputs.size()) +
+                                     " inputs), department " + (dept.isEmpty() ? QByteArray("''") : dept.toUtf8());
+            row(label.constData(), stats(warm), stats(cold), stats(rawMs));
+            if (!naiveMs.empty()) {
+                const Stats n = stats(naiveMs);
+                std::printf("|   the same on SQLite without the name index (plain statement) | %zu | %.2f / %.2f / "
+                            "%.2f | | | | | |\n",
+                            n.n, n.p50, n.p99, n.max);
+            }
+            std::fprintf(stderr, "%s\n", label.constData());
+            slowest(inputs, warm);
+            std::fprintf(stderr, "  by CPU time:\n");
+            slowest(inputs, cpuWarm);
+        }
+    }
+
+    if (namesOnly) {
+        destroyForms();
+        return 0;
+    }
 
     // ---- the three search boxes, with and without a department
     struct Box {
@@ -286,97 +392,6 @@ int main(int argc, char **argv) {
             row(label.constData(), stats(warm), stats(cold), stats(rawMs));
             std::fprintf(stderr, "%s\n", label.constData());
             slowest(starts, warm);
-        }
-    }
-
-    // ---- words inside names in the general box: single letters, common syllables,
-    // words and their fragments, several words, words that match nothing, and names
-    // typed key by key (every prefix is one keystroke's search)
-    {
-        QStringList inputs;
-        for (const QChar c : QStringLiteral("abcdefghijklmnoprstuvyzçğıöşü0123456789")) {
-            inputs << QString(c);
-        }
-        inputs << QStringLiteral("a") << QStringLiteral("er") << QStringLiteral("ar") << QStringLiteral("an")
-               << QStringLiteral("la") << QStringLiteral("ka") << QStringLiteral("de") << QStringLiteral("li")
-               << QStringLiteral("lı") << QStringLiteral("ür") << QStringLiteral("ma") << QStringLiteral("ye")
-               << QStringLiteral("peyn") << QStringLiteral("eyni") << QStringLiteral("yağ")
-               << QStringLiteral("suyu") << QStringLiteral("çay") << QStringLiteral("şeker")
-               << QStringLiteral("gr") << QStringLiteral("500") << QStringLiteral("1,5") << QStringLiteral("kg")
-               << QStringLiteral("bisk") << QStringLiteral("çiko") << QStringLiteral("zeytin")
-               << QStringLiteral("kara") << QStringLiteral("demir") << QStringLiteral("mirka")
-               << QStringLiteral("kıyma") << QStringLiteral("sucuk") << QStringLiteral("ekonomik")
-               << QStringLiteral("peyn 500") << QStringLiteral("süt 1 lt") << QStringLiteral("çay gr")
-               << QStringLiteral("zeytin yağ") << QStringLiteral("ka ra") << QStringLiteral("a e")
-               << QStringLiteral("peyn kg") << QStringLiteral("şeker 5 kg") << QStringLiteral("mak 500 gr")
-               << QStringLiteral("deter 5 lt") << QStringLiteral("a e i") << QStringLiteral("beyaz peyn")
-               << QStringLiteral("xyz") << QStringLiteral("qq") << QStringLiteral("peynirx")
-               << QStringLiteral("zzzz") << QStringLiteral("ğğ") << QStringLiteral("wq")
-               << QStringLiteral("abcdefgh") << QStringLiteral("peyn xyz") << QStringLiteral("süt deterjan");
-        for (const QString &name :
-             {QStringLiteral("peynir"), QStringLiteral("ayçiçek yağı"), QStringLiteral("deterjan 5 lt"),
-              QStringLiteral("tuvalet kağıdı"), QStringLiteral("kedi maması"), QStringLiteral("dana kıyma")}) {
-            for (qsizetype n = 1; n <= name.size(); ++n) {
-                inputs << name.left(n);
-            }
-        }
-        for (const QString &dept : {QStringLiteral(""), department, QStringLiteral("SUT")}) {
-            std::vector<double> cold, warm, rawMs, naiveMs;
-            for (int pass = 0; pass < 2; ++pass) {
-                for (const QString &s : std::as_const(inputs)) {
-                    const ProductSearch::Request r{ProductSearch::Box::Genel, s, depo, dept};
-                    const double c0 = cpuMs();
-                    const auto t0 = Clock::now();
-                    QSqlQuery q = ProductSearch::run(r);
-                    QStringList codes;
-                    while (q.next()) {
-                        codes << q.value(1).toString();
-                    }
-                    (pass ? warm : cold).push_back(msSince(t0));
-                    if (pass) {
-                        g_cpu.push_back(cpuMs() - c0);
-                        const int words = int(ProductSearch::nameWords(s).size());
-                        const QStringList values = rawListValues(depo, s, dept, codes);
-                        Raw raw(rawListSql(ProductSearch::Box::Genel, words));
-                        raw.run(values); // prepared and run once before timing
-                        const auto t1 = Clock::now();
-                        raw.run(values);
-                        rawMs.push_back(msSince(t1));
-                        // The same search straight on SQLite: the list statement as it
-                        // stands, without the name index (its OR walks the department).
-                        QString plain = zdb::Database::instance().dialect().render(ProductSearch::listSql(r));
-                        plain.replace(QStringLiteral(":pDepo1"), QStringLiteral("?1"))
-                            .replace(QStringLiteral(":pDepo2"), QStringLiteral("?1"))
-                            .replace(QStringLiteral(":pAra1"), QStringLiteral("?2"))
-                            .replace(QStringLiteral(":pAra2"), QStringLiteral("?2"))
-                            .replace(QStringLiteral(":pDepart"), QStringLiteral("?3"));
-                        for (int i = words - 1; i >= 0; --i) {
-                            plain.replace(QStringLiteral(":pAd%1").arg(i), QStringLiteral("?%1").arg(79 + i));
-                        }
-                        if (dept != QStringLiteral("SUT")) {
-                            Raw naive(plain);
-                            const auto t2 = Clock::now();
-                            const int rows = naive.run(values);
-                            naiveMs.push_back(msSince(t2));
-                            if (rows != codes.size()) {
-                                std::fprintf(stderr, "MISMATCH '%s' dept '%s': %d / %lld rows\n", qPrintable(s),
-                                             qPrintable(dept), rows, qlonglong(codes.size()));
-                            }
-                        }
-                    }
-                }
-            }
-            const QByteArray label = "Edit1 words inside names (" + QByteArray::number(inputs.size()) +
-                                     " inputs), department " + (dept.isEmpty() ? QByteArray("''") : dept.toUtf8());
-            row(label.constData(), stats(warm), stats(cold), stats(rawMs));
-            if (!naiveMs.empty()) {
-                const Stats n = stats(naiveMs);
-                std::printf("|   the same on SQLite without the name index (plain statement) | %zu | %.2f / %.2f / "
-                            "%.2f | | | | | |\n",
-                            n.n, n.p50, n.p99, n.max);
-            }
-            std::fprintf(stderr, "%s\n", label.constData());
-            slowest(inputs, warm);
         }
     }
 

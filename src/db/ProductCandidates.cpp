@@ -416,14 +416,19 @@ QStringList firstProductsNamed(const QStringList &words, const QString &dept, in
     if (limit <= 0 || words.isEmpty()) {
         return {};
     }
-    // The word with the fewest products is read through the index; counting stops at
-    // the first cap, beyond which walking wins anyway.
+    // Per typed word: its products in the department, counted up to a cap, and the
+    // indexed words that contain it, up to kFewWords + 1.
     constexpr int kCap = 2000;
-    qsizetype best = -1;
-    int bestCount = 0;
-    QList<Call> calls;
+    constexpr int kFewWords = 8;
+    struct Typed {
+        Call call;
+        int count = 0;
+        QStringList holders; // indexed words that contain the typed word
+    };
+    QList<Typed> typed;
     for (const QString &w : words) {
-        Call c;
+        Typed t;
+        Call &c = t.call;
         c.field = PrefixField::Cinsi;
         c.inside = true;
         c.literal = w;
@@ -433,24 +438,83 @@ QStringList firstProductsNamed(const QStringList &words, const QString &dept, in
         c.hi = tr::rangeHi(w);
         c.dept = dept;
         c.limit = limit;
-        calls << c;
-    }
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        const int n = boundedCount(calls.at(i), kCap);
-        if (best < 0 || n < bestCount) {
-            best = i;
-            bestCount = n;
-        }
-        if (n == 0) {
+        t.count = boundedCount(c, kCap);
+        if (t.count == 0) {
             return {};
         }
+        t.holders = firstColumn(QStringLiteral("SELECT DISTINCT KELIME FROM ZADORUVO_KELIMEPARCA WHERE "
+                                               "PARCA>=:pLo AND PARCA<:pHi LIMIT %1")
+                                    .arg(kFewWords + 1),
+                                {{QStringLiteral("pLo"), c.lo}, {QStringLiteral("pHi"), c.hi}});
+        typed << t;
     }
-    Call c = calls.at(best);
-    for (qsizetype i = 0; i < calls.size(); ++i) {
-        if (i != best) {
-            c.otherWords << calls.at(i).pattern;
+    // The word read through the index: the one with the fewest products, preferring one
+    // held by few indexed words (their lists can be read in code order, see below).
+    qsizetype best = 0;
+    auto better = [](const Typed &a, const Typed &b) {
+        const bool fa = a.holders.size() <= kFewWords;
+        const bool fb = b.holders.size() <= kFewWords;
+        return fa != fb ? fa : a.count < b.count;
+    };
+    for (qsizetype i = 1; i < typed.size(); ++i) {
+        if (better(typed.at(i), typed.at(best))) {
+            best = i;
         }
     }
-    return walkOrRead(c);
+    Call c = typed.at(best).call;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (i != best) {
+            c.otherWords << typed.at(i).call.pattern;
+        }
+    }
+    const QStringList &holders = typed.at(best).holders;
+    if (typed.at(best).count < kCap || holders.size() > kFewWords) {
+        // Few products: read them all; a word inside many indexed words: count, walk
+        // or read as for a name start.
+        return walkOrRead(c);
+    }
+    // Many products under a few indexed words: each word's products of the department
+    // are in code order in the index; the first `limit` of each (that also hold the
+    // other typed words) merged. No list is read further than its limit-th match.
+    // The other typed words are tested through the index too where few indexed words
+    // hold them (a probe of the product's code under each), else on the name.
+    QVariantMap p{{QStringLiteral("pDepart"), dept}};
+    QString filter;
+    Call onName = c;
+    onName.otherWords.clear();
+    int otherNo = 0;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (i == best) {
+            continue;
+        }
+        const Typed &t = typed.at(i);
+        if (t.holders.size() > kFewWords) {
+            onName.otherWords << t.call.pattern;
+            continue;
+        }
+        QStringList names;
+        for (qsizetype j = 0; j < t.holders.size(); ++j) {
+            const QString name = QStringLiteral("pO%1_%2").arg(otherNo).arg(j);
+            names << QLatin1Char(':') + name;
+            p.insert(name, t.holders.at(j));
+        }
+        filter += QStringLiteral(" AND EXISTS (SELECT 1 FROM ZADORUVO_STKKELIME o WHERE o.KELIME IN (%1) AND "
+                                 "o.STKOZKOD2=:pDepart AND o.STKKOD=s.STKKOD)")
+                      .arg(names.join(QLatin1Char(',')));
+        ++otherNo;
+    }
+    if (const QString others = otherWordTerms(onName, QStringLiteral("k."), p); !others.isEmpty()) {
+        filter += QStringLiteral(" AND EXISTS (SELECT 1 FROM STKKART k WHERE k.STKKOD=s.STKKOD%1)").arg(others);
+    }
+    QStringList arms;
+    for (qsizetype i = 0; i < holders.size(); ++i) {
+        arms << QStringLiteral("SELECT STKKOD FROM (SELECT s.STKKOD FROM ZADORUVO_STKKELIME s WHERE s.KELIME=:pW%1 "
+                               "AND s.STKOZKOD2=:pDepart%2 ORDER BY s.STKKOD LIMIT %3)")
+                    .arg(i)
+                    .arg(filter)
+                    .arg(limit);
+        p.insert(QStringLiteral("pW%1").arg(i), holders.at(i));
+    }
+    return firstColumn(arms.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1 LIMIT %1").arg(limit), p);
 }
 } // namespace zdb

@@ -3,6 +3,7 @@
 // every one- and two-character start (Turkish letters, in-store barcodes at the end
 // of the code order, departments with and without matches).
 #include "Database.h"
+#include "Dialect.h"
 #include "ProductLookup.h"
 #include "ProductSearch.h"
 #include "testdb.h"
@@ -93,6 +94,25 @@ private slots:
                  QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI) VALUES ('4','İNCİR')")});
         const ProductSearch::Request r{Box::Genel, text, QStringLiteral("Merkez Depo"), QStringLiteral("")};
         QCOMPARE(codesOf(ProductSearch::run(r)), codes);
+    }
+
+    // What SQL Server gets for the general box: each typed word inside the name, by the
+    // server's LIKE under the database's Turkish collation, ORed with the barcode and
+    // code starts, all bound.
+    void serverStatementLooksInsideNames() {
+        const ProductSearch::Request r{Box::Genel, QStringLiteral("peyn  500"), QStringLiteral("D"),
+                                       QStringLiteral("T")};
+        const QString sql = ProductSearch::listSql(r);
+        QVERIFY2(sql.endsWith(QStringLiteral(
+                     " Where (STKBARKOD Like :pAra1 ESCAPE '!' OR STKKOD Like :pAra2 ESCAPE '!' OR (STKCINSI "
+                     "Like :pAd0 ESCAPE '!' AND STKCINSI Like :pAd1 ESCAPE '!')) and  STKOZKOD2=:pDepart ORDER "
+                     "BY STKKOD")),
+                 qPrintable(sql));
+        QCOMPARE(zdb::Dialect(zdb::Engine::MSSQL).render(sql), sql);
+        const QVariantMap p = ProductSearch::listParams(r);
+        QCOMPARE(p.value(QStringLiteral("pAra1")).toString(), QStringLiteral("PEYN  500%"));
+        QCOMPARE(p.value(QStringLiteral("pAd0")).toString(), QStringLiteral("%peyn%"));
+        QCOMPARE(p.value(QStringLiteral("pAd1")).toString(), QStringLiteral("%500%"));
     }
 
     void everyShortStartGivesTheStatementsRows() {
