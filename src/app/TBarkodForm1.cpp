@@ -47,6 +47,8 @@
 #include <QTime>
 #include <QTimer>
 
+#include <optional>
+
 using namespace zcore;
 
 namespace {
@@ -518,7 +520,8 @@ void TBarkodForm1::FormShow() {
     if (!templateError.isEmpty()) {
         qWarning("%s", qPrintable(templateError));
     }
-    const bool ok = guarded([this] {
+    std::optional<QString> panelBeforeOpening; // set while the database is being opened
+    const bool ok = guarded([this, &panelBeforeOpening] {
         // 1. Campaigns.
         KamForm1->openTable();
         KamForm1->moveToRecord(settings.kampanyaR);
@@ -547,6 +550,7 @@ void TBarkodForm1::FormShow() {
         const zdb::DbConfig cfg = zdb::readAndCompleteDbConfig();
         // Shown while the database opens (the hourglass too): a new version's first start
         // builds its indexes there.
+        panelBeforeOpening = m_panels[1]->text();
         setPanelText(1, QStringLiteral("Veritabanı açılıyor, lütfen bekleyin…"));
         m_panels[1]->repaint();
         openDatabaseAsking(cfg);
@@ -562,8 +566,8 @@ void TBarkodForm1::FormShow() {
         ToplamHesapla();
     });
     if (!ok) {
-        if (m_panels[1]->text().startsWith(QStringLiteral("Veritabanı açılıyor"))) {
-            setPanelText(1, QString());
+        if (panelBeforeOpening) {
+            setPanelText(1, *panelBeforeOpening);
         }
         return; // the window stays open; no cashier is asked for
     }

@@ -79,8 +79,7 @@ void addNew(QStringList &to, const QStringList &from) {
 } // namespace
 
 QStringList nameWords(const QString &text) {
-    const QStringList w = zdb::tr::words(text);
-    return w.isEmpty() ? QStringList{text} : w;
+    return zdb::tr::words(text);
 }
 
 QString listSql(const Request &r, int codeCount) {
@@ -106,8 +105,11 @@ QString listSql(Box box, bool emptyBox, int codeCount, int wordCount) {
                    QStringLiteral(" order by STKKOD");
         }
         QStringList inName;
-        for (int i = 0; i < qMax(1, wordCount); ++i) {
+        for (int i = 0; i < wordCount; ++i) {
             inName << QStringLiteral("STKCINSI Like :pAd%1 ESCAPE '!'").arg(i);
+        }
+        if (inName.isEmpty()) {
+            inName << QStringLiteral("1=0"); // white space only: no word to look for
         }
         return head + kFieldsTailA +
                QStringLiteral(" Where (STKBARKOD Like :pAra1 ESCAPE '!' OR STKKOD Like :pAra2 ESCAPE '!' OR (") +

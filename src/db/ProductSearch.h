@@ -31,8 +31,8 @@ using zdb::asciiUpper;
 using zdb::likePrefix;
 
 // The general box's words looked for inside names (as typed: the comparison is Turkish
-// case-insensitive, so "peynir" finds "PEYNİR"): the text split at white space; a text
-// of white space only is one word.
+// case-insensitive, so "peynir" finds "PEYNİR"): the text split at white space. White
+// space alone looks for nothing in names.
 QStringList nameWords(const QString &text);
 
 // The list statement in SQL Server text. With codeCount >= 0 the rows are limited to
