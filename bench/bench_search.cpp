@@ -242,6 +242,37 @@ int main(int argc, char **argv) {
             return 0;
         }
     }
+    // ZADORUVO_BENCH_ONLY=writes: what the name index's triggers add to writing products
+    // (10 000 new products, renamed, deleted; each run rolled back), with and without them.
+    if (qgetenv("ZADORUVO_BENCH_ONLY") == "writes") {
+        zdb::Database &d = zdb::Database::instance();
+        for (const bool withTriggers : {true, false, true, false}) {
+            d.exec(QStringLiteral("BEGIN"));
+            if (!withTriggers) {
+                for (const char *t : {"INSERT", "UPDATE", "DELETE"}) {
+                    d.exec(QStringLiteral("DROP TRIGGER ZADORUVO_STKKART_KELIME_%1").arg(QLatin1String(t)));
+                }
+            }
+            double ms[3] = {};
+            const char *sql[3] = {
+                "INSERT INTO STKKART (STKKOD,STKCINSI,STKOZKOD2) VALUES (?1, 'YENİ ÜRÜN ' || ?1 || ' 500 GR', '')",
+                "UPDATE STKKART SET STKCINSI='DEĞİŞEN AD ' || ?1 WHERE STKKOD=?1",
+                "DELETE FROM STKKART WHERE STKKOD=?1"};
+            for (int step = 0; step < 3; ++step) {
+                Raw st(QString::fromLatin1(sql[step]));
+                const auto t0 = Clock::now();
+                for (int i = 0; i < 10000; ++i) {
+                    st.run({QStringLiteral("Y%1").arg(i, 6, 10, QLatin1Char('0'))});
+                }
+                ms[step] = msSince(t0);
+            }
+            d.exec(QStringLiteral("ROLLBACK"));
+            std::printf("10 000 products %s the name index's triggers: insert %.0f ms, rename %.0f ms, delete "
+                        "%.0f ms\n",
+                        withTriggers ? "with" : "without", ms[0], ms[1], ms[2]);
+        }
+        return 0;
+    }
     KamForm1->openTable();
     const QString depo = ParamForm1->depo();
 
