@@ -19,6 +19,7 @@
 #include "DbConfig.h"
 #include "Forms.h"
 #include "IniFile.h"
+#include "LikePattern.h"
 #include "Messages.h"
 #include "ProductLookup.h"
 #include "ProductSearch.h"
@@ -27,7 +28,6 @@
 #include "TKamForm1.h"
 #include "TParamForm1.h"
 #include "TillSchema.h"
-#include "LikePattern.h"
 #include "silentmessages.h"
 #include "ui_TBarkodForm1.h"
 
@@ -227,7 +227,8 @@ int main(int argc, char **argv) {
         // A database of an earlier version gets the till's tables here, the name index
         // built from the whole catalogue.
         const int before = [] {
-            QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
+            QSqlDatabase probe =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe"));
             probe.setDatabaseName(QStringLiteral("VODIR_EZUZ_2020.sqlite"));
             int v = probe.open() ? zdb::tillSchemaVersion(probe) : -1;
             probe.close();
@@ -254,10 +255,10 @@ int main(int argc, char **argv) {
                 }
             }
             double ms[3] = {};
-            const char *sql[3] = {
-                "INSERT INTO STKKART (STKKOD,STKCINSI,STKOZKOD2) VALUES (?1, 'YENİ ÜRÜN ' || ?1 || ' 500 GR', '')",
-                "UPDATE STKKART SET STKCINSI='DEĞİŞEN AD ' || ?1 WHERE STKKOD=?1",
-                "DELETE FROM STKKART WHERE STKKOD=?1"};
+            const char *sql[3] = {"INSERT INTO STKKART (STKKOD,STKCINSI,STKOZKOD2) VALUES (?1, 'YENİ ÜRÜN ' "
+                                  "|| ?1 || ' 500 GR', '')",
+                                  "UPDATE STKKART SET STKCINSI='DEĞİŞEN AD ' || ?1 WHERE STKKOD=?1",
+                                  "DELETE FROM STKKART WHERE STKKOD=?1"};
             for (int step = 0; step < 3; ++step) {
                 Raw st(QString::fromLatin1(sql[step]));
                 const auto t0 = Clock::now();
@@ -267,9 +268,10 @@ int main(int argc, char **argv) {
                 ms[step] = msSince(t0);
             }
             d.exec(QStringLiteral("ROLLBACK"));
-            std::printf("10 000 products %s the name index's triggers: insert %.0f ms, rename %.0f ms, delete "
-                        "%.0f ms\n",
-                        withTriggers ? "with" : "without", ms[0], ms[1], ms[2]);
+            std::printf(
+                "10 000 products %s the name index's triggers: insert %.0f ms, rename %.0f ms, delete "
+                "%.0f ms\n",
+                withTriggers ? "with" : "without", ms[0], ms[1], ms[2]);
         }
         return 0;
     }
@@ -299,20 +301,21 @@ int main(int argc, char **argv) {
                << QStringLiteral("lı") << QStringLiteral("ür") << QStringLiteral("ma") << QStringLiteral("ye")
                << QStringLiteral("peyn") << QStringLiteral("eyni") << QStringLiteral("yağ")
                << QStringLiteral("suyu") << QStringLiteral("çay") << QStringLiteral("şeker")
-               << QStringLiteral("gr") << QStringLiteral("500") << QStringLiteral("1,5") << QStringLiteral("kg")
-               << QStringLiteral("bisk") << QStringLiteral("çiko") << QStringLiteral("zeytin")
-               << QStringLiteral("kara") << QStringLiteral("demir") << QStringLiteral("mirka")
-               << QStringLiteral("kıyma") << QStringLiteral("sucuk") << QStringLiteral("ekonomik")
-               << QStringLiteral("peyn 500") << QStringLiteral("süt 1 lt") << QStringLiteral("çay gr")
-               << QStringLiteral("zeytin yağ") << QStringLiteral("ka ra") << QStringLiteral("a e")
-               << QStringLiteral("peyn kg") << QStringLiteral("şeker 5 kg") << QStringLiteral("mak 500 gr")
-               << QStringLiteral("deter 5 lt") << QStringLiteral("a e i") << QStringLiteral("beyaz peyn")
-               << QStringLiteral("xyz") << QStringLiteral("qq") << QStringLiteral("peynirx")
-               << QStringLiteral("zzzz") << QStringLiteral("ğğ") << QStringLiteral("wq")
-               << QStringLiteral("abcdefgh") << QStringLiteral("peyn xyz") << QStringLiteral("süt deterjan");
-        for (const QString &name :
-             {QStringLiteral("peynir"), QStringLiteral("ayçiçek yağı"), QStringLiteral("deterjan 5 lt"),
-              QStringLiteral("tuvalet kağıdı"), QStringLiteral("kedi maması"), QStringLiteral("dana kıyma")}) {
+               << QStringLiteral("gr") << QStringLiteral("500") << QStringLiteral("1,5")
+               << QStringLiteral("kg") << QStringLiteral("bisk") << QStringLiteral("çiko")
+               << QStringLiteral("zeytin") << QStringLiteral("kara") << QStringLiteral("demir")
+               << QStringLiteral("mirka") << QStringLiteral("kıyma") << QStringLiteral("sucuk")
+               << QStringLiteral("ekonomik") << QStringLiteral("peyn 500") << QStringLiteral("süt 1 lt")
+               << QStringLiteral("çay gr") << QStringLiteral("zeytin yağ") << QStringLiteral("ka ra")
+               << QStringLiteral("a e") << QStringLiteral("peyn kg") << QStringLiteral("şeker 5 kg")
+               << QStringLiteral("mak 500 gr") << QStringLiteral("deter 5 lt") << QStringLiteral("a e i")
+               << QStringLiteral("beyaz peyn") << QStringLiteral("xyz") << QStringLiteral("qq")
+               << QStringLiteral("peynirx") << QStringLiteral("zzzz") << QStringLiteral("ğğ")
+               << QStringLiteral("wq") << QStringLiteral("abcdefgh") << QStringLiteral("peyn xyz")
+               << QStringLiteral("süt deterjan");
+        for (const QString &name : {QStringLiteral("peynir"), QStringLiteral("ayçiçek yağı"),
+                                    QStringLiteral("deterjan 5 lt"), QStringLiteral("tuvalet kağıdı"),
+                                    QStringLiteral("kedi maması"), QStringLiteral("dana kıyma")}) {
             for (qsizetype n = 1; n <= name.size(); ++n) {
                 inputs << name.left(n);
             }
@@ -357,21 +360,23 @@ int main(int argc, char **argv) {
                             const int rows = naive.run(values);
                             naiveMs.push_back(msSince(t2));
                             if (rows != codes.size()) {
-                                std::fprintf(stderr, "MISMATCH '%s' dept '%s': %d / %lld rows\n", qPrintable(s),
-                                             qPrintable(dept), rows, qlonglong(codes.size()));
+                                std::fprintf(stderr, "MISMATCH '%s' dept '%s': %d / %lld rows\n",
+                                             qPrintable(s), qPrintable(dept), rows, qlonglong(codes.size()));
                             }
                         }
                     }
                 }
             }
             const QByteArray label = "Edit1 words inside names (" + QByteArray::number(inputs.size()) +
-                                     " inputs), department " + (dept.isEmpty() ? QByteArray("''") : dept.toUtf8());
+                                     " inputs), department " +
+                                     (dept.isEmpty() ? QByteArray("''") : dept.toUtf8());
             row(label.constData(), stats(warm), stats(cold), stats(rawMs));
             if (!naiveMs.empty()) {
                 const Stats n = stats(naiveMs);
-                std::printf("|   the same on SQLite without the name index (plain statement) | %zu | %.2f / %.2f / "
-                            "%.2f | | | | | |\n",
-                            n.n, n.p50, n.p99, n.max);
+                std::printf(
+                    "|   the same on SQLite without the name index (plain statement) | %zu | %.2f / %.2f / "
+                    "%.2f | | | | | |\n",
+                    n.n, n.p50, n.p99, n.max);
             }
             std::fprintf(stderr, "%s\n", label.constData());
             slowest(inputs, warm);

@@ -71,9 +71,9 @@ QString otherWordTerms(const Call &c, const QString &table, QVariantMap &p) {
 
 // The name index's rows of the typed word: products of the department whose name has a
 // word containing it (a product with two such words comes twice).
-const QString kInsideFrom = QStringLiteral(
-    "ZADORUVO_KELIMEPARCA p CROSS JOIN ZADORUVO_STKKELIME s ON s.KELIME=p.KELIME AND "
-    "s.STKOZKOD2=:pDepart WHERE p.PARCA>=:pLo AND p.PARCA<:pHi");
+const QString kInsideFrom =
+    QStringLiteral("ZADORUVO_KELIMEPARCA p CROSS JOIN ZADORUVO_STKKELIME s ON s.KELIME=p.KELIME AND "
+                   "s.STKOZKOD2=:pDepart WHERE p.PARCA>=:pLo AND p.PARCA<:pHi");
 
 QString column(PrefixField f) {
     switch (f) {
@@ -120,8 +120,9 @@ QVariantMap rangeParams(const Call &c, bool withDept) {
 int boundedCount(const Call &c, int cap) {
     if (c.inside) {
         return Database::instance()
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(kInsideFrom).arg(cap),
-                    rangeParams(c, true), 0)
+            .scalar(
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 LIMIT %2)").arg(kInsideFrom).arg(cap),
+                rangeParams(c, true), 0)
             .toInt();
     }
     QString sql;
@@ -504,17 +505,20 @@ QStringList firstProductsNamed(const QStringList &words, const QString &dept, in
         ++otherNo;
     }
     if (const QString others = otherWordTerms(onName, QStringLiteral("k."), p); !others.isEmpty()) {
-        filter += QStringLiteral(" AND EXISTS (SELECT 1 FROM STKKART k WHERE k.STKKOD=s.STKKOD%1)").arg(others);
+        filter +=
+            QStringLiteral(" AND EXISTS (SELECT 1 FROM STKKART k WHERE k.STKKOD=s.STKKOD%1)").arg(others);
     }
     QStringList arms;
     for (qsizetype i = 0; i < holders.size(); ++i) {
-        arms << QStringLiteral("SELECT STKKOD FROM (SELECT s.STKKOD FROM ZADORUVO_STKKELIME s WHERE s.KELIME=:pW%1 "
-                               "AND s.STKOZKOD2=:pDepart%2 ORDER BY s.STKKOD LIMIT %3)")
+        arms << QStringLiteral(
+                    "SELECT STKKOD FROM (SELECT s.STKKOD FROM ZADORUVO_STKKELIME s WHERE s.KELIME=:pW%1 "
+                    "AND s.STKOZKOD2=:pDepart%2 ORDER BY s.STKKOD LIMIT %3)")
                     .arg(i)
                     .arg(filter)
                     .arg(limit);
         p.insert(QStringLiteral("pW%1").arg(i), holders.at(i));
     }
-    return firstColumn(arms.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1 LIMIT %1").arg(limit), p);
+    return firstColumn(
+        arms.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1 LIMIT %1").arg(limit), p);
 }
 } // namespace zdb

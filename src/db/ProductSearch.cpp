@@ -112,7 +112,8 @@ QString listSql(Box box, bool emptyBox, int codeCount, int wordCount) {
             inName << QStringLiteral("1=0"); // white space only: no word to look for
         }
         return head + kFieldsTailA +
-               QStringLiteral(" Where (STKBARKOD Like :pAra1 ESCAPE '!' OR STKKOD Like :pAra2 ESCAPE '!' OR (") +
+               QStringLiteral(
+                   " Where (STKBARKOD Like :pAra1 ESCAPE '!' OR STKKOD Like :pAra2 ESCAPE '!' OR (") +
                inName.join(QStringLiteral(" AND ")) + QStringLiteral(")) and  STKOZKOD2=:pDepart") + limit +
                QStringLiteral(" ORDER BY STKKOD");
     }

@@ -46,17 +46,17 @@ void seedLargeCatalogue(const TestDb &db) {
 
 const QStringList &starts() {
     static const QStringList s = {
-        QStringLiteral("1"),  QStringLiteral("2"),  QStringLiteral("8"),  QStringLiteral("ş"),
-        QStringLiteral("Ş"),  QStringLiteral("I"),  QStringLiteral("ı"),  QStringLiteral("i"),
-        QStringLiteral("İ"),  QStringLiteral("k"),  QStringLiteral("ç"),  QStringLiteral("ü"),
-        QStringLiteral("x"),  QStringLiteral("%"),  QStringLiteral("!"),  QStringLiteral("27"),
-        QStringLiteral("28"), QStringLiteral("86"), QStringLiteral("12"), QStringLiteral("şe"),
-        QStringLiteral("ŞE"), QStringLiteral("IŞ"), QStringLiteral("ış"), QStringLiteral("in"),
-        QStringLiteral("İN"), QStringLiteral("ça"), QStringLiteral("ür"), QStringLiteral("to"),
-        QStringLiteral("kı"), QStringLiteral("Şx"), QStringLiteral("şX"), QStringLiteral("ek"),
-        QStringLiteral("ker 1"), QStringLiteral("ır"), QStringLiteral("mız"), QStringLiteral("ıZı 7"),
-        QStringLiteral("e 1"), QStringLiteral("1 2"), QStringLiteral("ürün 11"), QStringLiteral("ma 99"),
-        QStringLiteral(" "), QStringLiteral("r 9 k")};
+        QStringLiteral("1"),     QStringLiteral("2"),    QStringLiteral("8"),       QStringLiteral("ş"),
+        QStringLiteral("Ş"),     QStringLiteral("I"),    QStringLiteral("ı"),       QStringLiteral("i"),
+        QStringLiteral("İ"),     QStringLiteral("k"),    QStringLiteral("ç"),       QStringLiteral("ü"),
+        QStringLiteral("x"),     QStringLiteral("%"),    QStringLiteral("!"),       QStringLiteral("27"),
+        QStringLiteral("28"),    QStringLiteral("86"),   QStringLiteral("12"),      QStringLiteral("şe"),
+        QStringLiteral("ŞE"),    QStringLiteral("IŞ"),   QStringLiteral("ış"),      QStringLiteral("in"),
+        QStringLiteral("İN"),    QStringLiteral("ça"),   QStringLiteral("ür"),      QStringLiteral("to"),
+        QStringLiteral("kı"),    QStringLiteral("Şx"),   QStringLiteral("şX"),      QStringLiteral("ek"),
+        QStringLiteral("ker 1"), QStringLiteral("ır"),   QStringLiteral("mız"),     QStringLiteral("ıZı 7"),
+        QStringLiteral("e 1"),   QStringLiteral("1 2"),  QStringLiteral("ürün 11"), QStringLiteral("ma 99"),
+        QStringLiteral(" "),     QStringLiteral("r 9 k")};
     return s;
 }
 } // namespace
@@ -70,9 +70,10 @@ private slots:
     void turkishLettersFindTheirCapitals_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("şeker, start or inside") << QStringLiteral("şeker")
-                                                << QStringList{QStringLiteral("1"), QStringLiteral("2")};
-        QTest::newRow("eker inside") << QStringLiteral("eker") << QStringList{QStringLiteral("1"), QStringLiteral("2")};
+        QTest::newRow("şeker, start or inside")
+            << QStringLiteral("şeker") << QStringList{QStringLiteral("1"), QStringLiteral("2")};
+        QTest::newRow("eker inside") << QStringLiteral("eker")
+                                     << QStringList{QStringLiteral("1"), QStringLiteral("2")};
         QTest::newRow("toz ş: both words") << QStringLiteral("toz ş") << QStringList{QStringLiteral("1")};
         QTest::newRow("words in any order") << QStringLiteral("küp şek") << QStringList{QStringLiteral("2")};
         QTest::newRow("a word across two words is none") << QStringLiteral("zş") << QStringList{};
@@ -103,11 +104,12 @@ private slots:
         const ProductSearch::Request r{Box::Genel, QStringLiteral("peyn  500"), QStringLiteral("D"),
                                        QStringLiteral("T")};
         const QString sql = ProductSearch::listSql(r);
-        QVERIFY2(sql.endsWith(QStringLiteral(
-                     " Where (STKBARKOD Like :pAra1 ESCAPE '!' OR STKKOD Like :pAra2 ESCAPE '!' OR (STKCINSI "
-                     "Like :pAd0 ESCAPE '!' AND STKCINSI Like :pAd1 ESCAPE '!')) and  STKOZKOD2=:pDepart ORDER "
-                     "BY STKKOD")),
-                 qPrintable(sql));
+        QVERIFY2(
+            sql.endsWith(QStringLiteral(
+                " Where (STKBARKOD Like :pAra1 ESCAPE '!' OR STKKOD Like :pAra2 ESCAPE '!' OR (STKCINSI "
+                "Like :pAd0 ESCAPE '!' AND STKCINSI Like :pAd1 ESCAPE '!')) and  STKOZKOD2=:pDepart ORDER "
+                "BY STKKOD")),
+            qPrintable(sql));
         QCOMPARE(zdb::Dialect(zdb::Engine::MSSQL).render(sql), sql);
         const QVariantMap p = ProductSearch::listParams(r);
         QCOMPARE(p.value(QStringLiteral("pAra1")).toString(), QStringLiteral("PEYN  500%"));

@@ -165,12 +165,13 @@ private slots:
         QTest::newRow("general: a quote is plain text")
             << int(Box::Genel) << QStringLiteral("o'n") << none << QStringList{QStringLiteral("X900")};
         QTest::newRow("general: 26th match not shown, a name with it inside first")
-            << int(Box::Genel) << QStringLiteral("ma") << none << (QStringList{QStringLiteral("AB100")} + makarna(1, 24));
+            << int(Box::Genel) << QStringLiteral("ma") << none
+            << (QStringList{QStringLiteral("AB100")} + makarna(1, 24));
         QTest::newRow("general: every word inside the name")
             << int(Box::Genel) << QStringLiteral("  kar 2 ") << none
-            << QStringList{QStringLiteral("M02"), QStringLiteral("M12"), QStringLiteral("M20"), QStringLiteral("M21"),
-                           QStringLiteral("M22"), QStringLiteral("M23"), QStringLiteral("M24"), QStringLiteral("M25"),
-                           QStringLiteral("M26")};
+            << QStringList{QStringLiteral("M02"), QStringLiteral("M12"), QStringLiteral("M20"),
+                           QStringLiteral("M21"), QStringLiteral("M22"), QStringLiteral("M23"),
+                           QStringLiteral("M24"), QStringLiteral("M25"), QStringLiteral("M26")};
         QTest::newRow("general: empty box lists the department's first 25")
             << int(Box::Genel) << QString() << none
             << (QStringList{QStringLiteral("AB100")} + makarna(1, 24));
@@ -197,8 +198,9 @@ private slots:
         ProductSearch::Request r{Box(box), text, QStringLiteral("Merkez Depo"), depart};
         QCOMPARE(codesOf(ProductSearch::run(r)), codes);
         // The statement as it stands (without the index-driven narrowing) agrees.
-        QCOMPARE(codesOf(zdb::Database::instance().exec(ProductSearch::listSql(r), ProductSearch::listParams(r))),
-                 codes);
+        QCOMPARE(
+            codesOf(zdb::Database::instance().exec(ProductSearch::listSql(r), ProductSearch::listParams(r))),
+            codes);
     }
 
     // Where the first 25 matches of one condition are found in a larger catalogue by

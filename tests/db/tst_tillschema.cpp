@@ -35,7 +35,8 @@ private slots:
 
     void newerVersionIsRefused() {
         TestDb t;
-        t.exec(QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=%1 WHERE ADI='KASA'").arg(zdb::kTillSchemaVersion + 1));
+        t.exec(QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=%1 WHERE ADI='KASA'")
+                   .arg(zdb::kTillSchemaVersion + 1));
         zdb::Database::instance().close();
         QString error;
         try {

@@ -237,7 +237,8 @@ private slots:
                  QStringLiteral("UPDATE STKKART SET STKKOD='30' WHERE STKKOD='3'"),
                  QStringLiteral("UPDATE STKKART SET STKBAKIYE=5"),
                  QStringLiteral("DELETE FROM STKKART WHERE STKKOD='4'")});
-        QCOMPARE(firstProductsNamed(peyn, QStringLiteral(""), 25), (QStringList{QStringLiteral("30"), QStringLiteral("6")}));
+        QCOMPARE(firstProductsNamed(peyn, QStringLiteral(""), 25),
+                 (QStringList{QStringLiteral("30"), QStringLiteral("6")}));
         QCOMPARE(firstProductsNamed(peyn, QStringLiteral("SUT"), 25), QStringList{QStringLiteral("2")});
         QCOMPARE(firstProductsNamed({QStringLiteral("taze"), QStringLiteral("NİR")}, QStringLiteral(""), 25),
                  QStringList{QStringLiteral("30")});
@@ -245,9 +246,12 @@ private slots:
         QCOMPARE(missingSuffixes(), 0);
         // Odd names: quotes, a backslash, a letter outside the BMP.
         product(db, QStringLiteral("7"), QStringLiteral("SU \"DAMLA\" 5\\LT 😀x"));
-        QCOMPARE(firstProductsNamed({QStringLiteral("\"damla\"")}, QStringLiteral(""), 25), QStringList{QStringLiteral("7")});
-        QCOMPARE(firstProductsNamed({QStringLiteral("5\\l")}, QStringLiteral(""), 25), QStringList{QStringLiteral("7")});
-        QCOMPARE(firstProductsNamed({QStringLiteral("😀X")}, QStringLiteral(""), 25), QStringList{QStringLiteral("7")});
+        QCOMPARE(firstProductsNamed({QStringLiteral("\"damla\"")}, QStringLiteral(""), 25),
+                 QStringList{QStringLiteral("7")});
+        QCOMPARE(firstProductsNamed({QStringLiteral("5\\l")}, QStringLiteral(""), 25),
+                 QStringList{QStringLiteral("7")});
+        QCOMPARE(firstProductsNamed({QStringLiteral("😀X")}, QStringLiteral(""), 25),
+                 QStringList{QStringLiteral("7")});
         QCOMPARE(firstProductsNamed({QStringLiteral("%")}, QStringLiteral(""), 25), QStringList{});
         QCOMPARE(nameIndex(), nameIndexFromCatalogue());
         QCOMPARE(missingSuffixes(), 0);
@@ -266,8 +270,9 @@ private slots:
             "CASE WHEN i>13900 THEN ' NADİR' ELSE '' END, CASE WHEN i%2=0 THEN '' ELSE 'SUT' END FROM n"));
         for (const QString &text :
              {QStringLiteral("peyn"), QStringLiteral("a"), QStringLiteral("ı"), QStringLiteral("i"),
-              QStringLiteral("nadir"), QStringLiteral("Nadir 9"), QStringLiteral("ır 1"), QStringLiteral("peyn 96"),
-              QStringLiteral("ka 5 ar"), QStringLiteral("zzz"), QStringLiteral("1 2 3"), QStringLiteral("IŞ")}) {
+              QStringLiteral("nadir"), QStringLiteral("Nadir 9"), QStringLiteral("ır 1"),
+              QStringLiteral("peyn 96"), QStringLiteral("ka 5 ar"), QStringLiteral("zzz"),
+              QStringLiteral("1 2 3"), QStringLiteral("IŞ")}) {
             for (const QString &dept : {QStringLiteral(""), QStringLiteral("SUT")}) {
                 const QStringList words = tr::words(text);
                 QCOMPARE(firstProductsNamed(words, dept, 25), namedByLike(words, dept));
@@ -283,7 +288,8 @@ private slots:
         db.exec({QStringLiteral("DROP TRIGGER ZADORUVO_STKKART_KELIME_INSERT"),
                  QStringLiteral("DROP TRIGGER ZADORUVO_STKKART_KELIME_DELETE"),
                  QStringLiteral("DROP TRIGGER ZADORUVO_STKKART_KELIME_UPDATE"),
-                 QStringLiteral("DROP TABLE ZADORUVO_STKKELIME"), QStringLiteral("DROP TABLE ZADORUVO_KELIMEPARCA"),
+                 QStringLiteral("DROP TABLE ZADORUVO_STKKELIME"),
+                 QStringLiteral("DROP TABLE ZADORUVO_KELIMEPARCA"),
                  QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=1 WHERE ADI='KASA'")});
         product(db, QStringLiteral("2"), QStringLiteral("POĞAÇA PEYNİRLİ"));
         Database::instance().close();
