@@ -8,7 +8,15 @@
 // (the till's department '') and once with `department` (default KOZMETIK); then the
 // same starts as names typed into the entry box (the product query), and barcode
 // scans through the sale screen. Each sweep runs twice; the second pass is reported
-// as "warm", the first pass's maximum as "cold max".
+// as "warm", the first pass's maximum as "cold max". First of all, the sweep of words
+// inside names in the general box (letters, syllables, words, several words, no
+// match, names typed key by key) in departments '', `department` and SUT, beside the
+// plain list statement run without the name index.
+//
+// ZADORUVO_BENCH_ONLY=open: only the opening (a file of an earlier version builds the
+// name index there); =names: only the word sweep; =writes: writing 10 000 products
+// with and without the name index's triggers (rolled back). ZADORUVO_BENCH_NAIVE=0
+// skips the plain statement's runs (seconds each).
 //
 // Baseline ("raw"): the same result rows read straight through SQLite's C interface
 // with statements prepared once, knowing which products they are (the list statement
