@@ -421,6 +421,8 @@ QStringList firstProductsNamed(const QStringList &words, const QString &dept, in
     // indexed words that contain it, up to kFewWords + 1.
     constexpr int kCap = 2000;
     constexpr int kFewWords = 8;
+    // Products read from the indexed words' lists, at most, before walking takes over.
+    constexpr int kArmStretch = 4000;
     struct Typed {
         Call call;
         int count = 0;
@@ -508,17 +510,51 @@ QStringList firstProductsNamed(const QStringList &words, const QString &dept, in
         filter +=
             QStringLiteral(" AND EXISTS (SELECT 1 FROM STKKART k WHERE k.STKKOD=s.STKKOD%1)").arg(others);
     }
-    QStringList arms;
-    for (qsizetype i = 0; i < holders.size(); ++i) {
-        arms << QStringLiteral(
-                    "SELECT STKKOD FROM (SELECT s.STKKOD FROM ZADORUVO_STKKELIME s WHERE s.KELIME=:pW%1 "
-                    "AND s.STKOZKOD2=:pDepart%2 ORDER BY s.STKKOD LIMIT %3)")
-                    .arg(i)
-                    .arg(filter)
-                    .arg(limit);
-        p.insert(QStringLiteral("pW%1").arg(i), holders.at(i));
+    if (filter.isEmpty()) {
+        QStringList arms;
+        for (qsizetype i = 0; i < holders.size(); ++i) {
+            arms << QStringLiteral("SELECT STKKOD FROM (SELECT s.STKKOD FROM ZADORUVO_STKKELIME s WHERE "
+                                   "s.KELIME=:pW%1 AND s.STKOZKOD2=:pDepart ORDER BY s.STKKOD LIMIT %2)")
+                        .arg(i)
+                        .arg(limit);
+            p.insert(QStringLiteral("pW%1").arg(i), holders.at(i));
+        }
+        return firstColumn(
+            arms.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1 LIMIT %1").arg(limit), p);
     }
-    return firstColumn(
-        arms.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1 LIMIT %1").arg(limit), p);
+    // With other words to test, a list may hold few products that have them too and be
+    // read a long way for nothing (ZEYTİN's products for "zeytin yağ"). Each list is read
+    // only so far; a list cut short before its limit-th match leaves it to walking or
+    // reading as above, which is cheap exactly then (the joint matches are dense in the
+    // department, or few).
+    const int stretch = kArmStretch / int(holders.size());
+    QStringList out;
+    for (const QString &holder : holders) {
+        p.insert(QStringLiteral("pW0"), holder);
+        const QStringList hits = firstColumn(
+            QStringLiteral(
+                "SELECT STKKOD FROM (SELECT s.STKKOD FROM ZADORUVO_STKKELIME s WHERE s.KELIME=:pW0 AND "
+                "s.STKOZKOD2=:pDepart ORDER BY s.STKKOD LIMIT %1) s WHERE 1=1%2 LIMIT %3")
+                .arg(stretch)
+                .arg(filter)
+                .arg(limit),
+            p);
+        if (hits.size() < limit &&
+            Database::instance()
+                    .scalar(QStringLiteral(
+                                "SELECT COUNT(*) FROM (SELECT 1 FROM ZADORUVO_STKKELIME WHERE KELIME=:pW "
+                                "AND STKOZKOD2=:pDepart LIMIT %1)")
+                                .arg(stretch + 1),
+                            {{QStringLiteral("pW"), holder}, {QStringLiteral("pDepart"), dept}}, 0)
+                    .toInt() > stretch) {
+            return walkOrRead(c);
+        }
+        out += hits;
+    }
+    // In the database's (binary, UTF-8) code order.
+    std::sort(out.begin(), out.end(),
+              [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out.mid(0, limit);
 }
 } // namespace zdb

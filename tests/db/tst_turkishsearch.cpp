@@ -267,12 +267,15 @@ private slots:
             "INSERT INTO STKKART (STKKOD,STKCINSI,STKOZKOD2) SELECT 'K' || (100000+i), "
             "CASE i%7 WHEN 0 THEN 'BEYAZ PEYNİR ' WHEN 1 THEN 'poğaça peynirli ' WHEN 2 THEN 'SÜT ' "
             "WHEN 3 THEN 'KIRMIZI BİBER ' WHEN 4 THEN 'ışık ' ELSE 'MAKARNA ' END || (i%97) || "
-            "CASE WHEN i>13900 THEN ' NADİR' ELSE '' END, CASE WHEN i%2=0 THEN '' ELSE 'SUT' END FROM n"));
+            "CASE WHEN i>13900 THEN ' NADİR' ELSE '' END || "
+            "CASE WHEN (i/2)%3=0 OR i>13900 THEN ' BAYAT' ELSE '' END || "
+            "CASE WHEN (i/2)%3<>0 THEN ' TAZE' ELSE '' END, CASE WHEN i%2=0 THEN '' ELSE 'SUT' END FROM n"));
         for (const QString &text :
              {QStringLiteral("peyn"), QStringLiteral("a"), QStringLiteral("ı"), QStringLiteral("i"),
               QStringLiteral("nadir"), QStringLiteral("Nadir 9"), QStringLiteral("ır 1"),
               QStringLiteral("peyn 96"), QStringLiteral("ka 5 ar"), QStringLiteral("zzz"),
-              QStringLiteral("1 2 3"), QStringLiteral("IŞ")}) {
+              QStringLiteral("1 2 3"), QStringLiteral("IŞ"), QStringLiteral("taze bayat"),
+              QStringLiteral("bayat taze")}) {
             for (const QString &dept : {QStringLiteral(""), QStringLiteral("SUT")}) {
                 const QStringList words = tr::words(text);
                 QCOMPARE(firstProductsNamed(words, dept, 25), namedByLike(words, dept));
