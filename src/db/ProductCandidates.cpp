@@ -523,11 +523,24 @@ QStringList firstProductsNamed(const QStringList &words, const QString &dept, in
             arms.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1 LIMIT %1").arg(limit), p);
     }
     // With other words to test, a list may hold few products that have them too and be
-    // read a long way for nothing (ZEYTİN's products for "zeytin yağ"). Each list is read
-    // only so far; a list cut short before its limit-th match leaves it to walking or
-    // reading as above, which is cheap exactly then (the joint matches are dense in the
-    // department, or few).
+    // read a long way for nothing (ZEYTİN's products for "zeytin yağ"). So each list is
+    // first read only so far; a list cut short before its limit-th match then goes on
+    // from where it stopped, but only up to the limit-th code found so far in all lists
+    // (nothing beyond it can be among the first `limit`).
+    auto byCode = [](QStringList v) {
+        // The database's (binary, UTF-8) code order.
+        std::sort(v.begin(), v.end(),
+                  [](const QString &x, const QString &y) { return x.toUtf8() < y.toUtf8(); });
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return v;
+    };
     const int stretch = kArmStretch / int(holders.size());
+    struct Cut {
+        QString holder;
+        QString last; // the last code read
+        int hits = 0;
+    };
+    QList<Cut> cut;
     QStringList out;
     for (const QString &holder : holders) {
         p.insert(QStringLiteral("pW0"), holder);
@@ -539,22 +552,36 @@ QStringList firstProductsNamed(const QStringList &words, const QString &dept, in
                 .arg(filter)
                 .arg(limit),
             p);
-        if (hits.size() < limit &&
-            Database::instance()
-                    .scalar(QStringLiteral(
-                                "SELECT COUNT(*) FROM (SELECT 1 FROM ZADORUVO_STKKELIME WHERE KELIME=:pW "
-                                "AND STKOZKOD2=:pDepart LIMIT %1)")
-                                .arg(stretch + 1),
-                            {{QStringLiteral("pW"), holder}, {QStringLiteral("pDepart"), dept}}, 0)
-                    .toInt() > stretch) {
-            return walkOrRead(c);
-        }
         out += hits;
+        if (hits.size() < limit) {
+            const QStringList last = firstColumn(
+                QStringLiteral(
+                    "SELECT STKKOD FROM ZADORUVO_STKKELIME WHERE KELIME=:pW AND STKOZKOD2=:pDepart "
+                    "ORDER BY STKKOD LIMIT 1 OFFSET %1")
+                    .arg(stretch - 1),
+                {{QStringLiteral("pW"), holder}, {QStringLiteral("pDepart"), dept}});
+            if (!last.isEmpty()) {
+                cut << Cut{holder, last.first(), int(hits.size())};
+            }
+        }
     }
-    // In the database's (binary, UTF-8) code order.
-    std::sort(out.begin(), out.end(),
-              [](const QString &a, const QString &b) { return a.toUtf8() < b.toUtf8(); });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    out = byCode(out);
+    for (const Cut &k : std::as_const(cut)) {
+        QVariantMap q = p;
+        q.insert(QStringLiteral("pW0"), k.holder);
+        q.insert(QStringLiteral("pFrom"), k.last);
+        QString bound;
+        if (out.size() >= limit) {
+            bound = QStringLiteral(" AND s.STKKOD<:pUpTo");
+            q.insert(QStringLiteral("pUpTo"), out.at(limit - 1));
+        }
+        out = byCode(out + firstColumn(QStringLiteral("SELECT s.STKKOD FROM ZADORUVO_STKKELIME s WHERE "
+                                                      "s.KELIME=:pW0 AND s.STKOZKOD2=:pDepart AND "
+                                                      "s.STKKOD>:pFrom%1%2 ORDER BY s.STKKOD LIMIT %3")
+                                           .arg(bound, filter)
+                                           .arg(limit - k.hits),
+                                       q));
+    }
     return out.mid(0, limit);
 }
 } // namespace zdb
