@@ -18,6 +18,7 @@
 #include "tillfixture.h"
 #include "ztest.h"
 
+#include <QAbstractItemModelTester>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -86,6 +87,8 @@ private slots:
         // A code that begins with the retail account's code.
         addAccount(QStringLiteral("120 00010"), QStringLiteral("YANLIŞ CARİ"), false);
         addAccount(QStringLiteral("330 0001"), QStringLiteral("O'NEIL TİCARET"), true);
+        new QAbstractItemModelTester(CariBul1->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest, this);
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));

@@ -15,6 +15,7 @@
 #include "tillfixture.h"
 #include "ztest.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -88,6 +89,9 @@ private slots:
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
         child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
+        for (QAbstractItemModel *m : {FaturaForm1->sourceModel(), FaturaForm1->pickedModel()}) {
+            new QAbstractItemModelTester(m, QAbstractItemModelTester::FailureReportingMode::QtTest, this);
+        }
     }
     void cleanupTestCase() { delete m_till; }
     void init() { m_till->msgs.clear(); }

@@ -14,6 +14,7 @@
 #include "tillfixture.h"
 #include "ztest.h"
 
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSqlRecord>
@@ -137,6 +138,13 @@ private slots:
         child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
         child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false); // cash without the change dialog
         BarkodForm1->show();
+        // The browser's models checked on every change: the paged receipt list, the lines
+        // and the filter over them.
+        for (QAbstractItemModel *m : {static_cast<QAbstractItemModel *>(HareketForm1->receipts()),
+                                      static_cast<QAbstractItemModel *>(HareketForm1->lines()),
+                                      child<QTableView>(HareketForm1, "cxGridDBTableView1")->model()}) {
+            new QAbstractItemModelTester(m, QAbstractItemModelTester::FailureReportingMode::QtTest, this);
+        }
     }
     void cleanupTestCase() { delete m_till; }
     void init() {
