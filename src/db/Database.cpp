@@ -27,6 +27,9 @@
 #endif
 
 #include <algorithm>
+#include <ctime>
+#include <deque>
+#include <mutex>
 
 namespace zdb {
 namespace {
@@ -41,10 +44,19 @@ QString errorText(const QSqlError &e) {
     return t.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : t;
 }
 
+// The local time as the ERP's text dates have it, formatted by the C library: a posting
+// calls it for every row it stamps.
 void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **) {
-    const QByteArray now =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef Q_OS_WIN
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char buf[32];
+    const size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    sqlite3_result_text(ctx, buf, int(n), SQLITE_TRANSIENT);
 }
 
 // Dates are ISO text: the year and month are its leading digits.
@@ -113,6 +125,45 @@ bool isSchemaChange(const QString &sql) {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     return ddl.match(sql).hasMatch();
+}
+
+// The ":name" parameters of a statement, each once, in order of first appearance
+// (quoted text and identifiers skipped), as Qt's drivers bind them.
+QStringList parameterNames(const QString &sql) {
+    QStringList names;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            for (++i; i < n && sql.at(i) != close; ++i) {
+            }
+            continue;
+        }
+        if (c != QLatin1Char(':') || i + 1 >= n ||
+            !(sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+            continue;
+        }
+        qsizetype e = i + 1;
+        while (e < n && (sql.at(e).isLetterOrNumber() || sql.at(e) == QLatin1Char('_'))) {
+            ++e;
+        }
+        const QString name = sql.mid(i, e - i);
+        if (!names.contains(name)) {
+            names << name;
+        }
+        i = e - 1;
+    }
+    return names;
+}
+
+std::deque<QString> &sqlRegistry() {
+    static std::deque<QString> texts;
+    return texts;
+}
+std::mutex &sqlRegistryMutex() {
+    static std::mutex m;
+    return m;
 }
 
 // The cache and the caller hold the same query: copies of a QSqlQuery share one
@@ -625,21 +676,31 @@ QSqlDatabase Database::db() const {
     return QSqlDatabase::database(connectionName(), false);
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
-    if (!isOpen()) {
-        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
-    }
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end()) {
-        if (m_statements.size() >= kMaxStatements) {
-            dropStatements();
-        }
-        it = m_statements.emplace(sql, Statement{m_dialect.render(sql), QSqlQuery(), false}).first;
-    }
-    Statement &st = it->second;
+Sql::Sql(const QString &text) {
+    const std::lock_guard lock(sqlRegistryMutex());
+    std::deque<QString> &texts = sqlRegistry();
+    m_id = int(texts.size());
+    texts.push_back(text);
+}
+
+const QString &Sql::text() const {
+    const std::lock_guard lock(sqlRegistryMutex());
+    return sqlRegistry()[size_t(m_id)];
+}
+
+Database::Statement Database::makeStatement(const QString &sql) const {
+    Statement st;
+    st.rendered = m_dialect.render(sql);
+    st.schemaChange = isSchemaChange(st.rendered);
+    st.names = parameterNames(st.rendered);
+    return st;
+}
+
+// Prepares st once (SQLite) or afresh (SQL Server), binds through bind(query) and runs it.
+template <typename Bind> QSqlQuery Database::run(Statement &st, const Bind &bind) const {
     // SQLite refuses to change the schema (temporary tables of a posting) while a
     // statement of the connection is still stepping.
-    if (isSchemaChange(st.rendered)) {
+    if (st.schemaChange) {
         resetStatements();
     }
     // On SQL Server a statement whose rows were not all read keeps the connection busy,
@@ -655,19 +716,15 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
         const bool prepared = q.prepare(st.rendered);
         busyWaitEnded();
         if (!prepared) {
-            const QString err = explained(q.lastError());
-            m_statements.erase(it);
-            throw DbError(err);
+            throw DbError(explained(q.lastError()));
         }
         if (keep) {
             st.query = sharedQuery(q);
             st.prepared = true;
         }
     }
-    for (auto p = params.cbegin(); p != params.cend(); ++p) {
-        const QString name = p.key().startsWith(QLatin1Char(':')) ? p.key() : QLatin1Char(':') + p.key();
-        q.bindValue(name, p.value());
-    }
+    bind(q);
+    ++m_sent;
     const bool ran = q.exec();
     busyWaitEnded();
     if (!ran) {
@@ -683,6 +740,66 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
         });
     }
     return q;
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
+    if (!isOpen()) {
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    }
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= kMaxStatements) {
+            m_statements.clear();
+        }
+        it = m_statements.emplace(sql, makeStatement(sql)).first;
+    }
+    try {
+        return run(it->second, [&](QSqlQuery &q) {
+            for (auto p = params.cbegin(); p != params.cend(); ++p) {
+                const QString name =
+                    p.key().startsWith(QLatin1Char(':')) ? p.key() : QLatin1Char(':') + p.key();
+                q.bindValue(name, p.value());
+            }
+        });
+    } catch (const DbError &) {
+        if (!it->second.prepared) {
+            m_statements.erase(it); // not kept half made
+        }
+        throw;
+    }
+}
+
+QSqlQuery Database::exec(const Sql &sql, std::initializer_list<QVariant> values) const {
+    return execById(sql, values.begin(), qsizetype(values.size()));
+}
+
+QSqlQuery Database::exec(const Sql &sql, const QVariantList &values) const {
+    return execById(sql, values.constData(), values.size());
+}
+
+QSqlQuery Database::execById(const Sql &sql, const QVariant *values, qsizetype count) const {
+    if (!isOpen()) {
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    }
+    const auto id = size_t(sql.id());
+    if (id >= m_numbered.size()) {
+        m_numbered.resize(id + 1);
+    }
+    std::unique_ptr<Statement> &st = m_numbered[id];
+    if (!st) {
+        st = std::make_unique<Statement>(makeStatement(sql.text()));
+    }
+    if (count != st->names.size()) {
+        throw DbError(QStringLiteral("%1 değer verildi, deyimin %2 parametresi var: %3")
+                          .arg(count)
+                          .arg(st->names.size())
+                          .arg(sql.text().left(200)));
+    }
+    return run(*st, [&](QSqlQuery &q) {
+        for (qsizetype i = 0; i < count; ++i) {
+            q.bindValue(st->names.at(i), values[i]);
+        }
+    });
 }
 
 void Database::walCommitted(int) {
@@ -724,10 +841,16 @@ void Database::resetStatements() const {
             s.query.finish();
         }
     }
+    for (const std::unique_ptr<Statement> &s : m_numbered) {
+        if (s && s->prepared && s->query.isActive()) {
+            s->query.finish();
+        }
+    }
 }
 
 void Database::dropStatements() const {
     m_statements.clear();
+    m_numbered.clear();
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantMap &params, const QVariant &def) const {
@@ -925,6 +1048,7 @@ Transaction::Transaction(Mode mode) {
         Database::instance().checkFileInPlace();
     }
     Database::instance().resetStatements();
+    Database::instance().countStatement();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
         const bool begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -947,6 +1071,7 @@ Transaction::~Transaction() {
     }
     QSqlDatabase db = Database::instance().db();
     Database::instance().resetStatements();
+    Database::instance().countStatement();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
@@ -961,6 +1086,7 @@ void Transaction::commit() {
     }
     QSqlDatabase db = Database::instance().db();
     Database::instance().resetStatements();
+    Database::instance().countStatement();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
         const bool done = q.exec(QStringLiteral("COMMIT"));
