@@ -692,7 +692,9 @@ Database::Statement Database::makeStatement(const QString &sql) const {
     Statement st;
     st.rendered = m_dialect.render(sql);
     st.schemaChange = isSchemaChange(st.rendered);
-    st.names = parameterNames(st.rendered);
+    // From the text as written, so that the order of the values does not depend on the
+    // engine's rendering.
+    st.names = parameterNames(sql);
     return st;
 }
 

@@ -204,12 +204,6 @@ LineInsert &stkHarInsert() {
     return s;
 }
 
-// The lines of an invoice (FATHAR of one number) summed per product and warehouse: the
-// source of every stock balance statement below.
-#define ZP_LINE_SUMS(extra)                                                                                  \
-    "(SELECT FATHARSTKKOD AS KOD,FATHARDEPOKOD AS DEPO,SUM(FATHARMIKTAR) AS MIKTAR,MIN(FATHARSIRANO) AS SIRA" \
-    extra " FROM FATHAR WHERE FATHARREFNO=:pRefNo GROUP BY FATHARSTKKOD,FATHARDEPOKOD"
-
 // The stock balances of an invoice's lines, one statement per table whatever the number
 // of lines: the product's balance (STKKART), the month's quantity out or in
 // (STKMIZDEGER: STKBORC for goods out, STKALACAK for goods in) and the warehouse's balance
@@ -222,40 +216,15 @@ void bookStock(qint64 fatRefNo, int gc, bool undo, const QDate &when = {}, int k
     const bool out = gc == 2;
     // Goods out lower the balances, goods in raise them; the undo does the opposite.
     const int yon = (out ? -1 : 1) * (undo ? -1 : 1);
-    static const zdb::Sql kCard(QStringLiteral(
-        "UPDATE STKKART SET STKBAKIYE=STKBAKIYE+:pYon*X.MIKTAR FROM " ZP_LINE_SUMS("") ") X WHERE "
-        "STKKART.STKKOD=X.KOD"));
-    static const zdb::Sql kDepot(QStringLiteral(
-        "UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE+:pYon*X.MIKTAR FROM " ZP_LINE_SUMS("") ") X WHERE "
-        "DEPSTKKART.DEPSTKSTKKOD=X.KOD AND DEPSTKKART.DEPSTKDEPOKOD=X.DEPO"));
-    static const zdb::Sql kDepotNew(QStringLiteral(
-        "INSERT INTO DEPSTKKART (DEPSTKSTKKOD,DEPSTKDEPOKOD,DEPSTKBAKIYE,DEPSTKCALFLAG) SELECT "
-        "RTRIM(X.KOD),RTRIM(X.DEPO),0+:pYon*X.MIKTAR,1 FROM " ZP_LINE_SUMS("") ") X WHERE NOT EXISTS (SELECT 1 "
-        "FROM DEPSTKKART D WHERE D.DEPSTKSTKKOD=X.KOD AND D.DEPSTKDEPOKOD=X.DEPO) ORDER BY X.SIRA"));
-#define ZP_MONTH(col)                                                                                        \
-    "UPDATE STKMIZDEGER SET " col "=" col "+:pYon*X.MIKTAR FROM " ZP_LINE_SUMS(",:pYil AS YIL,:pAy AS AY")    \
-    ") X WHERE STKMIZDEGER.STKKOD=X.KOD AND STKMIZDEGER.STKYIL=X.YIL AND STKMIZDEGER.STKAY=X.AY AND "          \
-    "STKMIZDEGER.STKDEPO=X.DEPO AND STKMIZDEGER.STKRAKTIP=1"
-#define ZP_MONTH_UNDO(col)                                                                                   \
-    "UPDATE STKMIZDEGER SET " col "=" col "+:pYon*X.MIKTAR FROM (SELECT FATHARSTKKOD AS KOD,FATHARDEPOKOD AS " \
-    "DEPO,YEAR(FATHARTAR) AS YIL,MONTH(FATHARTAR) AS AY,SUM(FATHARMIKTAR) AS MIKTAR FROM FATHAR WHERE "       \
-    "FATHARREFNO=:pRefNo GROUP BY FATHARSTKKOD,FATHARDEPOKOD,YEAR(FATHARTAR),MONTH(FATHARTAR)) X WHERE "      \
-    "STKMIZDEGER.STKKOD=X.KOD AND STKMIZDEGER.STKYIL=X.YIL AND STKMIZDEGER.STKAY=X.AY AND "                  \
-    "STKMIZDEGER.STKDEPO=X.DEPO AND STKMIZDEGER.STKRAKTIP=1"
-#define ZP_MONTH_NEW(col)                                                                                    \
-    "INSERT INTO STKMIZDEGER (STKKOD,STKYIL,STKAY,STKRAKTIP,STKDEPO," col ") SELECT "                        \
-    "RTRIM(X.KOD),X.YIL,X.AY,1,RTRIM(X.DEPO),X.MIKTAR FROM " ZP_LINE_SUMS(",:pYil AS YIL,:pAy AS AY")         \
-    ") X WHERE NOT EXISTS (SELECT 1 FROM STKMIZDEGER M WHERE M.STKKOD=X.KOD AND M.STKYIL=X.YIL AND "           \
-    "M.STKAY=X.AY AND M.STKDEPO=X.DEPO AND M.STKRAKTIP=1) ORDER BY X.SIRA"
-    static const zdb::Sql kMonthOut(QStringLiteral(ZP_MONTH("STKBORC")));
-    static const zdb::Sql kMonthIn(QStringLiteral(ZP_MONTH("STKALACAK")));
-    static const zdb::Sql kMonthOutUndo(QStringLiteral(ZP_MONTH_UNDO("STKBORC")));
-    static const zdb::Sql kMonthInUndo(QStringLiteral(ZP_MONTH_UNDO("STKALACAK")));
-    static const zdb::Sql kMonthOutNew(QStringLiteral(ZP_MONTH_NEW("STKBORC")));
-    static const zdb::Sql kMonthInNew(QStringLiteral(ZP_MONTH_NEW("STKALACAK")));
-#undef ZP_MONTH
-#undef ZP_MONTH_UNDO
-#undef ZP_MONTH_NEW
+    static const zdb::Sql kCard(sql::stockCard());
+    static const zdb::Sql kDepot(sql::stockDepot(false));
+    static const zdb::Sql kDepotNew(sql::stockDepot(true));
+    static const zdb::Sql kMonthOut(sql::stockMonth(true, false, false));
+    static const zdb::Sql kMonthIn(sql::stockMonth(false, false, false));
+    static const zdb::Sql kMonthOutUndo(sql::stockMonth(true, true, false));
+    static const zdb::Sql kMonthInUndo(sql::stockMonth(false, true, false));
+    static const zdb::Sql kMonthOutNew(sql::stockMonth(true, false, true));
+    static const zdb::Sql kMonthInNew(sql::stockMonth(false, false, true));
 
     db().exec(kCard, {yon, fatRefNo});
     // The month's total only grows with a posting; the undo takes its quantity off.
@@ -273,17 +242,13 @@ void bookStock(qint64 fatRefNo, int gc, bool undo, const QDate &when = {}, int k
         db().exec(kDepotNew, {yon, fatRefNo});
     }
 }
-#undef ZP_LINE_SUMS
 
 struct Numbers {
     qint64 fat = 0, stk = 0, car = 0;
 };
 
 bool nextNumbers(const QString &kimlik, Numbers &n) {
-    static const zdb::Sql kNumbers(QStringLiteral(
-        "SELECT (SELECT ISNULL(MAX(STKFISREFNO),0)+1 From STKFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT "
-        "ISNULL(MAX(CARFISREFNO),0)+1 From CARFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT ISNULL(MAX(FATFISREFNO),0)+1 "
-        "From FATFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT COUNT(*) FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik)"));
+    static const zdb::Sql kNumbers(sql::nextNumbers());
     QSqlQuery q = db().exec(kNumbers, {text(kimlik)});
     if (!q.next()) {
         throw zdb::DbError(QStringLiteral("Fiş numaraları okunamadı."));
@@ -601,9 +566,7 @@ void undo(const Pending &p) {
 // recorded: the identity had a row before this posting (else there is none to delete).
 void recordSale(const Receipt &r, qint64 fatRefNo, bool recorded) {
     static const zdb::Sql kDelete(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik"));
-    static const zdb::Sql kInsert(
-        QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,YAZARKASA,ZAMAN) VALUES "
-                       "(:pKimlik,:pRefNo,:pTip,:pYazarKasa,GETDATE())"));
+    static const zdb::Sql kInsert(sql::recordSale());
     if (recorded) {
         db().exec(kDelete, {r.kimlik});
     }
@@ -944,6 +907,83 @@ QString insertStkFis() {
     return s;
 }
 
+QString lineRows(bool fatHar, int rows) {
+    return (fatHar ? fatHarInsert() : stkHarInsert()).statement(rows).text();
+}
+
+int lineRowsPerStatement(bool fatHar) {
+    return (fatHar ? fatHarInsert() : stkHarInsert()).rowsPerStatement();
+}
+
+QString nextNumbers() {
+    return QStringLiteral(
+        "SELECT (SELECT ISNULL(MAX(STKFISREFNO),0)+1 From STKFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT "
+        "ISNULL(MAX(CARFISREFNO),0)+1 From CARFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT ISNULL(MAX(FATFISREFNO),0)+1 "
+        "From FATFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT COUNT(*) FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik)");
+}
+
+QString counters() {
+    return QStringLiteral(
+        "UPDATE HARREFNO  SET HARREFDEGER=CASE HARREFMODUL WHEN '1' THEN :pStkRefNo WHEN '2' THEN (SELECT "
+        "MAX(CARFISREFNO)+1 FROM CARFIS) ELSE (SELECT MAX(FATFISREFNO)+1 FROM FATFIS) END Where HARREFMODUL "
+        "IN ('1','2','3')");
+}
+
+QString recordSale() {
+    return QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,YAZARKASA,ZAMAN) VALUES "
+                          "(:pKimlik,:pRefNo,:pTip,:pYazarKasa,GETDATE())");
+}
+
+// The lines of an invoice (FATHAR of one number) summed per product and warehouse: the
+// source of every stock balance statement.
+static QString lineSums(const char *extra = "") {
+    return QStringLiteral("(SELECT FATHARSTKKOD AS KOD,FATHARDEPOKOD AS DEPO,SUM(FATHARMIKTAR) AS MIKTAR,"
+                          "MIN(FATHARSIRANO) AS SIRA%1 FROM FATHAR WHERE FATHARREFNO=:pRefNo GROUP BY "
+                          "FATHARSTKKOD,FATHARDEPOKOD)")
+        .arg(QLatin1String(extra));
+}
+
+QString stockCard() {
+    return QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE+:pYon*X.MIKTAR FROM %1 X WHERE "
+                          "STKKART.STKKOD=X.KOD")
+        .arg(lineSums());
+}
+
+QString stockDepot(bool create) {
+    if (create) {
+        return QStringLiteral("INSERT INTO DEPSTKKART (DEPSTKSTKKOD,DEPSTKDEPOKOD,DEPSTKBAKIYE,DEPSTKCALFLAG) "
+                              "SELECT RTRIM(X.KOD),RTRIM(X.DEPO),0+:pYon*X.MIKTAR,1 FROM %1 X WHERE NOT EXISTS "
+                              "(SELECT 1 FROM DEPSTKKART D WHERE D.DEPSTKSTKKOD=X.KOD AND D.DEPSTKDEPOKOD=X.DEPO) "
+                              "ORDER BY X.SIRA")
+            .arg(lineSums());
+    }
+    return QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE+:pYon*X.MIKTAR FROM %1 X WHERE "
+                          "DEPSTKKART.DEPSTKSTKKOD=X.KOD AND DEPSTKKART.DEPSTKDEPOKOD=X.DEPO")
+        .arg(lineSums());
+}
+
+QString stockMonth(bool out, bool undo, bool create) {
+    const QString col = out ? QStringLiteral("STKBORC") : QStringLiteral("STKALACAK");
+    // The posting books the month it runs in; the undo the month of each line's date.
+    const QString sums =
+        undo ? QStringLiteral("(SELECT FATHARSTKKOD AS KOD,FATHARDEPOKOD AS DEPO,YEAR(FATHARTAR) AS YIL,"
+                              "MONTH(FATHARTAR) AS AY,SUM(FATHARMIKTAR) AS MIKTAR FROM FATHAR WHERE "
+                              "FATHARREFNO=:pRefNo GROUP BY FATHARSTKKOD,FATHARDEPOKOD,YEAR(FATHARTAR),"
+                              "MONTH(FATHARTAR))")
+             : lineSums(",:pYil AS YIL,:pAy AS AY");
+    if (create) {
+        return QStringLiteral("INSERT INTO STKMIZDEGER (STKKOD,STKYIL,STKAY,STKRAKTIP,STKDEPO,%1) SELECT "
+                              "RTRIM(X.KOD),X.YIL,X.AY,1,RTRIM(X.DEPO),X.MIKTAR FROM %2 X WHERE NOT EXISTS "
+                              "(SELECT 1 FROM STKMIZDEGER M WHERE M.STKKOD=X.KOD AND M.STKYIL=X.YIL AND "
+                              "M.STKAY=X.AY AND M.STKDEPO=X.DEPO AND M.STKRAKTIP=1) ORDER BY X.SIRA")
+            .arg(col, sums);
+    }
+    return QStringLiteral("UPDATE STKMIZDEGER SET %1=%1+:pYon*X.MIKTAR FROM %2 X WHERE STKMIZDEGER.STKKOD=X.KOD "
+                          "AND STKMIZDEGER.STKYIL=X.YIL AND STKMIZDEGER.STKAY=X.AY AND STKMIZDEGER.STKDEPO=X.DEPO "
+                          "AND STKMIZDEGER.STKRAKTIP=1")
+        .arg(col, sums);
+}
+
 QString insertCarFis() {
     static const QString s = insertStatement("CARFIS", zdb::columns::CARFIS,
                                              {":pTar",
@@ -1088,10 +1128,7 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
         w.accountVoucher(false);
         w.stockVoucher();
         // The counters: the next free number of each module.
-        static const zdb::Sql kCounters(QStringLiteral(
-            "UPDATE HARREFNO  SET HARREFDEGER=CASE HARREFMODUL WHEN '1' THEN :pStkRefNo WHEN '2' THEN (SELECT "
-            "MAX(CARFISREFNO)+1 FROM CARFIS) ELSE (SELECT MAX(FATFISREFNO)+1 FROM FATFIS) END Where HARREFMODUL "
-            "IN ('1','2','3')"));
+        static const zdb::Sql kCounters(sql::counters());
         db().exec(kCounters, {n.stk + 1});
         if (!receipt.kimlik.isEmpty()) {
             recordSale(receipt, n.fat, recorded);
