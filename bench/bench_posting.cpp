@@ -377,10 +377,7 @@ public:
                                "SELECT KDVKISORAN FROM VIRIZ_ODOZIZE8.dbo.KDVKISIM WHERE KDVKISNO=?1")));
         m_perStatement = zposting::sql::lineRowsPerStatement(true);
         for (const bool fat : {true, false}) {
-            for (int rows = 1; rows <= m_perStatement; ++rows) {
-                m_texts[fat].push_back(rendered(zposting::sql::lineRows(fat, rows)));
-            }
-            m_lines[fat].resize(m_texts[fat].size());
+            m_lines[fat].resize(size_t(m_perStatement));
         }
     }
 
@@ -388,7 +385,7 @@ public:
     const LineStmt &lineStmt(bool fat, int rows) {
         std::unique_ptr<LineStmt> &ls = m_lines[fat][size_t(rows - 1)];
         if (!ls) {
-            ls = std::make_unique<LineStmt>(LineStmt{Stmt(m_db, m_texts[fat][size_t(rows - 1)]), {}});
+            ls = std::make_unique<LineStmt>(LineStmt{Stmt(m_db, rendered(zposting::sql::lineRows(fat, rows))), {}});
             const int perRow = sqlite3_bind_parameter_count(ls->st.s()) / rows;
             for (int k = 1; k <= perRow; ++k) {
                 const std::string n = sqlite3_bind_parameter_name(ls->st.s(), k) + 1;
@@ -561,7 +558,6 @@ private:
     Named m_undoHeader, m_undoAccount;
     std::vector<Named> m_deletes;
     Stmt m_byBarcode, m_productCard, m_balance, m_priceNo, m_priceItem, m_vat;
-    std::vector<std::string> m_texts[2];
     std::vector<std::unique_ptr<LineStmt>> m_lines[2];
     int m_perStatement = 1;
     std::string m_carKod;

@@ -780,14 +780,16 @@ QSqlQuery Database::exec(const Sql &sql, const QVariantList &values) const {
 }
 
 QSqlQuery Database::execById(const Sql &sql, const QVariant *values, qsizetype count) const {
-    if (!isOpen()) {
-        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
-    }
     const auto id = size_t(sql.id());
     if (id >= m_numbered.size()) {
         m_numbered.resize(id + 1);
     }
     std::unique_ptr<Statement> &st = m_numbered[id];
+    // A statement prepared on this connection is dropped when the connection closes
+    // (close(), adoptConnection()): only a new one asks the connection registry.
+    if (!m_open || ((!st || !st->prepared) && !isOpen())) {
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    }
     if (!st) {
         st = std::make_unique<Statement>(makeStatement(sql.text()));
     }
