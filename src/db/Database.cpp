@@ -779,7 +779,11 @@ QSqlQuery Database::exec(const Sql &sql, const QVariantList &values) const {
     return execById(sql, values.constData(), values.size());
 }
 
-QSqlQuery Database::execById(const Sql &sql, const QVariant *values, qsizetype count) const {
+Database::RawStatement::~RawStatement() {
+    sqlite3_finalize(s);
+}
+
+Database::Statement &Database::numbered(const Sql &sql) const {
     const auto id = size_t(sql.id());
     if (id >= m_numbered.size()) {
         m_numbered.resize(id + 1);
@@ -787,12 +791,17 @@ QSqlQuery Database::execById(const Sql &sql, const QVariant *values, qsizetype c
     std::unique_ptr<Statement> &st = m_numbered[id];
     // A statement prepared on this connection is dropped when the connection closes
     // (close(), adoptConnection()): only a new one asks the connection registry.
-    if (!m_open || ((!st || !st->prepared) && !isOpen())) {
+    if (!m_open || ((!st || (!st->prepared && !st->raw.s)) && !isOpen())) {
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     }
     if (!st) {
         st = std::make_unique<Statement>(makeStatement(sql.text()));
     }
+    return *st;
+}
+
+QSqlQuery Database::execById(const Sql &sql, const QVariant *values, qsizetype count) const {
+    Statement *st = &numbered(sql);
     if (count != st->names.size()) {
         throw DbError(QStringLiteral("%1 değer verildi, deyimin %2 parametresi var: %3")
                           .arg(count)
@@ -804,6 +813,111 @@ QSqlQuery Database::execById(const Sql &sql, const QVariant *values, qsizetype c
             q.bindValue(st->names.at(i), values[i]);
         }
     });
+}
+
+int Database::write(const Sql &sql, std::initializer_list<QVariant> values) const {
+    return writeById(sql, values.begin(), qsizetype(values.size()));
+}
+
+int Database::write(const Sql &sql, const QVariantList &values) const {
+    return writeById(sql, values.constData(), values.size());
+}
+
+int Database::writeById(const Sql &sql, const QVariant *values, qsizetype count) const {
+    if (m_dialect.engine() == Engine::SQLite && !m_handleKnown && isOpen()) {
+        m_handle = sqliteHandle(db()); // none through ODBC
+        m_handleKnown = true;
+    }
+    sqlite3 *h = m_dialect.engine() == Engine::SQLite ? m_handle : nullptr;
+    if (!h) {
+        return execById(sql, values, count).numRowsAffected();
+    }
+    Statement &st = numbered(sql);
+    if (count != st.names.size()) {
+        throw DbError(QStringLiteral("%1 değer verildi, deyimin %2 parametresi var: %3")
+                          .arg(count)
+                          .arg(st.names.size())
+                          .arg(sql.text().left(200)));
+    }
+    auto failure = [&](int rc) {
+        return DbError(explained(QSqlError(QStringLiteral("Unable to execute statement"),
+                                           QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
+                                           QString::number(rc))));
+    };
+    if (!st.raw.s) {
+        const QByteArray text = st.rendered.toUtf8();
+        const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &st.raw.s, nullptr);
+        busyWaitEnded();
+        if (rc != SQLITE_OK) {
+            throw failure(rc);
+        }
+        // The names of the text as SQLite numbers them: the i-th distinct name is ?i.
+        for (qsizetype i = 0; i < st.names.size(); ++i) {
+            if (sqlite3_bind_parameter_index(st.raw.s, st.names.at(i).toUtf8().constData()) != int(i) + 1) {
+                throw DbError(QStringLiteral("Parametre sırası beklenenden farklı: %1").arg(sql.text().left(200)));
+            }
+        }
+    }
+    sqlite3_stmt *s = st.raw.s;
+    // As Qt's SQLite driver binds them: texts as UTF-16, other types by their kind, dates
+    // as ISO text.
+    QString converted;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant &v = values[i];
+        const int at = int(i) + 1;
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QString *t = static_cast<const QString *>(v.constData());
+            rc = t->isNull() ? sqlite3_bind_null(s, at)
+                             : sqlite3_bind_text16(s, at, t->utf16(), int(t->size() * 2), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+        case QMetaType::Short:
+            rc = sqlite3_bind_int(s, at, v.toInt());
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+            rc = sqlite3_bind_int64(s, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(s, at, v.toDouble());
+            break;
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(s, at);
+            break;
+        default:
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(s, at);
+            } else {
+                converted = v.toString();
+                rc = sqlite3_bind_text16(s, at, converted.utf16(), int(converted.size() * 2), SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_clear_bindings(s);
+            throw failure(rc);
+        }
+    }
+    ++m_sent;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    busyWaitEnded();
+    const int changed = sqlite3_changes(h);
+    if (rc != SQLITE_DONE) {
+        const DbError e = failure(rc);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        throw e;
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s); // the texts were bound without a copy
+    return changed;
 }
 
 void Database::walCommitted(int) {
@@ -855,6 +969,8 @@ void Database::resetStatements() const {
 void Database::dropStatements() const {
     m_statements.clear();
     m_numbered.clear();
+    m_handle = nullptr;
+    m_handleKnown = false;
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantMap &params, const QVariant &def) const {

@@ -17,6 +17,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace zdb {
 // A failed statement or connection: what the database said, never the password.
 class DbError : public std::runtime_error {
@@ -97,6 +100,11 @@ public:
     // values differs.
     QSqlQuery exec(const Sql &sql, std::initializer_list<QVariant> values = {}) const;
     QSqlQuery exec(const Sql &sql, const QVariantList &values) const;
+    // A statement that returns no rows (the writes of a posting): the same as exec(), but
+    // on the embedded database bound and stepped through SQLite's own interface, without
+    // Qt's per-value bookkeeping. Returns the rows it changed (not its triggers' rows).
+    int write(const Sql &sql, std::initializer_list<QVariant> values = {}) const;
+    int write(const Sql &sql, const QVariantList &values) const;
     // First column of the first row, or def when there is no row.
     QVariant scalar(const QString &sql, const QVariantMap &params = {}, const QVariant &def = {}) const;
 
@@ -147,7 +155,19 @@ public:
     void walCommitted(int pages);
 
 private:
+    // An SQLite statement of the write path, finalized with its Statement.
+    struct RawStatement {
+        sqlite3_stmt *s = nullptr;
+        RawStatement() = default;
+        RawStatement(RawStatement &&o) noexcept : s(o.s) { o.s = nullptr; }
+        RawStatement &operator=(RawStatement &&o) noexcept {
+            std::swap(s, o.s);
+            return *this;
+        }
+        ~RawStatement();
+    };
     struct Statement {
+        RawStatement raw; // write(), embedded database only
         QString rendered;
         QSqlQuery query; // prepared (embedded database only)
         bool prepared = false;
@@ -157,6 +177,8 @@ private:
     Statement makeStatement(const QString &sql) const;
     template <typename Bind> QSqlQuery run(Statement &st, const Bind &bind) const;
     QSqlQuery execById(const Sql &sql, const QVariant *values, qsizetype count) const;
+    Statement &numbered(const Sql &sql) const;
+    int writeById(const Sql &sql, const QVariant *values, qsizetype count) const;
     void dropStatements() const;
     void recordFileIdentity();
     void installBusyHandler();
@@ -173,6 +195,8 @@ private:
     mutable std::unordered_map<QString, Statement> m_statements;
     mutable std::vector<std::unique_ptr<Statement>> m_numbered; // by Sql::id()
     mutable quint64 m_sent = 0;
+    mutable sqlite3 *m_handle = nullptr; // of the write path, while statements are kept
+    mutable bool m_handleKnown = false;
     mutable bool m_resetPosted = false;
     mutable bool m_checkpointDue = false;
     QElapsedTimer m_firstUncopied;

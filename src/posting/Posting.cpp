@@ -226,20 +226,20 @@ void bookStock(qint64 fatRefNo, int gc, bool undo, const QDate &when = {}, int k
     static const zdb::Sql kMonthOutNew(sql::stockMonth(true, false, true));
     static const zdb::Sql kMonthInNew(sql::stockMonth(false, false, true));
 
-    db().exec(kCard, {yon, fatRefNo});
+    db().write(kCard, {yon, fatRefNo});
     // The month's total only grows with a posting; the undo takes its quantity off.
     const int monthYon = undo ? -1 : 1;
     if (undo) {
-        db().exec(out ? kMonthOutUndo : kMonthInUndo, {monthYon, fatRefNo});
-        db().exec(kDepot, {yon, fatRefNo});
+        db().write(out ? kMonthOutUndo : kMonthInUndo, {monthYon, fatRefNo});
+        db().write(kDepot, {yon, fatRefNo});
         return;
     }
     const QVariant yil = when.year(), ay = when.month();
-    if (db().exec(out ? kMonthOut : kMonthIn, {monthYon, yil, ay, fatRefNo}).numRowsAffected() != keys) {
-        db().exec(out ? kMonthOutNew : kMonthInNew, {yil, ay, fatRefNo});
+    if (db().write(out ? kMonthOut : kMonthIn, {monthYon, yil, ay, fatRefNo}) != keys) {
+        db().write(out ? kMonthOutNew : kMonthInNew, {yil, ay, fatRefNo});
     }
-    if (db().exec(kDepot, {yon, fatRefNo}).numRowsAffected() != keys) {
-        db().exec(kDepotNew, {yon, fatRefNo});
+    if (db().write(kDepot, {yon, fatRefNo}) != keys) {
+        db().write(kDepotNew, {yon, fatRefNo});
     }
 }
 
@@ -277,53 +277,52 @@ public:
     void invoiceHeader() {
         const Customer &c = m_r.customer;
         const zcore::Totals &t = m_r.totals;
-        db().exec(sql::insertFatFis(), {
-                                           {QStringLiteral("pTar"), m_tar},
-                                           {QStringLiteral("pRefNo"), m_n.fat},
-                                           {QStringLiteral("pTip"), m_r.belgeTipi},
-                                           {QStringLiteral("pGC"), m_r.gc},
-                                           {QStringLiteral("pStkRefNo"), m_n.stk},
-                                           {QStringLiteral("pCarRefNo"), m_n.car},
-                                           {QStringLiteral("pIade"), m_r.iade},
-                                           {QStringLiteral("pDepo"), text(m_r.depo)},
-                                           {QStringLiteral("pSatKod"), text(m_r.kasiyer)},
-                                           {QStringLiteral("pCarKod"), text(c.kod)},
-                                           {QStringLiteral("pCarUnv"), text(c.unvan)},
-                                           {QStringLiteral("pAdr1"), text(c.adres1)},
-                                           {QStringLiteral("pAdr2"), text(c.adres2)},
-                                           {QStringLiteral("pAdr3"), text(c.adres3)},
-                                           {QStringLiteral("pPostaKod"), QStringLiteral("")},
-                                           {QStringLiteral("pUlke"), QStringLiteral("TÜRKİYE")},
-                                           {QStringLiteral("pSehir"), text(c.sehir)},
-                                           {QStringLiteral("pIlce"), QStringLiteral("")},
-                                           {QStringLiteral("pVD"), text(c.vdairesi)},
-                                           {QStringLiteral("pVN"), text(c.vno)},
-                                           {QStringLiteral("pSaat"), m_saat},
-                                           {QStringLiteral("pEvrakNo1"), evrakNo(m_n.fat)},
-                                           {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
-                                           {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
-                                           {QStringLiteral("pFisOzKod1"), text(m_not)},
-                                           {QStringLiteral("pFisOzKod2"), text(m_r.posHesap.left(10))},
-                                           {QStringLiteral("pHazKod"), QStringLiteral("")},
-                                           {QStringLiteral("pHazTar"), 0},
-                                           {QStringLiteral("pHazNot"), QStringLiteral("")},
-                                           {QStringLiteral("pKontKod"), QStringLiteral("")},
-                                           {QStringLiteral("pKontTar"), 0},
-                                           {QStringLiteral("pKontNot"), QStringLiteral("")},
-                                           {QStringLiteral("pOnayKod"), QStringLiteral("")},
-                                           {QStringLiteral("pOnayTar"), 0},
-                                           {QStringLiteral("pOnayNot"), QStringLiteral("")},
-                                           {QStringLiteral("pMalTop"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pIndTop"), indirim(t)},
-                                           {QStringLiteral("pBrutTop"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pKdvMat"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pKdvTop"), roundMoney(t.kdvToplam)},
-                                           {QStringLiteral("pAraTop"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pFatTut"), roundMoney(t.genelToplam)},
-                                           {QStringLiteral("pDovTar"), m_tar},
-                                           {QStringLiteral("pFatOTut"), roundMoney(t.genelToplam)},
-                                           {QStringLiteral("pKimNo"), text(c.vno)},
-                                       });
+        static const zdb::Sql kFatFis(sql::insertFatFis());
+        db().write(kFatFis, {m_tar,
+                   m_n.fat,
+                   m_r.belgeTipi,
+                   m_r.gc,
+                   m_n.stk,
+                   m_n.car,
+                   m_r.iade,
+                   text(m_r.depo),
+                   text(m_r.kasiyer),
+                   text(c.kod),
+                   text(c.unvan),
+                   text(c.adres1),
+                   text(c.adres2),
+                   text(c.adres3),
+                   QStringLiteral(""),
+                   QStringLiteral("TÜRKİYE"),
+                   text(c.sehir),
+                   QStringLiteral(""),
+                   text(c.vdairesi),
+                   text(c.vno),
+                   m_saat,
+                   evrakNo(m_n.fat),
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   text(m_not),
+                   text(m_r.posHesap.left(10)),
+                   QStringLiteral(""),
+                   0,
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   0,
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   0,
+                   QStringLiteral(""),
+                   roundMoney(t.netToplam),
+                   indirim(t),
+                   roundMoney(t.netToplam),
+                   roundMoney(t.netToplam),
+                   roundMoney(t.kdvToplam),
+                   roundMoney(t.netToplam),
+                   roundMoney(t.genelToplam),
+                   m_tar,
+                   roundMoney(t.genelToplam),
+                   text(c.vno)});
     }
 
     // The discount of the whole receipt: the lines' own and the campaign's, which the
@@ -397,7 +396,7 @@ public:
                         v.append(f == fRefNo ? refNo : values[size_t(i)][size_t(f)]);
                     }
                 }
-                db().exec(ins->statement(rows), v);
+                db().write(ins->statement(rows), v);
             }
         }
         // The month of the posting is today's, as the ERP books it.
@@ -410,34 +409,31 @@ public:
         const zcore::Totals &t = m_r.totals;
         const Customer &c = m_r.customer;
         const QVariant zero(0);
-        db().exec(sql::insertCarFis(),
-                  {
-                      {QStringLiteral("pTar"), m_tar},
-                      {QStringLiteral("pRefNo"), m_n.car},
-                      {QStringLiteral("pTip"), m_r.cariFisTipi},
-                      {QStringLiteral("pCarKod"), text(c.kod)},
-                      {QStringLiteral("pCarUnv"), text(c.unvan)},
-                      {QStringLiteral("pEvrakNo1"), QStringLiteral("")},
-                      {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
-                      {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
-                      {QStringLiteral("pDovTar"), m_tar},
-                      {QStringLiteral("pBorc"), m_r.gc == 2 ? QVariant(roundMoney(t.genelToplam)) : zero},
-                      {QStringLiteral("pAlacak"), m_r.gc == 1 ? QVariant(roundMoney(t.genelToplam)) : zero},
-                      {QStringLiteral("pIsyeri"), QStringLiteral("MERKEZ")},
-                  });
-        db().exec(sql::insertCarHar(), {
-                                           {QStringLiteral("pTar"), m_tar},
-                                           {QStringLiteral("pRefNo"), m_n.car},
-                                           {QStringLiteral("pTip"), m_r.cariFisTipi},
-                                           {QStringLiteral("pCarKod"), text(c.kod)},
-                                           {QStringLiteral("pCarUnv"), text(c.unvan)},
-                                           {QStringLiteral("pEvrakNo1"), QString::number(m_n.fat)},
-                                           {QStringLiteral("pAcik"), cariHareketAciklama(m_n.fat)},
-                                           {QStringLiteral("pGC"), accountSide(m_r.gc)},
-                                           {QStringLiteral("pTutar"), roundMoney(t.genelToplam)},
-                                           {QStringLiteral("pKdvTut"), roundMoney(t.kdvToplam)},
-                                           {QStringLiteral("pKalan"), 0},
-                                       });
+        static const zdb::Sql kCarFis(sql::insertCarFis());
+        db().write(kCarFis, {m_tar,
+                   m_n.car,
+                   m_r.cariFisTipi,
+                   text(c.kod),
+                   text(c.unvan),
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   m_tar,
+                   m_r.gc == 2 ? QVariant(roundMoney(t.genelToplam)) : zero,
+                   m_r.gc == 1 ? QVariant(roundMoney(t.genelToplam)) : zero,
+                   QStringLiteral("MERKEZ")});
+        static const zdb::Sql kCarHar(sql::insertCarHar());
+        db().write(kCarHar, {m_tar,
+                   m_n.car,
+                   m_r.cariFisTipi,
+                   text(c.kod),
+                   text(c.unvan),
+                   QString::number(m_n.fat),
+                   cariHareketAciklama(m_n.fat),
+                   accountSide(m_r.gc),
+                   roundMoney(t.genelToplam),
+                   roundMoney(t.kdvToplam),
+                   0});
         if (counter) {
             db().exec(kCounterCar);
         }
@@ -445,44 +441,34 @@ public:
         // customer was looked up stays. A sale is debt; a return is credit: it raises the
         // credit total and lowers the balance. The undo takes it off the same columns.
         const double tutar = roundMoney(t.genelToplam);
-        if (m_r.gc == 1) {
-            db().exec(QStringLiteral("UPDATE CARKART SET CARALACAKTOP=CARALACAKTOP+:pATop,"
-                                     "CARBAKIYE=CARBAKIYE-:pBak WHERE CARKOD=:pKod "),
-                      {{QStringLiteral("pATop"), tutar},
-                       {QStringLiteral("pBak"), tutar},
-                       {QStringLiteral("pKod"), text(c.kod)}});
-        } else {
-            db().exec(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pBTop,"
-                                     "CARBAKIYE=CARBAKIYE+:pBak WHERE CARKOD=:pKod "),
-                      {{QStringLiteral("pBTop"), tutar},
-                       {QStringLiteral("pBak"), tutar},
-                       {QStringLiteral("pKod"), text(c.kod)}});
-        }
+        static const zdb::Sql kCredit(QStringLiteral("UPDATE CARKART SET CARALACAKTOP=CARALACAKTOP+:pATop,"
+                                                     "CARBAKIYE=CARBAKIYE-:pBak WHERE CARKOD=:pKod "));
+        static const zdb::Sql kDebit(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pBTop,"
+                                                    "CARBAKIYE=CARBAKIYE+:pBak WHERE CARKOD=:pKod "));
+        db().write(m_r.gc == 1 ? kCredit : kDebit, {tutar, tutar, text(c.kod)});
     }
 
     void stockVoucher() {
         const zcore::Totals &t = m_r.totals;
-        db().exec(sql::insertStkFis(), {
-                                           {QStringLiteral("pTar"), m_tar},
-                                           {QStringLiteral("pRefNo"), m_n.stk},
-                                           {QStringLiteral("pTip"), m_r.stokFisTipi},
-                                           {QStringLiteral("pGC"), m_r.gc},
-                                           {QStringLiteral("pIade"), m_r.iade},
-                                           {QStringLiteral("pCarKod"), text(m_r.customer.kod)},
-                                           {QStringLiteral("pDepo"), text(m_r.depo)},
-                                           {QStringLiteral("pFisOzKod1"), text(m_not)},
-                                           {QStringLiteral("pEvrakNo1"), evrakNo(m_n.fat)},
-                                           {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
-                                           {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
-                                           {QStringLiteral("pDovTar"), m_tar},
-                                           // The sums of the movements' values.
-                                           {QStringLiteral("pBrutTop"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pIndTop"), indirim(t)},
-                                           {QStringLiteral("pKdvMat"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pKdvTop"), roundMoney(t.kdvToplam)},
-                                           {QStringLiteral("pGenTop"), roundMoney(t.genelToplam)},
-                                           {QStringLiteral("pOTop"), roundMoney(t.genelToplam)},
-                                       });
+        static const zdb::Sql kStkFis(sql::insertStkFis());
+        db().write(kStkFis, {m_tar,
+                   m_n.stk,
+                   m_r.stokFisTipi,
+                   m_r.gc,
+                   m_r.iade,
+                   text(m_r.customer.kod),
+                   text(m_r.depo),
+                   text(m_not),
+                   evrakNo(m_n.fat),
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   m_tar,
+                   roundMoney(t.netToplam),
+                   indirim(t),
+                   roundMoney(t.netToplam),
+                   roundMoney(t.kdvToplam),
+                   roundMoney(t.genelToplam),
+                   roundMoney(t.genelToplam)});
     }
 
 private:
@@ -568,9 +554,9 @@ void recordSale(const Receipt &r, qint64 fatRefNo, bool recorded) {
     static const zdb::Sql kDelete(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik"));
     static const zdb::Sql kInsert(sql::recordSale());
     if (recorded) {
-        db().exec(kDelete, {r.kimlik});
+        db().write(kDelete, {r.kimlik});
     }
-    db().exec(kInsert, {r.kimlik, fatRefNo, r.belgeTipi, r.yazarKasa ? 1 : 0});
+    db().write(kInsert, {r.kimlik, fatRefNo, r.belgeTipi, r.yazarKasa ? 1 : 0});
 }
 
 // The invoice a receipt identity was posted as, while that invoice is in the ERP.
@@ -1129,7 +1115,7 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
         w.stockVoucher();
         // The counters: the next free number of each module.
         static const zdb::Sql kCounters(sql::counters());
-        db().exec(kCounters, {n.stk + 1});
+        db().write(kCounters, {n.stk + 1});
         if (!receipt.kimlik.isEmpty()) {
             recordSale(receipt, n.fat, recorded);
         }
