@@ -1,13 +1,15 @@
 // gen_large_db: builds an embedded ERP the size of a large shop for the benchmarks.
 //
-//   gen_large_db <folder> [--products N] [--movements M]
+//   gen_large_db <folder> [--products N] [--movements M] [--receipts R]
 //
 // Writes <folder>/VODIR_EZUZ_2020.sqlite (company) and <folder>/VIRIZ_ODOZIZE8.sqlite
 // (master) with the program's own schema and demo shop, then adds N products (default
 // 1 000 000) with barcodes (1 % of them weighed "27" products, every tenth with a second
 // barcode, every fiftieth with a case barcode) and four prices each, and M stock
 // movements (default 5 000 000) in vouchers of 20 lines over three warehouses, with the
-// balances (STKKART, DEPSTKKART, STKMIZDEGER) that those movements add up to.
+// balances (STKKART, DEPSTKKART, STKMIZDEGER) that those movements add up to; then a sales
+// history of R receipts (default 10 000) over the last 30 days, posted by the till's own
+// posting.
 //
 // The bulk tables are loaded without their indexes, which the schema script then builds
 // in one pass each, and the stock balance table (STKHARBAKIYE) is summed from the
