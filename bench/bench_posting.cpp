@@ -247,8 +247,8 @@ struct PlainReceipt {
 PlainReceipt plain(const zposting::Receipt &r) {
     PlainReceipt p;
     for (const zcore::SaleLine &l : r.lines) {
-        p.lines.push_back({l.kod.toStdString(), l.aciklama.toStdString(), l.birim.toStdString(), l.miktar, l.fiyat,
-                           l.kdv, l.isk, l.kdvTutar, l.iskTutar, l.kampanyaTutar, l.matrah});
+        p.lines.push_back({l.kod.toStdString(), l.aciklama.toStdString(), l.birim.toStdString(), l.miktar,
+                           l.fiyat, l.kdv, l.isk, l.kdvTutar, l.iskTutar, l.kampanyaTutar, l.matrah});
     }
     p.net = r.totals.netToplam;
     p.indirim = r.totals.iskontoToplam + r.totals.kampanya;
@@ -281,18 +281,48 @@ double money(double v) {
 }
 
 // The line fields of the multi-row statements, by the parameter's name (":pX_<row>").
-enum Field { fTar, fRefNo, fTip, fGC, fIade, fCarKod, fHarSira, fStkKod, fStkCins, fStkBirim, fDepo, fMiktar,
-             fFiyat, fTutar, fOzAcik, fKdv, fInd1, fIndTut1, fTopInd, fKdvMatrah, fKdvTut, fTopTutar, fNetTutar,
-             fNetFiyat, fMaliyet, fOtvMatrah };
+enum Field {
+    fTar,
+    fRefNo,
+    fTip,
+    fGC,
+    fIade,
+    fCarKod,
+    fHarSira,
+    fStkKod,
+    fStkCins,
+    fStkBirim,
+    fDepo,
+    fMiktar,
+    fFiyat,
+    fTutar,
+    fOzAcik,
+    fKdv,
+    fInd1,
+    fIndTut1,
+    fTopInd,
+    fKdvMatrah,
+    fKdvTut,
+    fTopTutar,
+    fNetTutar,
+    fNetFiyat,
+    fMaliyet,
+    fOtvMatrah
+};
 Field fieldOf(const std::string &name) {
-    static const std::pair<const char *, Field> f[] = {
-        {"pTar", fTar},         {"pRefNo", fRefNo},       {"pTip", fTip},           {"pGC", fGC},
-        {"pIade", fIade},       {"pCarKod", fCarKod},     {"pHarSira", fHarSira},   {"pStkKod", fStkKod},
-        {"pStkCins", fStkCins}, {"pStkBirim", fStkBirim}, {"pDepo", fDepo},         {"pMiktar", fMiktar},
-        {"pFiyat", fFiyat},     {"pTutar", fTutar},       {"pOzAcik", fOzAcik},     {"pKdv", fKdv},
-        {"pInd1", fInd1},       {"pIndTut1", fIndTut1},   {"pTopInd", fTopInd},     {"pKdvMatrah", fKdvMatrah},
-        {"pKdvTut", fKdvTut},   {"pTopTutar", fTopTutar}, {"pNetTutar", fNetTutar}, {"pNetFiyat", fNetFiyat},
-        {"pMaliyet", fMaliyet}, {"pOtvMatrah", fOtvMatrah}};
+    static const std::pair<const char *, Field> f[] = {{"pTar", fTar},           {"pRefNo", fRefNo},
+                                                       {"pTip", fTip},           {"pGC", fGC},
+                                                       {"pIade", fIade},         {"pCarKod", fCarKod},
+                                                       {"pHarSira", fHarSira},   {"pStkKod", fStkKod},
+                                                       {"pStkCins", fStkCins},   {"pStkBirim", fStkBirim},
+                                                       {"pDepo", fDepo},         {"pMiktar", fMiktar},
+                                                       {"pFiyat", fFiyat},       {"pTutar", fTutar},
+                                                       {"pOzAcik", fOzAcik},     {"pKdv", fKdv},
+                                                       {"pInd1", fInd1},         {"pIndTut1", fIndTut1},
+                                                       {"pTopInd", fTopInd},     {"pKdvMatrah", fKdvMatrah},
+                                                       {"pKdvTut", fKdvTut},     {"pTopTutar", fTopTutar},
+                                                       {"pNetTutar", fNetTutar}, {"pNetFiyat", fNetFiyat},
+                                                       {"pMaliyet", fMaliyet},   {"pOtvMatrah", fOtvMatrah}};
     for (const auto &[n, v] : f) {
         if (name == n) {
             return v;
@@ -314,28 +344,29 @@ public:
         m_begin = Stmt(m_db, "BEGIN IMMEDIATE");
         m_commit = Stmt(m_db, "COMMIT");
         m_numbers = Named(m_db, rendered(nextNumbers()), {"pKimlik"});
-        m_fatFis = Named(m_db, rendered(insertFatFis()),
-                         {"pTar",      "pRefNo",    "pTip",      "pGC",       "pStkRefNo", "pCarRefNo", "pIade",
-                          "pDepo",     "pSatKod",   "pCarKod",   "pCarUnv",   "pAdr1",     "pAdr2",     "pAdr3",
-                          "pPostaKod", "pUlke",     "pSehir",    "pIlce",     "pVD",       "pVN",       "pSaat",
-                          "pEvrakNo1", "pEvrakNo2", "pEvrakNo3", "pFisOzKod1", "pFisOzKod2", "pHazKod", "pHazTar",
-                          "pHazNot",   "pKontKod",  "pKontTar",  "pKontNot",  "pOnayKod",  "pOnayTar",  "pOnayNot",
-                          "pMalTop",   "pIndTop",   "pBrutTop",  "pKdvMat",   "pKdvTop",   "pAraTop",   "pFatTut",
-                          "pDovTar",   "pFatOTut",  "pKimNo"});
+        m_fatFis =
+            Named(m_db, rendered(insertFatFis()),
+                  {"pTar",      "pRefNo",    "pTip",      "pGC",        "pStkRefNo",  "pCarRefNo", "pIade",
+                   "pDepo",     "pSatKod",   "pCarKod",   "pCarUnv",    "pAdr1",      "pAdr2",     "pAdr3",
+                   "pPostaKod", "pUlke",     "pSehir",    "pIlce",      "pVD",        "pVN",       "pSaat",
+                   "pEvrakNo1", "pEvrakNo2", "pEvrakNo3", "pFisOzKod1", "pFisOzKod2", "pHazKod",   "pHazTar",
+                   "pHazNot",   "pKontKod",  "pKontTar",  "pKontNot",   "pOnayKod",   "pOnayTar",  "pOnayNot",
+                   "pMalTop",   "pIndTop",   "pBrutTop",  "pKdvMat",    "pKdvTop",    "pAraTop",   "pFatTut",
+                   "pDovTar",   "pFatOTut",  "pKimNo"});
         m_carFis = Named(m_db, rendered(insertCarFis()),
-                         {"pTar", "pRefNo", "pTip", "pCarKod", "pCarUnv", "pEvrakNo1", "pEvrakNo2", "pEvrakNo3",
-                          "pDovTar", "pBorc", "pAlacak", "pIsyeri"});
+                         {"pTar", "pRefNo", "pTip", "pCarKod", "pCarUnv", "pEvrakNo1", "pEvrakNo2",
+                          "pEvrakNo3", "pDovTar", "pBorc", "pAlacak", "pIsyeri"});
         m_carHar = Named(m_db, rendered(insertCarHar()),
-                         {"pTar", "pRefNo", "pTip", "pCarKod", "pCarUnv", "pEvrakNo1", "pAcik", "pGC", "pTutar",
-                          "pKdvTut", "pKalan"});
+                         {"pTar", "pRefNo", "pTip", "pCarKod", "pCarUnv", "pEvrakNo1", "pAcik", "pGC",
+                          "pTutar", "pKdvTut", "pKalan"});
         m_carKart = Named(m_db,
                           rendered(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pBTop,"
                                                   "CARBAKIYE=CARBAKIYE+:pBak WHERE CARKOD=:pKod ")),
                           {"pBTop", "pBak", "pKod"});
         m_stkFis = Named(m_db, rendered(insertStkFis()),
-                         {"pTar", "pRefNo", "pTip", "pGC", "pIade", "pCarKod", "pDepo", "pFisOzKod1", "pEvrakNo1",
-                          "pEvrakNo2", "pEvrakNo3", "pDovTar", "pBrutTop", "pIndTop", "pKdvMat", "pKdvTop",
-                          "pGenTop", "pOTop"});
+                         {"pTar", "pRefNo", "pTip", "pGC", "pIade", "pCarKod", "pDepo", "pFisOzKod1",
+                          "pEvrakNo1", "pEvrakNo2", "pEvrakNo3", "pDovTar", "pBrutTop", "pIndTop", "pKdvMat",
+                          "pKdvTop", "pGenTop", "pOTop"});
         m_counters = Named(m_db, rendered(counters()), {"pStkRefNo"});
         m_record = Named(m_db, rendered(recordSale()), {"pKimlik", "pRefNo", "pTip", "pYazarKasa"});
         m_card = Named(m_db, rendered(stockCard()), {"pYon", "pRefNo"});
@@ -344,13 +375,13 @@ public:
         m_monthOut = Named(m_db, rendered(stockMonth(true, false, false)), {"pYon", "pYil", "pAy", "pRefNo"});
         m_monthOutNew = Named(m_db, rendered(stockMonth(true, false, true)), {"pYil", "pAy", "pRefNo"});
         m_monthOutUndo = Named(m_db, rendered(stockMonth(true, true, false)), {"pYon", "pRefNo"});
-        m_undoHeader = Named(
-            m_db,
-            rendered(QStringLiteral(
-                "SELECT TOP 1 FATFISREFNO,FATFISGCFLAG,FATFISCARKOD,FATFISSTKREFNO,FATFISCARREFNO,"
-                "FATFISMUHREFNO,FATFISKASREFNO,FATFISBANREFNO,FATFISGENTOPLAM FROM FATFIS WHERE "
-                "FATFISREFNO=:pRefno AND FATFISTIPI=:pTip")),
-            {"pRefno", "pTip"});
+        m_undoHeader =
+            Named(m_db,
+                  rendered(QStringLiteral(
+                      "SELECT TOP 1 FATFISREFNO,FATFISGCFLAG,FATFISCARKOD,FATFISSTKREFNO,FATFISCARREFNO,"
+                      "FATFISMUHREFNO,FATFISKASREFNO,FATFISBANREFNO,FATFISGENTOPLAM FROM FATFIS WHERE "
+                      "FATFISREFNO=:pRefno AND FATFISTIPI=:pTip")),
+                  {"pRefno", "pTip"});
         m_undoAccount = Named(m_db,
                               rendered(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP-:pBTop,"
                                                       "CARBAKIYE=CARBAKIYE-:pBak  WHERE CARKOD=:pKod ")),
@@ -365,14 +396,18 @@ public:
             m_deletes.emplace_back(m_db, d, std::vector<const char *>{"pRefno"});
         }
         // The product lookup of a scan, knowing nothing but the barcode.
-        m_byBarcode = Stmt(m_db, "SELECT STKBARSTKKOD,STKBARFIYTIP,STKBARKATSAYI,STKBARKOD FROM STKBARKOD WHERE "
-                                 "STKBARKOD=?1");
-        m_productCard = Stmt(m_db, "SELECT STKKOD,STKCINSI,STKBIRIM,STKGENKDVNO,STKOZKOD1,STKOZKOD2,STKOZKOD3,"
-                                   "STKOZKOD4,STKOZKOD5 FROM STKKART WHERE STKKOD=?1");
-        m_balance = Stmt(m_db, "SELECT STKHARMIKTAR FROM STKHARBAKIYE WHERE STKHARSTKKOD=?1 AND STKHARANADEPO=?2 "
-                               "AND STKHARGCFLAG=?3");
+        m_byBarcode =
+            Stmt(m_db, "SELECT STKBARSTKKOD,STKBARFIYTIP,STKBARKATSAYI,STKBARKOD FROM STKBARKOD WHERE "
+                       "STKBARKOD=?1");
+        m_productCard =
+            Stmt(m_db, "SELECT STKKOD,STKCINSI,STKBIRIM,STKGENKDVNO,STKOZKOD1,STKOZKOD2,STKOZKOD3,"
+                       "STKOZKOD4,STKOZKOD5 FROM STKKART WHERE STKKOD=?1");
+        m_balance =
+            Stmt(m_db, "SELECT STKHARMIKTAR FROM STKHARBAKIYE WHERE STKHARSTKKOD=?1 AND STKHARANADEPO=?2 "
+                       "AND STKHARGCFLAG=?3");
         m_priceNo = Stmt(m_db, "SELECT STKFIYTUTAR FROM STKFIYAT WHERE STKFIYSTKKOD=?1 AND STKFIYNO=?2");
-        m_priceItem = Stmt(m_db, "SELECT STKFIYTUTAR FROM STKFIYAT WHERE STKFIYSTKKOD=?1 AND STKFIYITEMNO=?2");
+        m_priceItem =
+            Stmt(m_db, "SELECT STKFIYTUTAR FROM STKFIYAT WHERE STKFIYSTKKOD=?1 AND STKFIYITEMNO=?2");
         m_vat = Stmt(m_db, rendered(QStringLiteral(
                                "SELECT KDVKISORAN FROM VIRIZ_ODOZIZE8.dbo.KDVKISIM WHERE KDVKISNO=?1")));
         m_perStatement = zposting::sql::lineRowsPerStatement(true);
@@ -385,7 +420,8 @@ public:
     const LineStmt &lineStmt(bool fat, int rows) {
         std::unique_ptr<LineStmt> &ls = m_lines[fat][size_t(rows - 1)];
         if (!ls) {
-            ls = std::make_unique<LineStmt>(LineStmt{Stmt(m_db, rendered(zposting::sql::lineRows(fat, rows))), {}});
+            ls = std::make_unique<LineStmt>(
+                LineStmt{Stmt(m_db, rendered(zposting::sql::lineRows(fat, rows))), {}});
             const int perRow = sqlite3_bind_parameter_count(ls->st.s()) / rows;
             for (int k = 1; k <= perRow; ++k) {
                 const std::string n = sqlite3_bind_parameter_name(ls->st.s(), k) + 1;
@@ -412,13 +448,51 @@ public:
         std::strftime(tar, sizeof tar, "%Y-%m-%d", &local);
         std::strftime(saat, sizeof saat, "%H:%M", &local);
         const std::string evrak = "PER-" + std::to_string(num.fat);
-        m_fatFis.run({tar,     num.fat,          r.tip,   r.gc,    num.stk,     num.car,     r.iade,
-                      r.depo,  r.kasiyer,        r.carKod, r.carUnvan, r.adr1,  r.adr2,      r.adr3,
-                      "",      "TÜRKİYE",        r.sehir, "",      r.vd,        r.vn,        saat,
-                      evrak,   "",               "",      r.note,  r.pos,       "",          0,
-                      "",      "",               0,       "",      "",          0,           "",
-                      money(r.net), money(r.indirim), money(r.net), money(r.net), money(r.kdv), money(r.net),
-                      money(r.genel), tar,       money(r.genel), r.vn});
+        m_fatFis.run({tar,
+                      num.fat,
+                      r.tip,
+                      r.gc,
+                      num.stk,
+                      num.car,
+                      r.iade,
+                      r.depo,
+                      r.kasiyer,
+                      r.carKod,
+                      r.carUnvan,
+                      r.adr1,
+                      r.adr2,
+                      r.adr3,
+                      "",
+                      "TÜRKİYE",
+                      r.sehir,
+                      "",
+                      r.vd,
+                      r.vn,
+                      saat,
+                      evrak,
+                      "",
+                      "",
+                      r.note,
+                      r.pos,
+                      "",
+                      0,
+                      "",
+                      "",
+                      0,
+                      "",
+                      "",
+                      0,
+                      "",
+                      money(r.net),
+                      money(r.indirim),
+                      money(r.net),
+                      money(r.net),
+                      money(r.kdv),
+                      money(r.net),
+                      money(r.genel),
+                      tar,
+                      money(r.genel),
+                      r.vn});
         lines(r, num, tar);
         const int keys = distinctProducts(r);
         m_card.run({-1, num.fat});
@@ -428,13 +502,15 @@ public:
         if (m_depot.run({-1, num.fat}) != keys) {
             m_depotNew.run({-1, num.fat});
         }
-        m_carFis.run({tar, num.car, r.cariTip, r.carKod, r.carUnvan, "", "", "", tar, money(r.genel), 0, "MERKEZ"});
+        m_carFis.run(
+            {tar, num.car, r.cariTip, r.carKod, r.carUnvan, "", "", "", tar, money(r.genel), 0, "MERKEZ"});
         m_carHar.run({tar, num.car, r.cariTip, r.carKod, r.carUnvan, std::to_string(num.fat),
-                      std::to_string(num.fat) + " REF.NO LU FATURA SAT.FAT İLE", 1, money(r.genel), money(r.kdv),
-                      0});
+                      std::to_string(num.fat) + " REF.NO LU FATURA SAT.FAT İLE", 1, money(r.genel),
+                      money(r.kdv), 0});
         m_carKart.run({money(r.genel), money(r.genel), r.carKod});
         m_stkFis.run({tar, num.stk, r.stokTip, r.gc, r.iade, r.carKod, r.depo, r.note, evrak, "", "", tar,
-                      money(r.net), money(r.indirim), money(r.net), money(r.kdv), money(r.genel), money(r.genel)});
+                      money(r.net), money(r.indirim), money(r.net), money(r.kdv), money(r.genel),
+                      money(r.genel)});
         m_counters.run({num.stk + 1});
         m_record.run({r.kimlik, num.fat, r.tip, 0});
         m_commit.run();
@@ -520,28 +596,80 @@ private:
                     const double g = money(l.q * l.p), d = money(l.iskTutar + l.kampanyaTutar);
                     for (const Field f : ls.fields) {
                         switch (f) {
-                        case fTar: sqlite3_bind_text(ls.st.s(), idx, tar, -1, SQLITE_STATIC); break;
-                        case fRefNo: sqlite3_bind_int64(ls.st.s(), idx, fat ? num.fat : num.stk); break;
-                        case fTip: sqlite3_bind_int(ls.st.s(), idx, r.tip); break;
-                        case fGC: sqlite3_bind_int(ls.st.s(), idx, r.gc); break;
-                        case fIade: sqlite3_bind_int(ls.st.s(), idx, r.iade); break;
-                        case fCarKod: sqlite3_bind_text(ls.st.s(), idx, r.carKod.data(), int(r.carKod.size()), SQLITE_STATIC); break;
-                        case fHarSira: sqlite3_bind_int(ls.st.s(), idx, i + 1); break;
-                        case fStkKod: sqlite3_bind_text(ls.st.s(), idx, l.kod.data(), int(l.kod.size()), SQLITE_STATIC); break;
-                        case fStkCins: sqlite3_bind_text(ls.st.s(), idx, l.cins.data(), int(l.cins.size()), SQLITE_STATIC); break;
-                        case fStkBirim: sqlite3_bind_text(ls.st.s(), idx, l.birim.data(), int(l.birim.size()), SQLITE_STATIC); break;
-                        case fDepo: sqlite3_bind_text(ls.st.s(), idx, r.depo.data(), int(r.depo.size()), SQLITE_STATIC); break;
-                        case fMiktar: sqlite3_bind_double(ls.st.s(), idx, l.q); break;
-                        case fFiyat: sqlite3_bind_double(ls.st.s(), idx, l.p); break;
-                        case fTutar: case fTopTutar: case fNetTutar: case fOtvMatrah: sqlite3_bind_double(ls.st.s(), idx, g); break;
-                        case fOzAcik: sqlite3_bind_text(ls.st.s(), idx, r.pos.data(), int(r.pos.size()), SQLITE_STATIC); break;
-                        case fKdv: sqlite3_bind_double(ls.st.s(), idx, l.kdv); break;
-                        case fInd1: sqlite3_bind_double(ls.st.s(), idx, l.isk); break;
-                        case fIndTut1: case fTopInd: sqlite3_bind_double(ls.st.s(), idx, d); break;
-                        case fKdvMatrah: sqlite3_bind_double(ls.st.s(), idx, money(l.matrah)); break;
-                        case fKdvTut: sqlite3_bind_double(ls.st.s(), idx, money(l.kdvTutar)); break;
-                        case fNetFiyat: sqlite3_bind_double(ls.st.s(), idx, l.p); break;
-                        case fMaliyet: sqlite3_bind_double(ls.st.s(), idx, money(l.p - d)); break;
+                        case fTar:
+                            sqlite3_bind_text(ls.st.s(), idx, tar, -1, SQLITE_STATIC);
+                            break;
+                        case fRefNo:
+                            sqlite3_bind_int64(ls.st.s(), idx, fat ? num.fat : num.stk);
+                            break;
+                        case fTip:
+                            sqlite3_bind_int(ls.st.s(), idx, r.tip);
+                            break;
+                        case fGC:
+                            sqlite3_bind_int(ls.st.s(), idx, r.gc);
+                            break;
+                        case fIade:
+                            sqlite3_bind_int(ls.st.s(), idx, r.iade);
+                            break;
+                        case fCarKod:
+                            sqlite3_bind_text(ls.st.s(), idx, r.carKod.data(), int(r.carKod.size()),
+                                              SQLITE_STATIC);
+                            break;
+                        case fHarSira:
+                            sqlite3_bind_int(ls.st.s(), idx, i + 1);
+                            break;
+                        case fStkKod:
+                            sqlite3_bind_text(ls.st.s(), idx, l.kod.data(), int(l.kod.size()), SQLITE_STATIC);
+                            break;
+                        case fStkCins:
+                            sqlite3_bind_text(ls.st.s(), idx, l.cins.data(), int(l.cins.size()),
+                                              SQLITE_STATIC);
+                            break;
+                        case fStkBirim:
+                            sqlite3_bind_text(ls.st.s(), idx, l.birim.data(), int(l.birim.size()),
+                                              SQLITE_STATIC);
+                            break;
+                        case fDepo:
+                            sqlite3_bind_text(ls.st.s(), idx, r.depo.data(), int(r.depo.size()),
+                                              SQLITE_STATIC);
+                            break;
+                        case fMiktar:
+                            sqlite3_bind_double(ls.st.s(), idx, l.q);
+                            break;
+                        case fFiyat:
+                            sqlite3_bind_double(ls.st.s(), idx, l.p);
+                            break;
+                        case fTutar:
+                        case fTopTutar:
+                        case fNetTutar:
+                        case fOtvMatrah:
+                            sqlite3_bind_double(ls.st.s(), idx, g);
+                            break;
+                        case fOzAcik:
+                            sqlite3_bind_text(ls.st.s(), idx, r.pos.data(), int(r.pos.size()), SQLITE_STATIC);
+                            break;
+                        case fKdv:
+                            sqlite3_bind_double(ls.st.s(), idx, l.kdv);
+                            break;
+                        case fInd1:
+                            sqlite3_bind_double(ls.st.s(), idx, l.isk);
+                            break;
+                        case fIndTut1:
+                        case fTopInd:
+                            sqlite3_bind_double(ls.st.s(), idx, d);
+                            break;
+                        case fKdvMatrah:
+                            sqlite3_bind_double(ls.st.s(), idx, money(l.matrah));
+                            break;
+                        case fKdvTut:
+                            sqlite3_bind_double(ls.st.s(), idx, money(l.kdvTutar));
+                            break;
+                        case fNetFiyat:
+                            sqlite3_bind_double(ls.st.s(), idx, l.p);
+                            break;
+                        case fMaliyet:
+                            sqlite3_bind_double(ls.st.s(), idx, money(l.p - d));
+                            break;
                         }
                         ++idx;
                     }
@@ -597,11 +725,12 @@ void report(benchmark::State &state, const char *what, const Samples &till, cons
     state.counters["floor_p50_ms"] = fw.p50;
     state.counters["floor_cpu_p50_ms"] = fc.p50;
     state.counters["cpu_ratio"] = fc.p50 > 0 ? tc.p50 / fc.p50 : 0;
-    std::fprintf(stderr,
-                 "| %s | %zu | %.3f / %.3f / %.3f | %.3f / %.3f / %.3f | %.3f / %.3f / %.3f | %.3f / %.3f / %.3f | "
-                 "%.2f× |\n",
-                 what, till.wall.size(), tw.p50, tw.p99, tw.max, tc.p50, tc.p99, tc.max, fw.p50, fw.p99, fw.max,
-                 fc.p50, stats(floor.cpu).p99, fc.max, fc.p50 > 0 ? tc.p50 / fc.p50 : 0);
+    std::fprintf(
+        stderr,
+        "| %s | %zu | %.3f / %.3f / %.3f | %.3f / %.3f / %.3f | %.3f / %.3f / %.3f | %.3f / %.3f / %.3f | "
+        "%.2f× |\n",
+        what, till.wall.size(), tw.p50, tw.p99, tw.max, tc.p50, tc.p99, tc.max, fw.p50, fw.p99, fw.max,
+        fc.p50, stats(floor.cpu).p99, fc.max, fc.p50 > 0 ? tc.p50 / fc.p50 : 0);
 }
 
 void checkpoint() {
@@ -711,8 +840,10 @@ BENCHMARK(BM_ScanLookup)->Iterations(4000)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    std::fprintf(stderr, "| operation | n | till wall p50 / p99 / max ms | till CPU p50 / p99 / max ms | floor wall p50 / "
-                         "p99 / max ms | floor CPU p50 / p99 / max ms | CPU ratio p50 |\n|---|---|---|---|---|---|---|\n");
+    std::fprintf(
+        stderr,
+        "| operation | n | till wall p50 / p99 / max ms | till CPU p50 / p99 / max ms | floor wall p50 / "
+        "p99 / max ms | floor CPU p50 / p99 / max ms | CPU ratio p50 |\n|---|---|---|---|---|---|---|\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -14,9 +14,9 @@
 // The bulk tables are loaded without their indexes, which the schema script then builds
 // in one pass each, and the stock balance table (STKHARBAKIYE) is summed from the
 // movements once at the end; journal and sync are off while loading. Deterministic.
+#include "Database.h"
 #include "DemoData.h"
 #include "ErpSchema.h"
-#include "Database.h"
 #include "Posting.h"
 
 #include <QCommandLineParser>
@@ -316,7 +316,8 @@ void addSalesHistory(const QString &companyFile, const QString &masterFile, int 
     if (receipts == 0) {
         return;
     }
-    zdb::openEmbeddedErp(zdb::Database::connectionName(), companyFile, masterFile, QLatin1String(kMaster), false);
+    zdb::openEmbeddedErp(zdb::Database::connectionName(), companyFile, masterFile, QLatin1String(kMaster),
+                         false);
     zdb::Database &zd = zdb::Database::instance();
     zd.adoptConnection(zdb::Engine::SQLite, QLatin1String(kMaster));
     zd.exec(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -330,8 +331,9 @@ void addSalesHistory(const QString &companyFile, const QString &masterFile, int 
         zposting::Receipt rc = iade ? zposting::Receipt::salesReturn(4) : zposting::Receipt::sale(11);
         const int lines = 1 + int(mix(h) % 9);
         for (int l = 0; l < lines; ++l) {
-            QSqlQuery q = zd.exec(QStringLiteral("SELECT STKKOD,STKCINSI,STKBIRIM FROM STKKART WHERE rowid=:pRow"),
-                                  {{QStringLiteral("pRow"), qint64(1 + mix(h + l) % quint64(maxRow))}});
+            QSqlQuery q =
+                zd.exec(QStringLiteral("SELECT STKKOD,STKCINSI,STKBIRIM FROM STKKART WHERE rowid=:pRow"),
+                        {{QStringLiteral("pRow"), qint64(1 + mix(h + l) % quint64(maxRow))}});
             if (!q.next()) {
                 continue;
             }
@@ -352,7 +354,8 @@ void addSalesHistory(const QString &companyFile, const QString &masterFile, int 
         rc.depo = QString::fromUtf8(kDepots[0]);
         rc.kasiyer = r % 2 ? QStringLiteral("KASIYER2") : QStringLiteral("KASIYER1");
         rc.posHesap = r % 5 == 0 ? QStringLiteral("POS ANA BANKA") : QString();
-        rc.zaman = QDateTime(today.addDays(-29 + r * 30 / receipts), QTime(8, 0).addSecs(int(h % (13 * 3600))));
+        rc.zaman =
+            QDateTime(today.addDays(-29 + r * 30 / receipts), QTime(8, 0).addSecs(int(h % (13 * 3600))));
         zposting::postReceipt(rc);
     }
     zd.checkpointNow();
