@@ -7,6 +7,7 @@
 
 #include <QSqlRecord>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <map>
@@ -38,25 +39,59 @@ QVariant text(const QString &s) {
     return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
 }
 
-// "INSERT INTO T ([A],[B],...) VALUES (v1,v2,...);" with the values given in column
-// order. The counts are checked once, by the golden tests and by every posting.
-QString insertStatement(const char *table, std::span<const char *const> columns,
-                        std::span<const char *const> values) {
-    Q_ASSERT(values.size() == columns.size());
+// One value of an INSERT, given by the column it goes into: a bound ":pName" or an SQL
+// constant.
+struct ColumnValue {
+    const char *column;
+    const char *value;
+};
+using ColumnValues = std::vector<ColumnValue>;
+
+// "INSERT INTO T ([A],[B],...) VALUES (v1,v2,...);" in the table's column order. Every
+// column of the table is given exactly once; a missing, repeated or unknown column is a
+// programming fault and stops the program at the first use of the statement.
+QString insertStatement(const char *table, std::span<const char *const> columns, const ColumnValues &values) {
     QString v;
-    for (const char *x : values) {
+    for (const char *column : columns) {
+        const auto isColumn = [column](const ColumnValue &x) { return qstrcmp(x.column, column) == 0; };
+        const auto found = std::find_if(values.begin(), values.end(), isColumn);
+        if (found == values.end() || std::count_if(values.begin(), values.end(), isColumn) != 1) {
+            qFatal("%s: value of column %s missing or repeated", table, column);
+        }
         if (!v.isEmpty()) {
             v += QLatin1Char(',');
         }
-        v += QLatin1String(x);
+        v += QLatin1String(found->value);
+    }
+    if (values.size() != columns.size()) {
+        qFatal("%s: a value names a column the table does not have", table);
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
         .arg(QLatin1String(table), zdb::columns::bracketList(columns), v);
 }
 
-QString insertStatement(const char *table, std::span<const char *const> columns,
-                        std::initializer_list<const char *> values) {
-    return insertStatement(table, columns, std::span<const char *const>(values.begin(), values.size()));
+// The values with some columns given other values.
+ColumnValues withValues(ColumnValues values, std::initializer_list<ColumnValue> changes) {
+    for (const ColumnValue &c : changes) {
+        const auto x = std::find_if(values.begin(), values.end(),
+                                    [&c](const ColumnValue &v) { return qstrcmp(v.column, c.column) == 0; });
+        if (x == values.end()) {
+            qFatal("no column %s to give a value", c.column);
+        }
+        x->value = c.value;
+    }
+    return values;
+}
+
+// The values in the table's column order (as insertStatement writes them).
+std::vector<const char *> inColumnOrder(std::span<const char *const> columns, const ColumnValues &values) {
+    std::vector<const char *> out;
+    for (const char *column : columns) {
+        const auto found = std::find_if(values.begin(), values.end(),
+                                        [column](const ColumnValue &x) { return qstrcmp(x.column, column) == 0; });
+        out.push_back(found == values.end() ? "NULL" : found->value);
+    }
+    return out;
 }
 
 // Reads of the highest number. UPDLOCK, HOLDLOCK keep the range up to the end of the
@@ -543,20 +578,33 @@ void undo(const Pending &p) {
         db().exec(QString::fromLatin1(d.sql), {{QStringLiteral("pRefno"), d.ref}});
     }
     // The receipt is no longer posted: a journal that still holds it may post it again.
+    db().exec(QStringLiteral("DELETE FROM ZADORUVO_ODEME WHERE KIMLIK IN (SELECT KIMLIK FROM ZADORUVO_SATIS "
+                             "WHERE FATREFNO=:pRefno)"),
+              {{QStringLiteral("pRefno"), fatRef}});
     db().exec(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE FATREFNO=:pRefno"),
               {{QStringLiteral("pRefno"), fatRef}});
 }
 
 // The journal's identity of the receipt and the invoice it became, in the posting's
 // transaction: both are there after a crash, or neither.
-// recorded: the identity had a row before this posting (else there is none to delete).
+// recorded: the identity had rows before this posting (else there are none to delete).
 void recordSale(const Receipt &r, qint64 fatRefNo, bool recorded) {
     static const zdb::Sql kDelete(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik"));
     static const zdb::Sql kInsert(sql::recordSale());
+    static const zdb::Sql kDeletePayments(QStringLiteral("DELETE FROM ZADORUVO_ODEME WHERE KIMLIK=:pKimlik"));
+    static const zdb::Sql kPayment(
+        QStringLiteral("INSERT INTO ZADORUVO_ODEME (KIMLIK,SIRA,VARDIYANO,KASIYER,TUR,POSHESAP,TUTAR,IADE) "
+                       "VALUES (:pKimlik,:pSira,:pVardiya,:pKasiyer,:pTur,:pPos,:pTutar,:pIade)"));
     if (recorded) {
         db().write(kDelete, {r.kimlik});
+        db().write(kDeletePayments, {r.kimlik});
     }
     db().write(kInsert, {r.kimlik, fatRefNo, r.belgeTipi, r.yazarKasa ? 1 : 0});
+    for (qsizetype i = 0; i < r.odemeler.size(); ++i) {
+        const Receipt::Payment &p = r.odemeler.at(i);
+        db().write(kPayment,
+                   {r.kimlik, i + 1, r.vardiyaNo, text(r.kasiyer), p.tur, text(p.posHesap), p.tutar, r.iade ? 1 : 0});
+    }
 }
 
 // The invoice a receipt identity was posted as, while that invoice is in the ERP.
@@ -640,24 +688,111 @@ QString cariHareketAciklama(qint64 fatRefNo) {
 }
 
 namespace sql {
-// The invoice header's values in column order, as the checkout writes them.
-static std::vector<const char *> fatFisValues() {
-    return {
-        ":pTar",      ":pRefNo",    ":pTip",      ":pGC",       "1",          "0",           "3",
-        ":pStkRefNo", ":pCarRefNo", "0",          "0",          "0",          "0",           "0",
-        "0",          "0",          ":pIade",     "1",          "0",          ":pDepo",      "''",
-        "''",         ":pSatKod",   "''",         ":pCarKod",   ":pCarUnv",   "1",           ":pAdr1",
-        ":pAdr2",     ":pAdr3",     ":pPostaKod", ":pUlke",     ":pSehir",    ":pIlce",      ":pVD",
-        ":pVN",       ":pSaat",     ":pEvrakNo1", ":pEvrakNo2", ":pEvrakNo3", ":pFisOzKod1", ":pFisOzKod2",
-        "'POS'",      "''",         "''",         "'POS'",      ":pHazKod",   ":pHazTar",    ":pHazNot",
-        ":pKontKod",  ":pKontTar",  ":pKontNot",  ":pOnayKod",  ":pOnayTar",  ":pOnayNot",   "18",
-        ":pMalTop",   "0",          "0",          "0",          ":pIndTop",   "0",           "0",
-        ":pBrutTop",  ":pKdvMat",   ":pKdvTop",   ":pAraTop",   "0",          "0",           ":pFatTut",
-        "0",          ":pDovTar",   "''",         "''",         "0",          "0",           "0",
-        "0",          "1",          "'MERKEZ'",   "0",          "0",          "0",           ":pFatOTut",
-        ":pKimNo",    "''",         "0",          "0",          "0",          "''",          "0",
-        "''",         "''",         "0",          "0",          "0",          "0",           "''",
-        "''",         "''"};
+// The invoice header's values, as the checkout writes them.
+static const ColumnValues &fatFisValues() {
+    static const ColumnValues v = {
+        {"FATFISTAR",            ":pTar"},
+        {"FATFISREFNO",          ":pRefNo"},
+        {"FATFISTIPI",           ":pTip"},
+        {"FATFISGCFLAG",         ":pGC"},
+        {"FATFISKAYONC",         "1"},
+        {"FATFISIPTALFLAG",      "0"},
+        {"FATFISKAYNAK",         "3"},
+        {"FATFISSTKREFNO",       ":pStkRefNo"},
+        {"FATFISCARREFNO",       ":pCarRefNo"},
+        {"FATFISMUHREFNO",       "0"},
+        {"FATFISKASREFNO",       "0"},
+        {"FATFISBANREFNO",       "0"},
+        {"FATFISKAPFLAG",        "0"},
+        {"FATFISBASFLAG",        "0"},
+        {"FATFISOZELFIS",        "0"},
+        {"FATFISDEPOFLAG",       "0"},
+        {"FATFISIADEFLAG",       ":pIade"},
+        {"FATFISKDVDAHILFLAG",   "1"},
+        {"FATFISTEVKIFATFLAG",   "0"},
+        {"FATFISANADEPO",        ":pDepo"},
+        {"FATFISPARTIKOD",       "''"},
+        {"FATFISODEMEKOD",       "''"},
+        {"FATFISSATKOD",         ":pSatKod"},
+        {"FATFISMASMER",         "''"},
+        {"FATFISCARKOD",         ":pCarKod"},
+        {"FATFISCARUNVAN",       ":pCarUnv"},
+        {"FATFISADRESNO",        "1"},
+        {"FATFISADRES1",         ":pAdr1"},
+        {"FATFISADRES2",         ":pAdr2"},
+        {"FATFISADRES3",         ":pAdr3"},
+        {"FATFISPOSTAKOD",       ":pPostaKod"},
+        {"FATFISULKE",           ":pUlke"},
+        {"FATFISIL",             ":pSehir"},
+        {"FATFISILCE",           ":pIlce"},
+        {"FATFISVERDAIRE",       ":pVD"},
+        {"FATFISVERHESNO",       ":pVN"},
+        {"FATFISSAAT",           ":pSaat"},
+        {"FATFISEVRAKNO1",       ":pEvrakNo1"},
+        {"FATFISEVRAKNO2",       ":pEvrakNo2"},
+        {"FATFISEVRAKNO3",       ":pEvrakNo3"},
+        {"FATFISOZKOD1",         ":pFisOzKod1"},
+        {"FATFISOZKOD2",         ":pFisOzKod2"},
+        {"FATFISOZKOD3",         "'POS'"},
+        {"FATFISACIKLAMA1",      "''"},
+        {"FATFISACIKLAMA2",      "''"},
+        {"FATFISACIKLAMA3",      "'POS'"},
+        {"FATFISHAZKOD",         ":pHazKod"},
+        {"FATFISHAZTAR",         ":pHazTar"},
+        {"FATFISHAZNOT",         ":pHazNot"},
+        {"FATFISKONTKOD",        ":pKontKod"},
+        {"FATFISKONTTAR",        ":pKontTar"},
+        {"FATFISKONTNOT",        ":pKontNot"},
+        {"FATFISONAYKOD",        ":pOnayKod"},
+        {"FATFISONAYTAR",        ":pOnayTar"},
+        {"FATFISONAYNOT",        ":pOnayNot"},
+        {"FATFISKDVORANI",       "18"},
+        {"FATFISMALTOP",         ":pMalTop"},
+        {"FATFISKALINDYTOP",     "0"},
+        {"FATFISKALINDTTOP",     "0"},
+        {"FATFISSATINDTOP",      "0"},
+        {"FATFISGENINDTOP",      ":pIndTop"},
+        {"FATFISSATMASTOP",      "0"},
+        {"FATFISGENMASTOP",      "0"},
+        {"FATFISBRUTTOPLAM",     ":pBrutTop"},
+        {"FATFISKDVMATRAHI",     ":pKdvMat"},
+        {"FATFISKDVTUTARI",      ":pKdvTop"},
+        {"FATFISARATOPLAM",      ":pAraTop"},
+        {"FATFISKDVALTIINDTOP",  "0"},
+        {"FATFISKDVALTIEKTOP",   "0"},
+        {"FATFISGENTOPLAM",      ":pFatTut"},
+        {"FATFISTEVTUTAR",       "0"},
+        {"FATFISDOVTAR",         ":pDovTar"},
+        {"FATFISDOVKOD",         "''"},
+        {"FATFISDOVTUR",         "''"},
+        {"FATFISDOVKUR",         "0"},
+        {"FATFISGENDOVTOP",      "0"},
+        {"FATFISTEVNO",          "0"},
+        {"FATFISTEVORAN",        "0"},
+        {"FATFISSEVNO",          "1"},
+        {"FATFISISYKOD",         "'MERKEZ'"},
+        {"FATFISOTVFLAG",        "0"},
+        {"FATFISOTVKDVBLOKAJ",   "0"},
+        {"FATFISTOPOTV",         "0"},
+        {"FATFISTOPOTUT",        ":pFatOTut"},
+        {"FATFISTCKIMLIKNO",     ":pKimNo"},
+        {"FATFISKSYKOD",         "''"},
+        {"FATFISVADETAR",        "0"},
+        {"FATFISKDVVADETAR",     "0"},
+        {"FATFISIRSTAR",         "0"},
+        {"FATFISIRSNO",          "''"},
+        {"FATFISTRNTAR",         "0"},
+        {"FATFISTRNREFNO",       "''"},
+        {"FATFISTRNTIPI",        "''"},
+        {"FATFISEFATFLAG",       "0"},
+        {"FATFISEKVERGIINDTOP",  "0"},
+        {"FATFISEKVERGIILVTOP",  "0"},
+        {"FATFISEKVERGITOP",     "0"},
+        {"FATFISDISTIP",         "''"},
+        {"FATFISDISKOD",         "''"},
+        {"FATFISKASKOD",         "''"},
+    };
+    return v;
 }
 
 QString insertFatFis() {
@@ -669,227 +804,278 @@ QString insertFatFisFromRetailLines() {
     static const QString s = [] {
         // The same header without a return flag, a general discount or the POS marks:
         // the invoice is made in the back office from lines already paid at the till.
-        std::vector<const char *> v = fatFisValues();
-        v[16] = "0";  // FATFISIADEFLAG
-        v[42] = "''"; // FATFISOZKOD3
-        v[45] = "''"; // FATFISACIKLAMA3
-        v[60] = "0";  // FATFISGENINDTOP
-        return insertStatement("FATFIS", zdb::columns::FATFIS, v);
+        return insertStatement("FATFIS", zdb::columns::FATFIS,
+                               withValues(fatFisValues(), {{"FATFISIADEFLAG", "0"},
+                                                           {"FATFISOZKOD3", "''"},
+                                                           {"FATFISACIKLAMA3", "''"},
+                                                           {"FATFISGENINDTOP", "0"}}));
     }();
     return s;
 }
 
-const std::vector<const char *> &fatHarValues() {
-    static const std::vector<const char *> v = {":pTar",
-                                              ":pRefNo",
-                                              ":pTip",
-                                              ":pGC",
-                                              "1",
-                                              "0",
-                                              "3",
-                                              ":pIade",
-                                              ":pCarKod",
-                                              ":pHarSira",
-                                              "1",
-                                              ":pStkKod",
-                                              ":pStkCins",
-                                              ":pStkBirim",
-                                              ":pDepo",
-                                              ":pBarkod",
-                                              "''",
-                                              "''",
-                                              ":pMiktar",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "''",
-                                              ":pFiyat",
-                                              ":pTutar",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "''",
-                                              ":pOzAcik",
-                                              ":pKdv",
-                                              ":pInd1",
-                                              ":pInd2",
-                                              ":pInd3",
-                                              ":pInd4",
-                                              ":pInd5",
-                                              ":pIndTut1",
-                                              ":pIndTut2",
-                                              ":pIndTut3",
-                                              ":pIndTut4",
-                                              ":pIndTut5",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              ":pTopInd",
-                                              ":pKdvMatrah",
-                                              ":pKdvTut",
-                                              ":pTopTutar",
-                                              "'1900-01-01'",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              ":pNetTutar",
-                                              ":pNetFiyat",
-                                              ":pMaliyet",
-                                              ":pOtvMatrah",
-                                              ":pOtvOran",
-                                              "0",
-                                              "0",
-                                              ":pOtvTut",
-                                              "''",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "''",
-                                              "0",
-                                              "0"};
+static const ColumnValues &fatHarColumns() {
+    static const ColumnValues v = {
+                            {"FATHARTAR",        ":pTar"},
+                            {"FATHARREFNO",      ":pRefNo"},
+                            {"FATHARTIPI",       ":pTip"},
+                            {"FATHARGCFLAG",     ":pGC"},
+                            {"FATHARKAYONC",     "1"},
+                            {"FATHARIPTALFLAG",  "0"},
+                            {"FATHARKAYNAK",     "3"},
+                            {"FATHARIADE",       ":pIade"},
+                            {"FATHARCARKOD",     ":pCarKod"},
+                            {"FATHARSIRANO",     ":pHarSira"},
+                            {"FATHARKODTIP",     "1"},
+                            {"FATHARSTKKOD",     ":pStkKod"},
+                            {"FATHARSTKCINS",    ":pStkCins"},
+                            {"FATHARSTKBRM",     ":pStkBirim"},
+                            {"FATHARDEPOKOD",    ":pDepo"},
+                            {"FATHARBARKOD",     ":pBarkod"},
+                            {"FATHAROZDESKOD",   "''"},
+                            {"FATHARBENZERKOD",  "''"},
+                            {"FATHARMIKTAR",     ":pMiktar"},
+                            {"FATHARMIKTAR2",    "0"},
+                            {"FATHARMIKTAR3",    "0"},
+                            {"FATHARMIKTAR4",    "0"},
+                            {"FATHARMIKTAR5",    "0"},
+                            {"FATHARFIYTIP",     "''"},
+                            {"FATHARFIYAT",      ":pFiyat"},
+                            {"FATHARTUTAR",      ":pTutar"},
+                            {"FATHARDOVKOD",     "''"},
+                            {"FATHARDOVTUR",     "''"},
+                            {"FATHARDOVTUTAR",   "0"},
+                            {"FATHAROZKOD",      "''"},
+                            {"FATHARACIKLAMA",   ":pOzAcik"},
+                            {"FATHARKDVYUZ",     ":pKdv"},
+                            {"FATHARISKYUZ1",    ":pInd1"},
+                            {"FATHARISKYUZ2",    ":pInd2"},
+                            {"FATHARISKYUZ3",    ":pInd3"},
+                            {"FATHARISKYUZ4",    ":pInd4"},
+                            {"FATHARISKYUZ5",    ":pInd5"},
+                            {"FATHARISKYTUT1",   ":pIndTut1"},
+                            {"FATHARISKYTUT2",   ":pIndTut2"},
+                            {"FATHARISKYTUT3",   ":pIndTut3"},
+                            {"FATHARISKYTUT4",   ":pIndTut4"},
+                            {"FATHARISKYTUT5",   ":pIndTut5"},
+                            {"FATHARISKGTUT1",   "0"},
+                            {"FATHARISKGTUT2",   "0"},
+                            {"FATHARISKGTUT3",   "0"},
+                            {"FATHARISKGTUT4",   "0"},
+                            {"FATHARISKGTUT5",   "0"},
+                            {"FATHARDIGERIND",   "0"},
+                            {"FATHARTOPLAMIND",  ":pTopInd"},
+                            {"FATHARKDVMATRAH",  ":pKdvMatrah"},
+                            {"FATHARKDVTUTAR",   ":pKdvTut"},
+                            {"FATHARTOPLAMTUT",  ":pTopTutar"},
+                            {"FATHARVADETAR",    "'1900-01-01'"},
+                            {"FATHARACIKLAMA1",  "''"},
+                            {"FATHARACIKLAMA2",  "''"},
+                            {"FATHARACIKLAMA3",  "''"},
+                            {"FATHARPARTINO",    "''"},
+                            {"FATHARMASMER",     "''"},
+                            {"FATHARSERINO1",    "''"},
+                            {"FATHARSERINO2",    "''"},
+                            {"FATHARRB1",        "0"},
+                            {"FATHARRB2",        "0"},
+                            {"FATHARRB3",        "0"},
+                            {"FATHARRB4",        "0"},
+                            {"FATHARRB5",        "0"},
+                            {"FATHARSATKOD",     "''"},
+                            {"FATHARODEMEKOD",   "''"},
+                            {"FATHARTOPLAMMAS",  "0"},
+                            {"FATHARNETTUTAR",   ":pNetTutar"},
+                            {"FATHARNETFIYAT",   ":pNetFiyat"},
+                            {"FATHARMALIYET",    ":pMaliyet"},
+                            {"FATHAROTVMATRAH",  ":pOtvMatrah"},
+                            {"FATHAROTVORAN",    ":pOtvOran"},
+                            {"FATHAROTVFIYAT",   "0"},
+                            {"FATHARTOPOTV",     "0"},
+                            {"FATHAROTVTUTAR",   ":pOtvTut"},
+                            {"FATHARMUHKOD",     "''"},
+                            {"FATHARMUHYANIND",  "0"},
+                            {"FATHARMUHYANMAS",  "0"},
+                            {"FATHARDOVFIYAT",   "0"},
+                            {"FATHAREBTEN",      "0"},
+                            {"FATHAREBTBOY",     "0"},
+                            {"FATHAREBTYUK",     "0"},
+                            {"FATHAREBTHCM",     "0"},
+                            {"FATHAREBTAGR",     "0"},
+                            {"FATHAREKCHAR1",    "''"},
+                            {"FATHAREKCHAR2",    "''"},
+                            {"FATHAREKINT1",     "0"},
+                            {"FATHAREKINT2",     "0"},
+                            {"FATHAREKTUT1",     "0"},
+                            {"FATHAREKTUT2",     "0"},
+                            {"FATHAREKMIK1",     "0"},
+                            {"FATHAREKMIK2",     "0"},
+                            {"FATHAREKDOVTUT1",  "0"},
+                            {"FATHAREKDOVTUT2",  "0"},
+                            {"FATHAREKORAN1",    "0"},
+                            {"FATHAREKORAN2",    "0"},
+                            {"FATHARDOVKUR",     "0"},
+                            {"FATHAREFATFLAG",   "0"},
+                            {"FATHAROTVVERKOD",  "''"},
+                            {"FATHAREKVERGI",    "''"},
+                            {"FATHARDISTIP",     "0"},
+                            {"FATHARDISKOD",     "''"},
+                            {"FATHAREKDATE1",    "0"},
+                            {"FATHAREKDATE2",    "0"},
+                        };
     return v;
 }
 
 QString insertFatHar() {
-    static const QString s = insertStatement("FATHAR", zdb::columns::FATHAR, fatHarValues());
+    static const QString s = insertStatement("FATHAR", zdb::columns::FATHAR, fatHarColumns());
     return s;
 }
 
-const std::vector<const char *> &stkHarValues() {
-    static const std::vector<const char *> v = {":pTar",
-                                              ":pRefNo",
-                                              ":pTip",
-                                              ":pGC",
-                                              "2",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "3",
-                                              ":pCarKod",
-                                              "0",
-                                              ":pDepo",
-                                              "''",
-                                              ":pStkKod",
-                                              ":pStkCins",
-                                              ":pStkBirim",
-                                              ":pBarkod",
-                                              "''",
-                                              "''",
-                                              ":pMiktar",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              ":pFiyat",
-                                              ":pTutar",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "''",
-                                              "''",
-                                              ":pKdv",
-                                              ":pInd1",
-                                              ":pInd2",
-                                              ":pInd3",
-                                              ":pInd4",
-                                              ":pInd5",
-                                              ":pIndTut1",
-                                              ":pIndTut2",
-                                              ":pIndTut3",
-                                              ":pIndTut4",
-                                              ":pIndTut5",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              ":pTopInd",
-                                              ":pKdvMatrah",
-                                              ":pKdvTut",
-                                              ":pTopTutar",
-                                              "'1900-01-01'",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "''",
-                                              ":pHarSira",
-                                              "0",
-                                              ":pNetTutar",
-                                              ":pNetFiyat",
-                                              ":pMaliyet",
-                                              ":pOtvMatrah",
-                                              ":pOtvOran",
-                                              "0",
-                                              "0",
-                                              ":pOtvTut"};
+const std::vector<const char *> &fatHarValues() {
+    static const std::vector<const char *> v = inColumnOrder(zdb::columns::FATHAR, fatHarColumns());
+    return v;
+}
+
+static const ColumnValues &stkHarColumns() {
+    static const ColumnValues v = {
+                            {"STKHARTAR",        ":pTar"},
+                            {"STKHARREFNO",      ":pRefNo"},
+                            {"STKHARTIPI",       ":pTip"},
+                            {"STKHARGCFLAG",     ":pGC"},
+                            {"STKHARKAYONC",     "2"},
+                            {"STKHARDEPO",       "0"},
+                            {"STKHAROZELFIS",    "0"},
+                            {"STKHARIADE",       "0"},
+                            {"STKHARKAYNAK",     "3"},
+                            {"STKHARCARKOD",     ":pCarKod"},
+                            {"STKHARREFNO2",     "0"},
+                            {"STKHARANADEPO",    ":pDepo"},
+                            {"STKHARKARDEPO",    "''"},
+                            {"STKHARSTKKOD",     ":pStkKod"},
+                            {"STKHARSTKCINS",    ":pStkCins"},
+                            {"STKHARSTKBRM",     ":pStkBirim"},
+                            {"STKHARBARKOD",     ":pBarkod"},
+                            {"STKHAROZDESKOD",   "''"},
+                            {"STKHARBENZERKOD",  "''"},
+                            {"STKHARMIKTAR",     ":pMiktar"},
+                            {"STKHARMIKTAR2",    "0"},
+                            {"STKHARMIKTAR3",    "0"},
+                            {"STKHARMIKTAR4",    "0"},
+                            {"STKHARMIKTAR5",    "0"},
+                            {"STKHARFIYAT",      ":pFiyat"},
+                            {"STKHARTUTAR",      ":pTutar"},
+                            {"STKHARDOVKOD",     "''"},
+                            {"STKHARDOVTUR",     "''"},
+                            {"STKHARDOVTUTAR",   "0"},
+                            {"STKHAROZKOD",      "''"},
+                            {"STKHARACIKLAMA",   "''"},
+                            {"STKHARKDVYUZ",     ":pKdv"},
+                            {"STKHARISKYUZ1",    ":pInd1"},
+                            {"STKHARISKYUZ2",    ":pInd2"},
+                            {"STKHARISKYUZ3",    ":pInd3"},
+                            {"STKHARISKYUZ4",    ":pInd4"},
+                            {"STKHARISKYUZ5",    ":pInd5"},
+                            {"STKHARISKYTUT1",   ":pIndTut1"},
+                            {"STKHARISKYTUT2",   ":pIndTut2"},
+                            {"STKHARISKYTUT3",   ":pIndTut3"},
+                            {"STKHARISKYTUT4",   ":pIndTut4"},
+                            {"STKHARISKYTUT5",   ":pIndTut5"},
+                            {"STKHARISKGTUT1",   "0"},
+                            {"STKHARISKGTUT2",   "0"},
+                            {"STKHARISKGTUT3",   "0"},
+                            {"STKHARISKGTUT4",   "0"},
+                            {"STKHARISKGTUT5",   "0"},
+                            {"STKHARDIGERIND",   "0"},
+                            {"STKHARTOPLAMIND",  ":pTopInd"},
+                            {"STKHARKDVMATRAH",  ":pKdvMatrah"},
+                            {"STKHARKDVTUTAR",   ":pKdvTut"},
+                            {"STKHARTOPLAMTUT",  ":pTopTutar"},
+                            {"STKHARVADETAR",    "'1900-01-01'"},
+                            {"STKHARACIKLAMA1",  "''"},
+                            {"STKHARACIKLAMA2",  "''"},
+                            {"STKHARACIKLAMA3",  "''"},
+                            {"STKHARPARTINO",    "''"},
+                            {"STKHARMASMER",     "''"},
+                            {"STKHARSERINO1",    "''"},
+                            {"STKHARSERINO2",    "''"},
+                            {"STKHARRB1",        "0"},
+                            {"STKHARRB2",        "0"},
+                            {"STKHARRB3",        "0"},
+                            {"STKHARRB4",        "0"},
+                            {"STKHARRB5",        "0"},
+                            {"STKHARFIYTIP",     "''"},
+                            {"STKHARSIRANO",     ":pHarSira"},
+                            {"STKHARTOPLAMMAS",  "0"},
+                            {"STKHARNETTUTAR",   ":pNetTutar"},
+                            {"STKHARNETFIYAT",   ":pNetFiyat"},
+                            {"STKHARMALIYET",    ":pMaliyet"},
+                            {"STKHAROTVMATRAH",  ":pOtvMatrah"},
+                            {"STKHAROTVORAN",    ":pOtvOran"},
+                            {"STKHAROTVFIYAT",   "0"},
+                            {"STKHARTOPOTV",     "0"},
+                            {"STKHAROTVTUTAR",   ":pOtvTut"},
+                        };
     return v;
 }
 
 QString insertStkHar() {
-    static const QString s = insertStatement("STKHAR", zdb::columns::STKHAR, stkHarValues());
+    static const QString s = insertStatement("STKHAR", zdb::columns::STKHAR, stkHarColumns());
     return s;
+}
+
+const std::vector<const char *> &stkHarValues() {
+    static const std::vector<const char *> v = inColumnOrder(zdb::columns::STKHAR, stkHarColumns());
+    return v;
 }
 
 QString insertStkFis() {
     static const QString s =
         insertStatement("STKFIS", zdb::columns::STKFIS,
-                        {":pTar",      ":pRefNo",    ":pTip",    ":pGC",        "2",
-                         "0",          "0",          ":pIade",   "3",           ":pCarKod",
-                         "0",          ":pDepo",     "''",       ":pFisOzKod1", "''",
-                         "''",         "''",         "''",       "''",          ":pEvrakNo1",
-                         ":pEvrakNo2", ":pEvrakNo3", ":pDovTar", "''",          "''",
-                         ":pBrutTop",  ":pIndTop",   ":pKdvMat", ":pKdvTop",    ":pGenTop",
-                         "1",          "'MERKEZ'",   "0",        "0",           ":pOTop",
-                         "''",         "''",         "0",        "0",           "'1900-01-01'",
-                         "0",          "0",          "0",        "''",          "0"});
+                        {
+                            {"STKFISTAR",        ":pTar"},
+                            {"STKFISREFNO",      ":pRefNo"},
+                            {"STKFISTIPI",       ":pTip"},
+                            {"STKFISGCFLAG",     ":pGC"},
+                            {"STKFISKAYONC",     "2"},
+                            {"STKFISDEPO",       "0"},
+                            {"STKFISOZELFIS",    "0"},
+                            {"STKFISIADE",       ":pIade"},
+                            {"STKFISKAYNAK",     "3"},
+                            {"STKFISCARKOD",     ":pCarKod"},
+                            {"STKFISREFNO2",     "0"},
+                            {"STKFISANADEPO",    ":pDepo"},
+                            {"STKFISKARDEPO",    "''"},
+                            {"STKFISOZKOD1",     ":pFisOzKod1"},
+                            {"STKFISOZKOD2",     "''"},
+                            {"STKFISOZKOD3",     "''"},
+                            {"STKFISACIKLAMA1",  "''"},
+                            {"STKFISACIKLAMA2",  "''"},
+                            {"STKFISACIKLAMA3",  "''"},
+                            {"STKFISEVRAKNO1",   ":pEvrakNo1"},
+                            {"STKFISEVRAKNO2",   ":pEvrakNo2"},
+                            {"STKFISEVRAKNO3",   ":pEvrakNo3"},
+                            {"STKFISDOVTAR",     ":pDovTar"},
+                            {"STKFISPARTIKOD",   "''"},
+                            {"STKFISMASMER",     "''"},
+                            {"STKFISTOPBTUT",    ":pBrutTop"},
+                            {"STKFISTOPISK",     ":pIndTop"},
+                            {"STKFISTOPNTUT",    ":pKdvMat"},
+                            {"STKFISTOPKDV",     ":pKdvTop"},
+                            {"STKFISTOPKTUT",    ":pGenTop"},
+                            {"STKFISSEVNO",      "1"},
+                            {"STKFISISYKOD",     "'MERKEZ'"},
+                            {"STKFISOTVFLAG",    "0"},
+                            {"STKFISTOPOTV",     "0"},
+                            {"STKFISTOPOTUT",    ":pOTop"},
+                            {"STKFISDOVKOD",     "''"},
+                            {"STKFISDOVTUR",     "''"},
+                            {"STKFISDOVKUR",     "0"},
+                            {"STKFISDOVTOP",     "0"},
+                            {"STKFISTRNTAR",     "'1900-01-01'"},
+                            {"STKFISTRNREFNO",   "0"},
+                            {"STKFISTRNTIPI",    "0"},
+                            {"STKFISDISTIP",     "0"},
+                            {"STKFISDISKOD",     "''"},
+                            {"STKFISMUHREFNO",   "0"},
+                        });
     return s;
 }
 
@@ -972,111 +1158,115 @@ QString stockMonth(bool out, bool undo, bool create) {
 
 QString insertCarFis() {
     static const QString s = insertStatement("CARFIS", zdb::columns::CARFIS,
-                                             {":pTar",
-                                              ":pRefNo",
-                                              ":pTip",
-                                              "2",
-                                              "0",
-                                              "3",
-                                              "0",
-                                              "0",
-                                              ":pCarKod",
-                                              ":pCarUnv",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              ":pEvrakNo1",
-                                              ":pEvrakNo2",
-                                              ":pEvrakNo3",
-                                              ":pDovTar",
-                                              ":pBorc",
-                                              ":pAlacak",
-                                              "0",
-                                              "0",
-                                              "''",
-                                              "'1900-01-01'",
-                                              "''",
-                                              "''",
-                                              "'1900-01-01'",
-                                              "''",
-                                              "''",
-                                              "'1900-01-01'",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "1",
-                                              ":pIsyeri"});
+                        {
+                            {"CARFISTAR",            ":pTar"},
+                            {"CARFISREFNO",          ":pRefNo"},
+                            {"CARFISTIPI",           ":pTip"},
+                            {"CARFISKAYONC",         "2"},
+                            {"CARFISOZELFIS",        "0"},
+                            {"CARFISKAYNAK",         "3"},
+                            {"CARFISKARREFNO",       "0"},
+                            {"CARFISMUHREFNO",       "0"},
+                            {"CARFISCARKOD",         ":pCarKod"},
+                            {"CARFISCARUNVAN",       ":pCarUnv"},
+                            {"CARFISCARKARSIKOD",    "''"},
+                            {"CARFISCARKARSIUNVAN",  "''"},
+                            {"CARFISOZKOD1",         "''"},
+                            {"CARFISOZKOD2",         "''"},
+                            {"CARFISOZKOD3",         "''"},
+                            {"CARFISACIKLAMA1",      "''"},
+                            {"CARFISACIKLAMA2",      "''"},
+                            {"CARFISACIKLAMA3",      "''"},
+                            {"CARFISEVRAKNO1",       ":pEvrakNo1"},
+                            {"CARFISEVRAKNO2",       ":pEvrakNo2"},
+                            {"CARFISEVRAKNO3",       ":pEvrakNo3"},
+                            {"CARFISDOVTAR",         ":pDovTar"},
+                            {"CARFISBORCTOP",        ":pBorc"},
+                            {"CARFISALACAKTOP",      ":pAlacak"},
+                            {"CARFISDOVBORCTOP",     "0"},
+                            {"CARFISDOVALACAKTOP",   "0"},
+                            {"CARFISHAZKOD",         "''"},
+                            {"CARFISHAZTAR",         "'1900-01-01'"},
+                            {"CARFISHAZNOT",         "''"},
+                            {"CARFISKONTKOD",        "''"},
+                            {"CARFISKONTTAR",        "'1900-01-01'"},
+                            {"CARFISKONTNOT",        "''"},
+                            {"CARFISONAYKOD",        "''"},
+                            {"CARFISONAYTAR",        "'1900-01-01'"},
+                            {"CARFISONAYNOT",        "''"},
+                            {"CARFISMASMER",         "''"},
+                            {"CARFISTOPREFNO",       "0"},
+                            {"CARFISSEVNO",          "1"},
+                            {"CARFISISYKOD",         ":pIsyeri"},
+                        });
     return s;
 }
 
 QString insertCarHar() {
     static const QString s = insertStatement("CARHAR", zdb::columns::CARHAR,
-                                             {":pTar",
-                                              ":pRefNo",
-                                              ":pTip",
-                                              "2",
-                                              "0",
-                                              "3",
-                                              "0",
-                                              "0",
-                                              ":pCarKod",
-                                              ":pCarUnv",
-                                              "''",
-                                              "''",
-                                              "1",
-                                              "1",
-                                              "'FATURA'",
-                                              ":pEvrakNo1",
-                                              ":pAcik",
-                                              ":pGC",
-                                              ":pTutar",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "'1900-01-01'",
-                                              "'1900-01-01'",
-                                              "''",
-                                              "0",
-                                              "2",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "'1900-01-01'",
-                                              ":pKdvTut",
-                                              "0",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "0",
-                                              "'1900-01-01'",
-                                              "'1900-01-01'",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "''",
-                                              "''",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              ":pKalan",
-                                              "0",
-                                              "0",
-                                              "0",
-                                              "''"});
+                        {
+                            {"CARHARTAR",            ":pTar"},
+                            {"CARHARREFNO",          ":pRefNo"},
+                            {"CARHARTIPI",           ":pTip"},
+                            {"CARHARKAYONC",         "2"},
+                            {"CARHAROZELFIS",        "0"},
+                            {"CARHARKAYNAK",         "3"},
+                            {"CARHARKARREFNO",       "0"},
+                            {"CARHARMUHREFNO",       "0"},
+                            {"CARHARCARKOD",         ":pCarKod"},
+                            {"CARHARCARUNVAN",       ":pCarUnv"},
+                            {"CARHARCARKARSIKOD",    "''"},
+                            {"CARHARCARKARSIUNVAN",  "''"},
+                            {"CARHARSIRANO",         "1"},
+                            {"CARHARISTIPNO",        "1"},
+                            {"CARHARISTIPKOD",       "'FATURA'"},
+                            {"CARHAREVRAKNO",        ":pEvrakNo1"},
+                            {"CARHARACIKLAMA",       ":pAcik"},
+                            {"CARHARGCFLAG",         ":pGC"},
+                            {"CARHARTUTAR",          ":pTutar"},
+                            {"CARHARDOVKOD",         "''"},
+                            {"CARHARDOVTUR",         "''"},
+                            {"CARHARDOVTUTAR",       "0"},
+                            {"CARHARVADETAR",        "'1900-01-01'"},
+                            {"CARHARVALORTAR",       "'1900-01-01'"},
+                            {"CARHAROZKOD",          "''"},
+                            {"CARHARCSKENDI",        "0"},
+                            {"CARHARODENDI",         "2"},
+                            {"CARHARACIKLAMA1",      "''"},
+                            {"CARHARACIKLAMA2",      "''"},
+                            {"CARHARACIKLAMA3",      "''"},
+                            {"CARHARMUHKOD",         "''"},
+                            {"CARHARMASMER",         "''"},
+                            {"CARHARIADEFLAG",       "0"},
+                            {"CARHARKDVVADESI",      "'1900-01-01'"},
+                            {"CARHARKDVTUTAR",       ":pKdvTut"},
+                            {"CARHARTOPREFNO",       "0"},
+                            {"CARHAREKCHAR1",        "''"},
+                            {"CARHAREKCHAR2",        "''"},
+                            {"CARHAREKINT1",         "0"},
+                            {"CARHAREKINT2",         "0"},
+                            {"CARHAREKDATE1",        "'1900-01-01'"},
+                            {"CARHAREKDATE2",        "'1900-01-01'"},
+                            {"CARHAREKTUT1",         "0"},
+                            {"CARHAREKTUT2",         "0"},
+                            {"CARHAREKMIK1",         "0"},
+                            {"CARHAREKMIK2",         "0"},
+                            {"CARHAREKDOVTUT1",      "0"},
+                            {"CARHAREKDOVTUT2",      "0"},
+                            {"CARHAREKORAN1",        "0"},
+                            {"CARHAREKORAN2",        "0"},
+                            {"CARHARDOVKOD2",        "''"},
+                            {"CARHARDOVTUR2",        "''"},
+                            {"CARHARDOVTUTAR2",      "0"},
+                            {"CARHARDOVKUR",         "0"},
+                            {"CARHARDOVKUR2",        "0"},
+                            {"CARHARODENEN",         "0"},
+                            {"CARHARKALAN",          ":pKalan"},
+                            {"CARHARODEREFNO",       "0"},
+                            {"CARHARODESIRANO",      "0"},
+                            {"CARHARDISTIP",         "0"},
+                            {"CARHARDISKOD",         "''"},
+                        });
     return s;
 }
 } // namespace sql
