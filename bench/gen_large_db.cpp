@@ -1,19 +1,23 @@
 // gen_large_db: builds an embedded ERP the size of a large shop for the benchmarks.
 //
-//   gen_large_db <folder> [--products N] [--movements M]
+//   gen_large_db <folder> [--products N] [--movements M] [--receipts R]
 //
 // Writes <folder>/VODIR_EZUZ_2020.sqlite (company) and <folder>/VIRIZ_ODOZIZE8.sqlite
 // (master) with the program's own schema and demo shop, then adds N products (default
 // 1 000 000) with barcodes (1 % of them weighed "27" products, every tenth with a second
 // barcode, every fiftieth with a case barcode) and four prices each, and M stock
 // movements (default 5 000 000) in vouchers of 20 lines over three warehouses, with the
-// balances (STKKART, DEPSTKKART, STKMIZDEGER) that those movements add up to.
+// balances (STKKART, DEPSTKKART, STKMIZDEGER) that those movements add up to; then a sales
+// history of R receipts (default 10 000) over the last 30 days, posted by the till's own
+// posting.
 //
 // The bulk tables are loaded without their indexes, which the schema script then builds
 // in one pass each, and the stock balance table (STKHARBAKIYE) is summed from the
 // movements once at the end; journal and sync are off while loading. Deterministic.
+#include "Database.h"
 #include "DemoData.h"
 #include "ErpSchema.h"
+#include "Posting.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -305,6 +309,60 @@ struct Move {
 
 } // namespace
 
+// The sales of the last 30 days: receipts of 1 to 9 lines over the whole catalogue
+// (every 20th a return, every 5th paid by card), posted by the till's own posting, so
+// that invoices, movements, vouchers and balances are what the till writes.
+void addSalesHistory(const QString &companyFile, const QString &masterFile, int receipts) {
+    if (receipts == 0) {
+        return;
+    }
+    zdb::openEmbeddedErp(zdb::Database::connectionName(), companyFile, masterFile, QLatin1String(kMaster),
+                         false);
+    zdb::Database &zd = zdb::Database::instance();
+    zd.adoptConnection(zdb::Engine::SQLite, QLatin1String(kMaster));
+    zd.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    const qint64 maxRow = zd.scalar(QStringLiteral("SELECT MAX(rowid) FROM STKKART")).toLongLong();
+    const zposting::Customer customer =
+        zposting::findDefaultAccount(QStringLiteral("120 0001")).value_or(zposting::Customer{});
+    const QDate today = QDate::currentDate();
+    for (int r = 0; r < receipts; ++r) {
+        const quint64 h = mix(quint64(r) * 31 + 5);
+        const bool iade = r % 20 == 19;
+        zposting::Receipt rc = iade ? zposting::Receipt::salesReturn(4) : zposting::Receipt::sale(11);
+        const int lines = 1 + int(mix(h) % 9);
+        for (int l = 0; l < lines; ++l) {
+            QSqlQuery q =
+                zd.exec(QStringLiteral("SELECT STKKOD,STKCINSI,STKBIRIM FROM STKKART WHERE rowid=:pRow"),
+                        {{QStringLiteral("pRow"), qint64(1 + mix(h + l) % quint64(maxRow))}});
+            if (!q.next()) {
+                continue;
+            }
+            zcore::SaleLine sl;
+            sl.kod = q.value(0).toString();
+            sl.aciklama = q.value(1).toString();
+            sl.birim = q.value(2).toString();
+            sl.miktar = 1 + double(mix(h * 3 + l) % 4);
+            sl.kdv = 10;
+            sl.fiyat = 1.0 + double(mix(h + l + 7) % 50000) / 100.0;
+            rc.lines.append(sl);
+        }
+        if (rc.lines.isEmpty()) {
+            continue;
+        }
+        rc.totals = zcore::toplamHesapla(rc.lines, true, {});
+        rc.customer = customer;
+        rc.depo = QString::fromUtf8(kDepots[0]);
+        rc.kasiyer = r % 2 ? QStringLiteral("KASIYER2") : QStringLiteral("KASIYER1");
+        rc.posHesap = r % 5 == 0 ? QStringLiteral("POS ANA BANKA") : QString();
+        rc.zaman =
+            QDateTime(today.addDays(-29 + r * 30 / receipts), QTime(8, 0).addSecs(int(h % (13 * 3600))));
+        zposting::postReceipt(rc);
+    }
+    zd.checkpointNow();
+    zd.close();
+    step("sales history");
+}
+
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser cli;
@@ -315,6 +373,9 @@ int main(int argc, char **argv) {
                    QStringLiteral("N"), QStringLiteral("1000000")});
     cli.addOption({QStringLiteral("movements"), QStringLiteral("Number of stock movements (5000000)."),
                    QStringLiteral("M"), QStringLiteral("5000000")});
+    cli.addOption({QStringLiteral("receipts"),
+                   QStringLiteral("Sales history: receipts posted through the till's posting (10000)."),
+                   QStringLiteral("R"), QStringLiteral("10000")});
     cli.process(app);
     if (cli.positionalArguments().size() != 1) {
         cli.showHelp(2);
@@ -322,6 +383,11 @@ int main(int argc, char **argv) {
     bool ok1 = false, ok2 = false;
     const qint64 nProducts = cli.value(QStringLiteral("products")).toLongLong(&ok1);
     const qint64 nMoves = cli.value(QStringLiteral("movements")).toLongLong(&ok2);
+    bool ok3 = false;
+    const int nReceipts = cli.value(QStringLiteral("receipts")).toInt(&ok3);
+    if (!ok3 || nReceipts < 0) {
+        die(QStringLiteral("--receipts must be 0 or more"));
+    }
     if (!ok1 || !ok2 || nProducts < 1 || nProducts > 9999999 || nMoves < 0 || nMoves > 200000000) {
         die(QStringLiteral("--products must be 1..9999999 and --movements 0..200000000"));
     }
@@ -563,6 +629,7 @@ int main(int argc, char **argv) {
     qdb.close();
     qdb = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("gen"));
+    addSalesHistory(companyFile, masterFile, nReceipts);
     std::fprintf(stderr, "%s: %.0f MB\n", qPrintable(companyFile), QFileInfo(companyFile).size() / 1048576.0);
     step("done");
     return 0;

@@ -27,6 +27,9 @@
 #endif
 
 #include <algorithm>
+#include <ctime>
+#include <deque>
+#include <mutex>
 
 namespace zdb {
 namespace {
@@ -41,10 +44,19 @@ QString errorText(const QSqlError &e) {
     return t.isEmpty() ? QStringLiteral("Bilinmeyen veritabanı hatası") : t;
 }
 
+// The local time as the ERP's text dates have it, formatted by the C library: a posting
+// calls it for every row it stamps.
 void fnGetDate(sqlite3_context *ctx, int, sqlite3_value **) {
-    const QByteArray now =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef Q_OS_WIN
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char buf[32];
+    const size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    sqlite3_result_text(ctx, buf, int(n), SQLITE_TRANSIENT);
 }
 
 // Dates are ISO text: the year and month are its leading digits.
@@ -149,6 +161,45 @@ bool isSchemaChange(const QString &sql) {
     static const QRegularExpression ddl(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     return ddl.match(sql).hasMatch();
+}
+
+// The ":name" parameters of a statement, each once, in order of first appearance
+// (quoted text and identifiers skipped), as Qt's drivers bind them.
+QStringList parameterNames(const QString &sql) {
+    QStringList names;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            for (++i; i < n && sql.at(i) != close; ++i) {
+            }
+            continue;
+        }
+        if (c != QLatin1Char(':') || i + 1 >= n ||
+            !(sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+            continue;
+        }
+        qsizetype e = i + 1;
+        while (e < n && (sql.at(e).isLetterOrNumber() || sql.at(e) == QLatin1Char('_'))) {
+            ++e;
+        }
+        const QString name = sql.mid(i, e - i);
+        if (!names.contains(name)) {
+            names << name;
+        }
+        i = e - 1;
+    }
+    return names;
+}
+
+std::deque<QString> &sqlRegistry() {
+    static std::deque<QString> texts;
+    return texts;
+}
+std::mutex &sqlRegistryMutex() {
+    static std::mutex m;
+    return m;
 }
 
 // The cache and the caller hold the same query: copies of a QSqlQuery share one
@@ -665,21 +716,33 @@ QSqlDatabase Database::db() const {
     return QSqlDatabase::database(connectionName(), false);
 }
 
-QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
-    if (!isOpen()) {
-        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
-    }
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end()) {
-        if (m_statements.size() >= kMaxStatements) {
-            dropStatements();
-        }
-        it = m_statements.emplace(sql, Statement{m_dialect.render(sql), QSqlQuery(), false}).first;
-    }
-    Statement &st = it->second;
+Sql::Sql(const QString &text) {
+    const std::lock_guard lock(sqlRegistryMutex());
+    std::deque<QString> &texts = sqlRegistry();
+    m_id = int(texts.size());
+    texts.push_back(text);
+}
+
+const QString &Sql::text() const {
+    const std::lock_guard lock(sqlRegistryMutex());
+    return sqlRegistry()[size_t(m_id)];
+}
+
+Database::Statement Database::makeStatement(const QString &sql) const {
+    Statement st;
+    st.rendered = m_dialect.render(sql);
+    st.schemaChange = isSchemaChange(st.rendered);
+    // From the text as written, so that the order of the values does not depend on the
+    // engine's rendering.
+    st.names = parameterNames(sql);
+    return st;
+}
+
+// Prepares st once (SQLite) or afresh (SQL Server), binds through bind(query) and runs it.
+template <typename Bind> QSqlQuery Database::run(Statement &st, const Bind &bind) const {
     // SQLite refuses to change the schema (temporary tables of a posting) while a
     // statement of the connection is still stepping.
-    if (isSchemaChange(st.rendered)) {
+    if (st.schemaChange) {
         resetStatements();
     }
     // On SQL Server a statement whose rows were not all read keeps the connection busy,
@@ -695,19 +758,15 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
         const bool prepared = q.prepare(st.rendered);
         busyWaitEnded();
         if (!prepared) {
-            const QString err = explained(q.lastError());
-            m_statements.erase(it);
-            throw DbError(err);
+            throw DbError(explained(q.lastError()));
         }
         if (keep) {
             st.query = sharedQuery(q);
             st.prepared = true;
         }
     }
-    for (auto p = params.cbegin(); p != params.cend(); ++p) {
-        const QString name = p.key().startsWith(QLatin1Char(':')) ? p.key() : QLatin1Char(':') + p.key();
-        q.bindValue(name, p.value());
-    }
+    bind(q);
+    ++m_sent;
     const bool ran = q.exec();
     busyWaitEnded();
     if (!ran) {
@@ -723,6 +782,182 @@ QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
         });
     }
     return q;
+}
+
+QSqlQuery Database::exec(const QString &sql, const QVariantMap &params) const {
+    if (!isOpen()) {
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    }
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        if (m_statements.size() >= kMaxStatements) {
+            m_statements.clear();
+        }
+        it = m_statements.emplace(sql, makeStatement(sql)).first;
+    }
+    try {
+        return run(it->second, [&](QSqlQuery &q) {
+            for (auto p = params.cbegin(); p != params.cend(); ++p) {
+                const QString name =
+                    p.key().startsWith(QLatin1Char(':')) ? p.key() : QLatin1Char(':') + p.key();
+                q.bindValue(name, p.value());
+            }
+        });
+    } catch (const DbError &) {
+        if (!it->second.prepared) {
+            m_statements.erase(it); // not kept half made
+        }
+        throw;
+    }
+}
+
+QSqlQuery Database::exec(const Sql &sql, std::initializer_list<QVariant> values) const {
+    return execById(sql, values.begin(), qsizetype(values.size()));
+}
+
+QSqlQuery Database::exec(const Sql &sql, const QVariantList &values) const {
+    return execById(sql, values.constData(), values.size());
+}
+
+Database::RawStatement::~RawStatement() {
+    sqlite3_finalize(s);
+}
+
+Database::Statement &Database::numbered(const Sql &sql) const {
+    const auto id = size_t(sql.id());
+    if (id >= m_numbered.size()) {
+        m_numbered.resize(id + 1);
+    }
+    std::unique_ptr<Statement> &st = m_numbered[id];
+    // A statement prepared on this connection is dropped when the connection closes
+    // (close(), adoptConnection()): only a new one asks the connection registry.
+    if (!m_open || ((!st || (!st->prepared && !st->raw.s)) && !isOpen())) {
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    }
+    if (!st) {
+        st = std::make_unique<Statement>(makeStatement(sql.text()));
+    }
+    return *st;
+}
+
+QSqlQuery Database::execById(const Sql &sql, const QVariant *values, qsizetype count) const {
+    Statement *st = &numbered(sql);
+    if (count != st->names.size()) {
+        throw DbError(QStringLiteral("%1 değer verildi, deyimin %2 parametresi var: %3")
+                          .arg(count)
+                          .arg(st->names.size())
+                          .arg(sql.text().left(200)));
+    }
+    return run(*st, [&](QSqlQuery &q) {
+        for (qsizetype i = 0; i < count; ++i) {
+            q.bindValue(st->names.at(i), values[i]);
+        }
+    });
+}
+
+int Database::write(const Sql &sql, std::initializer_list<QVariant> values) const {
+    return writeById(sql, values.begin(), qsizetype(values.size()));
+}
+
+int Database::write(const Sql &sql, const QVariantList &values) const {
+    return writeById(sql, values.constData(), values.size());
+}
+
+int Database::writeById(const Sql &sql, const QVariant *values, qsizetype count) const {
+    if (m_dialect.engine() == Engine::SQLite && !m_handleKnown && isOpen()) {
+        m_handle = sqliteHandle(db()); // none through ODBC
+        m_handleKnown = true;
+    }
+    sqlite3 *h = m_dialect.engine() == Engine::SQLite ? m_handle : nullptr;
+    if (!h) {
+        return execById(sql, values, count).numRowsAffected();
+    }
+    Statement &st = numbered(sql);
+    if (count != st.names.size()) {
+        throw DbError(QStringLiteral("%1 değer verildi, deyimin %2 parametresi var: %3")
+                          .arg(count)
+                          .arg(st.names.size())
+                          .arg(sql.text().left(200)));
+    }
+    auto failure = [&](int rc) {
+        return DbError(explained(QSqlError(QStringLiteral("Unable to execute statement"),
+                                           QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
+                                           QString::number(rc))));
+    };
+    if (!st.raw.s) {
+        const QByteArray text = st.rendered.toUtf8();
+        const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &st.raw.s, nullptr);
+        busyWaitEnded();
+        if (rc != SQLITE_OK) {
+            throw failure(rc);
+        }
+        // The names of the text as SQLite numbers them: the i-th distinct name is ?i.
+        for (qsizetype i = 0; i < st.names.size(); ++i) {
+            if (sqlite3_bind_parameter_index(st.raw.s, st.names.at(i).toUtf8().constData()) != int(i) + 1) {
+                throw DbError(QStringLiteral("Parametre sırası beklenenden farklı: %1").arg(sql.text().left(200)));
+            }
+        }
+    }
+    sqlite3_stmt *s = st.raw.s;
+    // As Qt's SQLite driver binds them: texts as UTF-16, other types by their kind, dates
+    // as ISO text.
+    QString converted;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVariant &v = values[i];
+        const int at = int(i) + 1;
+        int rc = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::QString: {
+            const QString *t = static_cast<const QString *>(v.constData());
+            rc = t->isNull() ? sqlite3_bind_null(s, at)
+                             : sqlite3_bind_text16(s, at, t->utf16(), int(t->size() * 2), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+        case QMetaType::Short:
+            rc = sqlite3_bind_int(s, at, v.toInt());
+            break;
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+            rc = sqlite3_bind_int64(s, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(s, at, v.toDouble());
+            break;
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(s, at);
+            break;
+        default:
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(s, at);
+            } else {
+                converted = v.toString();
+                rc = sqlite3_bind_text16(s, at, converted.utf16(), int(converted.size() * 2), SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_clear_bindings(s);
+            throw failure(rc);
+        }
+    }
+    ++m_sent;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    }
+    busyWaitEnded();
+    const int changed = sqlite3_changes(h);
+    if (rc != SQLITE_DONE) {
+        const DbError e = failure(rc);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        throw e;
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s); // the texts were bound without a copy
+    return changed;
 }
 
 void Database::walCommitted(int) {
@@ -764,10 +999,18 @@ void Database::resetStatements() const {
             s.query.finish();
         }
     }
+    for (const std::unique_ptr<Statement> &s : m_numbered) {
+        if (s && s->prepared && s->query.isActive()) {
+            s->query.finish();
+        }
+    }
 }
 
 void Database::dropStatements() const {
     m_statements.clear();
+    m_numbered.clear();
+    m_handle = nullptr;
+    m_handleKnown = false;
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantMap &params, const QVariant &def) const {
@@ -965,6 +1208,7 @@ Transaction::Transaction(Mode mode) {
         Database::instance().checkFileInPlace();
     }
     Database::instance().resetStatements();
+    Database::instance().countStatement();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
         const bool begun = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -987,6 +1231,7 @@ Transaction::~Transaction() {
     }
     QSqlDatabase db = Database::instance().db();
     Database::instance().resetStatements();
+    Database::instance().countStatement();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
@@ -1001,6 +1246,7 @@ void Transaction::commit() {
     }
     QSqlDatabase db = Database::instance().db();
     Database::instance().resetStatements();
+    Database::instance().countStatement();
     if (m_sqliteImmediate) {
         QSqlQuery q(db);
         const bool done = q.exec(QStringLiteral("COMMIT"));

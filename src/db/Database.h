@@ -11,8 +11,14 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 #include <stdexcept>
 #include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zdb {
 // A failed statement or connection: what the database said, never the password.
@@ -49,6 +55,21 @@ private:
 // new names; throws DbError when a file cannot be moved.
 QStringList setAsideLeftovers(const QStringList &files);
 
+// A fixed statement of the program, numbered once per run (a static of the function that
+// runs it). Database::exec(const Sql &, values) renders, checks and prepares it once per
+// connection, works out its parameter names once, and binds the values in the order the
+// parameters first appear in the text: no name strings, maps or hashing of the text per
+// call.
+class Sql {
+public:
+    explicit Sql(const QString &text);
+    int id() const { return m_id; }
+    const QString &text() const;
+
+private:
+    int m_id;
+};
+
 // The program's one connection to the ERP database.
 class Database {
 public:
@@ -74,10 +95,25 @@ public:
     // prepared statement too: the returned query is the cached one, valid until the
     // same statement runs again (read what you need before that).
     QSqlQuery exec(const QString &sql, const QVariantMap &params = {}) const;
+    // The same for a numbered statement: values[i] goes to the i-th distinct parameter
+    // name of the text, in order of first appearance. Throws DbError when the number of
+    // values differs.
+    QSqlQuery exec(const Sql &sql, std::initializer_list<QVariant> values = {}) const;
+    QSqlQuery exec(const Sql &sql, const QVariantList &values) const;
+    // A statement that returns no rows (the writes of a posting): the same as exec(), but
+    // on the embedded database bound and stepped through SQLite's own interface, without
+    // Qt's per-value bookkeeping. Returns the rows it changed (not its triggers' rows).
+    int write(const Sql &sql, std::initializer_list<QVariant> values = {}) const;
+    int write(const Sql &sql, const QVariantList &values) const;
     // First column of the first row, or def when there is no row.
     QVariant scalar(const QString &sql, const QVariantMap &params = {}, const QVariant &def = {}) const;
 
     static QString connectionName() { return QStringLiteral("erp"); }
+
+    // Statements sent to the database since the program started: every exec() and the
+    // BEGIN, COMMIT and ROLLBACK of a Transaction (each a round trip on SQL Server).
+    quint64 statementsSent() const { return m_sent; }
+    void countStatement() const { ++m_sent; }
 
     // The embedded company file, empty on SQL Server.
     QString companyFile() const { return m_companyFile; }
@@ -119,11 +155,30 @@ public:
     void walCommitted(int pages);
 
 private:
+    // An SQLite statement of the write path, finalized with its Statement.
+    struct RawStatement {
+        sqlite3_stmt *s = nullptr;
+        RawStatement() = default;
+        RawStatement(RawStatement &&o) noexcept : s(o.s) { o.s = nullptr; }
+        RawStatement &operator=(RawStatement &&o) noexcept {
+            std::swap(s, o.s);
+            return *this;
+        }
+        ~RawStatement();
+    };
     struct Statement {
+        RawStatement raw; // write(), embedded database only
         QString rendered;
         QSqlQuery query; // prepared (embedded database only)
         bool prepared = false;
+        bool schemaChange = false; // CREATE, DROP or ALTER
+        QStringList names;         // ":name" of each parameter, in order of first appearance
     };
+    Statement makeStatement(const QString &sql) const;
+    template <typename Bind> QSqlQuery run(Statement &st, const Bind &bind) const;
+    QSqlQuery execById(const Sql &sql, const QVariant *values, qsizetype count) const;
+    Statement &numbered(const Sql &sql) const;
+    int writeById(const Sql &sql, const QVariant *values, qsizetype count) const;
     void dropStatements() const;
     void recordFileIdentity();
     void installBusyHandler();
@@ -138,6 +193,10 @@ private:
     mutable int m_busyShownSeconds = -1;
     bool m_open = false;
     mutable std::unordered_map<QString, Statement> m_statements;
+    mutable std::vector<std::unique_ptr<Statement>> m_numbered; // by Sql::id()
+    mutable quint64 m_sent = 0;
+    mutable sqlite3 *m_handle = nullptr; // of the write path, while statements are kept
+    mutable bool m_handleKnown = false;
     mutable bool m_resetPosted = false;
     mutable bool m_checkpointDue = false;
     QElapsedTimer m_firstUncopied;

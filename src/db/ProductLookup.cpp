@@ -54,18 +54,11 @@ QStringList candidates(const QString &x, const QString &like) {
             codes << kod;
         }
     };
-    {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKKOD=:pX"),
-                              {{QStringLiteral("pX"), x}});
-        while (q.next()) {
-            add(q.value(0).toString());
-        }
-    }
-    {
-        QSqlQuery q =
-            db.exec(QStringLiteral("SELECT STKBARSTKKOD FROM STKBARKOD WHERE STKBARKOD=:pX ORDER BY "
-                                   "STKBARSTKKOD LIMIT 2"),
-                    {{QStringLiteral("pX"), x}});
+    static const Sql kByCode(QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKKOD=:pX"));
+    static const Sql kByBarcode(QStringLiteral(
+        "SELECT STKBARSTKKOD FROM STKBARKOD WHERE STKBARKOD=:pX ORDER BY STKBARSTKKOD LIMIT 2"));
+    for (const Sql *sql : {&kByCode, &kByBarcode}) {
+        QSqlQuery q = db.exec(*sql, {x});
         while (q.next()) {
             add(q.value(0).toString());
         }
@@ -114,25 +107,19 @@ QList<ProductRow> lookupProducts(const QString &depo, const QString &x) {
     // The entry is the start of a name as typed: %, _ and [ in it are letters, as they are
     // in the product search that several matches open.
     const QString like = likePrefix(x);
-    const QVariantMap params{{QStringLiteral("pDepo1"), d},
-                             {QStringLiteral("pDepo2"), d},
-                             {QStringLiteral("pX3"), x},
-                             {QStringLiteral("pX4"), x},
-                             {QStringLiteral("pLike2"), like}};
     Database &db = Database::instance();
     QSqlQuery q;
     if (db.dialect().engine() == Engine::SQLite) {
-        QStringList codes = candidates(x, like);
+        const QStringList codes = candidates(x, like);
         if (codes.isEmpty()) {
             return {};
         }
-        QVariantMap p = params;
-        for (int i = 0; i < 4; ++i) {
-            p.insert(QStringLiteral("pK%1").arg(i), codes.at(qMin<qsizetype>(i, codes.size() - 1)));
-        }
-        q = db.exec(kProductSqlCandidates, p);
+        auto code = [&](int i) { return codes.at(qMin<qsizetype>(i, codes.size() - 1)); };
+        static const Sql kCandidates(kProductSqlCandidates);
+        q = db.exec(kCandidates, {d, d, code(0), code(1), code(2), code(3), x, x, like});
     } else {
-        q = db.exec(kProductSql, params);
+        static const Sql kProduct(kProductSql);
+        q = db.exec(kProduct, {d, d, x, x, like});
     }
     QList<ProductRow> rows;
     while (q.next()) {

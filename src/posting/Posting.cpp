@@ -6,11 +6,21 @@
 #include "SaleLimits.h"
 
 #include <QSqlRecord>
+#include <QSet>
 #include <algorithm>
+#include <array>
 #include <initializer_list>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace zposting {
+namespace sql {
+// The one-row VALUES lists of the invoice line and the stock movement.
+const std::vector<const char *> &fatHarValues();
+const std::vector<const char *> &stkHarValues();
+} // namespace sql
+
 namespace {
 
 zdb::Database &db() {
@@ -73,12 +83,21 @@ ColumnValues withValues(ColumnValues values, std::initializer_list<ColumnValue> 
     return values;
 }
 
+// The values in the table's column order (as insertStatement writes them).
+std::vector<const char *> inColumnOrder(std::span<const char *const> columns, const ColumnValues &values) {
+    std::vector<const char *> out;
+    for (const char *column : columns) {
+        const auto found = std::find_if(values.begin(), values.end(),
+                                        [column](const ColumnValue &x) { return qstrcmp(x.column, column) == 0; });
+        out.push_back(found == values.end() ? "NULL" : found->value);
+    }
+    return out;
+}
+
 // Reads of the highest number. UPDLOCK, HOLDLOCK keep the range up to the end of the
 // key locked until commit on SQL Server, so a second till waits instead of reading the
 // same maximum; SQLite's write lock (BEGIN IMMEDIATE) does the same there. An empty
 // table starts at 1: 0 means "nothing pending" to the checkout.
-const QString kNextStk =
-    QStringLiteral("SELECT ISNULL(MAX(STKFISREFNO),0)+1 AS HARREFDEGER From STKFIS WITH (UPDLOCK, HOLDLOCK)");
 const QString kNextCar =
     QStringLiteral("SELECT ISNULL(MAX(CARFISREFNO),0)+1 AS HARREFDEGER From CARFIS WITH (UPDLOCK, HOLDLOCK)");
 const QString kNextFat =
@@ -88,7 +107,6 @@ const QString kCounterFat = QStringLiteral(
     "UPDATE HARREFNO  SET HARREFDEGER=(SELECT MAX(FATFISREFNO)+1 FROM FATFIS) Where HARREFMODUL='3'");
 const QString kCounterCar = QStringLiteral(
     "UPDATE HARREFNO  SET HARREFDEGER=(SELECT MAX(CARFISREFNO)+1 FROM CARFIS) Where HARREFMODUL='2'");
-const QString kCounterStk = QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=:pREFNO Where HARREFMODUL='1'");
 const QString kCounterFatBump =
     QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=HARREFDEGER+1 Where HARREFMODUL='3'");
 
@@ -97,6 +115,10 @@ const QString kHeaderFailed = QStringLiteral("Hata oluştu Kayıt Yapılamadı. 
 qint64 nextNumber(const QString &sql) {
     return db().scalar(sql).toLongLong();
 }
+
+// The three numbers of a posting in one read, and whether the receipt identity has a
+// row in ZADORUVO_SATIS (a posting of it, or a row whose invoice is gone).
+
 
 // SQL Server names the table of a duplicate key ("Cannot insert duplicate key row in
 // object 'dbo.FATFIS' ..." or a PRIMARY KEY violation), SQLite says "UNIQUE constraint
@@ -109,9 +131,170 @@ bool isDuplicateFatFis(const QString &error) {
     return duplicate && error.contains(QLatin1String("FATFIS"), Qt::CaseInsensitive);
 }
 
+// The values of a receipt line that its invoice line (FATHAR) and its stock movement
+// (STKHAR) take.
+enum LineField {
+    fTar, fRefNo, fTip, fGC, fIade, fCarKod, fHarSira, fStkKod, fStkCins, fStkBirim, fDepo, fMiktar, fFiyat,
+    fTutar, fOzAcik, fKdv, fInd1, fIndTut1, fTopInd, fKdvMatrah, fKdvTut, fTopTutar, fNetTutar, fNetFiyat,
+    fMaliyet, fOtvMatrah, kLineFields
+};
+using LineValues = std::array<QVariant, kLineFields>;
+
+// A receipt's lines as multi-row INSERTs: one statement per chunk of rows instead of one
+// per line. Built from the one-row VALUES list: each parameter ":pX" becomes ":pX_<row>",
+// so that every parameter occurs once (drivers that make named parameters positional, as
+// ODBC does, count them alike); the parameters the posting always binds to the same
+// constant are written as that constant.
+class LineInsert {
+public:
+    LineInsert(const char *table, std::span<const char *const> columns, const std::vector<const char *> &values) {
+        static const std::pair<const char *, LineField> fields[] = {
+            {"pTar", fTar},           {"pRefNo", fRefNo},       {"pTip", fTip},
+            {"pGC", fGC},             {"pIade", fIade},         {"pCarKod", fCarKod},
+            {"pHarSira", fHarSira},   {"pStkKod", fStkKod},     {"pStkCins", fStkCins},
+            {"pStkBirim", fStkBirim}, {"pDepo", fDepo},         {"pMiktar", fMiktar},
+            {"pFiyat", fFiyat},       {"pTutar", fTutar},       {"pOzAcik", fOzAcik},
+            {"pKdv", fKdv},           {"pInd1", fInd1},         {"pIndTut1", fIndTut1},
+            {"pTopInd", fTopInd},     {"pKdvMatrah", fKdvMatrah}, {"pKdvTut", fKdvTut},
+            {"pTopTutar", fTopTutar}, {"pNetTutar", fNetTutar}, {"pNetFiyat", fNetFiyat},
+            {"pMaliyet", fMaliyet},   {"pOtvMatrah", fOtvMatrah},
+        };
+        static const std::pair<const char *, const char *> constants[] = {
+            {"pBarkod", "''"}, {"pInd2", "0"},    {"pInd3", "0"},    {"pInd4", "0"},    {"pInd5", "0"},
+            {"pIndTut2", "0"}, {"pIndTut3", "0"}, {"pIndTut4", "0"}, {"pIndTut5", "0"}, {"pOtvOran", "0"},
+            {"pOtvTut", "0"},
+        };
+        for (const char *v : values) {
+            Piece piece{QString::fromLatin1(v), -1};
+            if (v[0] == ':') {
+                for (const auto &[name, literal] : constants) {
+                    if (qstrcmp(v + 1, name) == 0) {
+                        piece.text = QString::fromLatin1(literal);
+                    }
+                }
+                for (const auto &[name, field] : fields) {
+                    if (qstrcmp(v + 1, name) == 0) {
+                        piece.field = field;
+                        m_fields.push_back(field);
+                    }
+                }
+                Q_ASSERT(piece.field >= 0 || piece.text.at(0) != QLatin1Char(':'));
+            }
+            m_pieces.push_back(piece);
+        }
+        m_head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                     .arg(QLatin1String(table), zdb::columns::bracketList(columns));
+    }
+
+    const std::vector<int> &fields() const { return m_fields; }
+
+    // At most this many rows per statement: SQL Server takes 2 100 parameters and 1 000
+    // rows of VALUES, SQLite 32 766 parameters.
+    int rowsPerStatement() const {
+        const bool server = db().dialect().engine() == zdb::Engine::MSSQL;
+        const int perRow = std::max<int>(1, int(m_fields.size()));
+        return std::max(1, std::min(server ? 1000 : 500, (server ? 2099 : 32766) / perRow));
+    }
+
+    const zdb::Sql &statement(int rows) {
+        std::unique_ptr<zdb::Sql> &sql = m_byRows[rows];
+        if (!sql) {
+            QString text = m_head;
+            for (int r = 0; r < rows; ++r) {
+                text += r == 0 ? QStringLiteral("(") : QStringLiteral(",(");
+                const QString suffix = QLatin1Char('_') + QString::number(r);
+                for (size_t k = 0; k < m_pieces.size(); ++k) {
+                    if (k > 0) {
+                        text += QLatin1Char(',');
+                    }
+                    text += m_pieces[k].text;
+                    if (m_pieces[k].field >= 0) {
+                        text += suffix;
+                    }
+                }
+                text += QLatin1Char(')');
+            }
+            sql = std::make_unique<zdb::Sql>(text);
+        }
+        return *sql;
+    }
+
+private:
+    struct Piece {
+        QString text;
+        int field;
+    };
+    QString m_head;
+    std::vector<Piece> m_pieces;
+    std::vector<int> m_fields;
+    std::map<int, std::unique_ptr<zdb::Sql>> m_byRows;
+};
+
+LineInsert &fatHarInsert() {
+    static LineInsert s("FATHAR", zdb::columns::FATHAR, sql::fatHarValues());
+    return s;
+}
+LineInsert &stkHarInsert() {
+    static LineInsert s("STKHAR", zdb::columns::STKHAR, sql::stkHarValues());
+    return s;
+}
+
+// The stock balances of an invoice's lines, one statement per table whatever the number
+// of lines: the product's balance (STKKART), the month's quantity out or in
+// (STKMIZDEGER: STKBORC for goods out, STKALACAK for goods in) and the warehouse's balance
+// (DEPSTKKART). A posting (undo false) books the month of `when`, creating the month and
+// warehouse rows that are missing; the undo takes the same quantities off again, from
+// the month of each line's date. gc is the invoice's direction (2 out, 1 in); keys the
+// number of different products of the lines (a posting runs the creating statements
+// only when the updates found fewer rows).
+void bookStock(qint64 fatRefNo, int gc, bool undo, const QDate &when = {}, int keys = 0) {
+    const bool out = gc == 2;
+    // Goods out lower the balances, goods in raise them; the undo does the opposite.
+    const int yon = (out ? -1 : 1) * (undo ? -1 : 1);
+    static const zdb::Sql kCard(sql::stockCard());
+    static const zdb::Sql kDepot(sql::stockDepot(false));
+    static const zdb::Sql kDepotNew(sql::stockDepot(true));
+    static const zdb::Sql kMonthOut(sql::stockMonth(true, false, false));
+    static const zdb::Sql kMonthIn(sql::stockMonth(false, false, false));
+    static const zdb::Sql kMonthOutUndo(sql::stockMonth(true, true, false));
+    static const zdb::Sql kMonthInUndo(sql::stockMonth(false, true, false));
+    static const zdb::Sql kMonthOutNew(sql::stockMonth(true, false, true));
+    static const zdb::Sql kMonthInNew(sql::stockMonth(false, false, true));
+
+    db().write(kCard, {yon, fatRefNo});
+    // The month's total only grows with a posting; the undo takes its quantity off.
+    const int monthYon = undo ? -1 : 1;
+    if (undo) {
+        db().write(out ? kMonthOutUndo : kMonthInUndo, {monthYon, fatRefNo});
+        db().write(kDepot, {yon, fatRefNo});
+        return;
+    }
+    const QVariant yil = when.year(), ay = when.month();
+    if (db().write(out ? kMonthOut : kMonthIn, {monthYon, yil, ay, fatRefNo}) != keys) {
+        db().write(out ? kMonthOutNew : kMonthInNew, {yil, ay, fatRefNo});
+    }
+    if (db().write(kDepot, {yon, fatRefNo}) != keys) {
+        db().write(kDepotNew, {yon, fatRefNo});
+    }
+}
+
 struct Numbers {
     qint64 fat = 0, stk = 0, car = 0;
 };
+
+bool nextNumbers(const QString &kimlik, Numbers &n) {
+    static const zdb::Sql kNumbers(sql::nextNumbers());
+    QSqlQuery q = db().exec(kNumbers, {text(kimlik)});
+    if (!q.next()) {
+        throw zdb::DbError(QStringLiteral("Fiş numaraları okunamadı."));
+    }
+    n.stk = q.value(0).toLongLong();
+    n.car = q.value(1).toLongLong();
+    n.fat = q.value(2).toLongLong();
+    const bool recorded = !kimlik.isEmpty() && q.value(3).toInt() > 0;
+    q.finish();
+    return recorded;
+}
 
 class Writer {
 public:
@@ -121,69 +304,71 @@ public:
         m_saat = when.time().toString(QStringLiteral("HH:mm"));
         // The ERP keeps 50 characters of the note (FATFISOZKOD1, STKFISOZKOD1).
         m_not = r.aciklama.left(50);
+        m_carKod = text(r.customer.kod);
+        m_depo = text(r.depo);
+        m_ozAcik = text(r.posHesap);
     }
 
     void invoiceHeader() {
         const Customer &c = m_r.customer;
         const zcore::Totals &t = m_r.totals;
-        db().exec(sql::insertFatFis(), {
-                                           {QStringLiteral("pTar"), m_tar},
-                                           {QStringLiteral("pRefNo"), m_n.fat},
-                                           {QStringLiteral("pTip"), m_r.belgeTipi},
-                                           {QStringLiteral("pGC"), m_r.gc},
-                                           {QStringLiteral("pStkRefNo"), m_n.stk},
-                                           {QStringLiteral("pCarRefNo"), m_n.car},
-                                           {QStringLiteral("pIade"), m_r.iade},
-                                           {QStringLiteral("pDepo"), text(m_r.depo)},
-                                           {QStringLiteral("pSatKod"), text(m_r.kasiyer)},
-                                           {QStringLiteral("pCarKod"), text(c.kod)},
-                                           {QStringLiteral("pCarUnv"), text(c.unvan)},
-                                           {QStringLiteral("pAdr1"), text(c.adres1)},
-                                           {QStringLiteral("pAdr2"), text(c.adres2)},
-                                           {QStringLiteral("pAdr3"), text(c.adres3)},
-                                           {QStringLiteral("pPostaKod"), QStringLiteral("")},
-                                           {QStringLiteral("pUlke"), QStringLiteral("TÜRKİYE")},
-                                           {QStringLiteral("pSehir"), text(c.sehir)},
-                                           {QStringLiteral("pIlce"), QStringLiteral("")},
-                                           {QStringLiteral("pVD"), text(c.vdairesi)},
-                                           {QStringLiteral("pVN"), text(c.vno)},
-                                           {QStringLiteral("pSaat"), m_saat},
-                                           {QStringLiteral("pEvrakNo1"), evrakNo(m_n.fat)},
-                                           {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
-                                           {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
-                                           {QStringLiteral("pFisOzKod1"), text(m_not)},
-                                           {QStringLiteral("pFisOzKod2"), text(m_r.posHesap.left(10))},
-                                           {QStringLiteral("pHazKod"), QStringLiteral("")},
-                                           {QStringLiteral("pHazTar"), 0},
-                                           {QStringLiteral("pHazNot"), QStringLiteral("")},
-                                           {QStringLiteral("pKontKod"), QStringLiteral("")},
-                                           {QStringLiteral("pKontTar"), 0},
-                                           {QStringLiteral("pKontNot"), QStringLiteral("")},
-                                           {QStringLiteral("pOnayKod"), QStringLiteral("")},
-                                           {QStringLiteral("pOnayTar"), 0},
-                                           {QStringLiteral("pOnayNot"), QStringLiteral("")},
-                                           {QStringLiteral("pMalTop"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pIndTop"), indirim(t)},
-                                           {QStringLiteral("pBrutTop"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pKdvMat"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pKdvTop"), roundMoney(t.kdvToplam)},
-                                           {QStringLiteral("pAraTop"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pFatTut"), roundMoney(t.genelToplam)},
-                                           {QStringLiteral("pDovTar"), m_tar},
-                                           {QStringLiteral("pFatOTut"), roundMoney(t.genelToplam)},
-                                           {QStringLiteral("pKimNo"), text(c.vno)},
-                                       });
+        static const zdb::Sql kFatFis(sql::insertFatFis());
+        db().write(kFatFis, {m_tar,
+                   m_n.fat,
+                   m_r.belgeTipi,
+                   m_r.gc,
+                   m_n.stk,
+                   m_n.car,
+                   m_r.iade,
+                   text(m_r.depo),
+                   text(m_r.kasiyer),
+                   text(c.kod),
+                   text(c.unvan),
+                   text(c.adres1),
+                   text(c.adres2),
+                   text(c.adres3),
+                   QStringLiteral(""),
+                   QStringLiteral("TÜRKİYE"),
+                   text(c.sehir),
+                   QStringLiteral(""),
+                   text(c.vdairesi),
+                   text(c.vno),
+                   m_saat,
+                   evrakNo(m_n.fat),
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   text(m_not),
+                   text(m_r.posHesap.left(10)),
+                   QStringLiteral(""),
+                   0,
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   0,
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   0,
+                   QStringLiteral(""),
+                   roundMoney(t.netToplam),
+                   indirim(t),
+                   roundMoney(t.netToplam),
+                   roundMoney(t.netToplam),
+                   roundMoney(t.kdvToplam),
+                   roundMoney(t.netToplam),
+                   roundMoney(t.genelToplam),
+                   m_tar,
+                   roundMoney(t.genelToplam),
+                   text(c.vno)});
     }
 
     // The discount of the whole receipt: the lines' own and the campaign's, which the
     // lines carry in their discount amounts.
     static double indirim(const zcore::Totals &t) { return roundMoney(t.iskontoToplam + t.kampanya); }
 
-    // Values shared by the invoice line and the stock movement of sale line i: G the
-    // amount, D the discount (the line's own and its share of the campaign), V the VAT
-    // of what the line is paid and B its VAT base, each to the kuruş; B + V is what the
-    // line is paid, so the lines add up to the header.
-    QVariantMap lineValues(int i) const {
+    // The values of sale line i that its invoice line and stock movement share: G the
+    // amount, D the discount (the line's own and its share of the campaign), V the VAT of
+    // what the line is paid and B its VAT base, each to the kuruş; B + V is what the line
+    // is paid, so the lines add up to the header.
+    LineValues lineValues(int i) const {
         const zcore::SaleLine &l = m_r.lines.at(i);
         const double q = l.miktar;
         const double p = l.fiyat;
@@ -191,185 +376,134 @@ public:
         const double v = roundMoney(l.kdvTutar);
         const double d = roundMoney(l.iskTutar + l.kampanyaTutar);
         const double b = roundMoney(l.matrah);
-        return {
-            {QStringLiteral("pTar"), m_tar},
-            {QStringLiteral("pTip"), m_r.belgeTipi},
-            {QStringLiteral("pGC"), m_r.gc},
-            {QStringLiteral("pCarKod"), text(m_r.customer.kod)},
-            {QStringLiteral("pHarSira"), i + 1},
-            {QStringLiteral("pStkKod"), text(l.kod)},
-            {QStringLiteral("pStkCins"), text(l.aciklama)},
-            {QStringLiteral("pStkBirim"), text(l.birim)},
-            {QStringLiteral("pDepo"), text(m_r.depo)},
-            {QStringLiteral("pBarkod"), QStringLiteral("")},
-            {QStringLiteral("pMiktar"), q},
-            {QStringLiteral("pFiyat"), p},
-            {QStringLiteral("pTutar"), g},
-            {QStringLiteral("pKdv"), l.kdv},
-            {QStringLiteral("pInd1"), l.isk},
-            {QStringLiteral("pInd2"), 0},
-            {QStringLiteral("pInd3"), 0},
-            {QStringLiteral("pInd4"), 0},
-            {QStringLiteral("pInd5"), 0},
-            {QStringLiteral("pIndTut2"), 0},
-            {QStringLiteral("pIndTut3"), 0},
-            {QStringLiteral("pIndTut4"), 0},
-            {QStringLiteral("pIndTut5"), 0},
-            {QStringLiteral("pTopInd"), d},
-            {QStringLiteral("pKdvMatrah"), b},
-            {QStringLiteral("pKdvTut"), v},
-            {QStringLiteral("pTopTutar"), g},
-            {QStringLiteral("pNetTutar"), g},
-            {QStringLiteral("pNetFiyat"), p},
-            {QStringLiteral("pMaliyet"), roundMoney(p - d)},
-            {QStringLiteral("pOtvMatrah"), g},
-            {QStringLiteral("pOtvOran"), 0},
-            {QStringLiteral("pOtvTut"), 0},
-        };
-    }
-
-    void invoiceLine(int i) {
-        QVariantMap v = lineValues(i);
-        v.insert(QStringLiteral("pRefNo"), m_n.fat);
-        v.insert(QStringLiteral("pIade"), m_r.iade);
-        v.insert(QStringLiteral("pOzAcik"), text(m_r.posHesap));
+        LineValues f;
+        f[fTar] = m_tar;
+        f[fRefNo] = m_n.fat;
+        f[fTip] = m_r.belgeTipi;
+        f[fGC] = m_r.gc;
+        f[fIade] = m_r.iade;
+        f[fCarKod] = m_carKod;
+        f[fHarSira] = i + 1;
+        f[fStkKod] = text(l.kod);
+        f[fStkCins] = text(l.aciklama);
+        f[fStkBirim] = text(l.birim);
+        f[fDepo] = m_depo;
+        f[fMiktar] = q;
+        f[fFiyat] = p;
+        f[fTutar] = g;
+        // The POS account of a card sale, on the invoice line only.
+        f[fOzAcik] = m_ozAcik;
+        f[fKdv] = l.kdv;
+        f[fInd1] = l.isk;
         // The line's discount amount, which the fiscal device reads from here.
-        v.insert(QStringLiteral("pIndTut1"), v.value(QStringLiteral("pTopInd")));
-        db().exec(sql::insertFatHar(), v);
+        f[fIndTut1] = d;
+        f[fTopInd] = d;
+        f[fKdvMatrah] = b;
+        f[fKdvTut] = v;
+        f[fTopTutar] = g;
+        f[fNetTutar] = g;
+        f[fNetFiyat] = p;
+        f[fMaliyet] = roundMoney(p - d);
+        f[fOtvMatrah] = g;
+        return f;
     }
 
-    void stockLine(int i) {
-        QVariantMap v = lineValues(i);
-        v.insert(QStringLiteral("pRefNo"), m_n.stk);
-        v.insert(QStringLiteral("pIndTut1"), v.value(QStringLiteral("pTopInd")));
-        db().exec(sql::insertStkHar(), v);
-
-        const zcore::SaleLine &l = m_r.lines.at(i);
-        const QVariantMap key = {{QStringLiteral("pKod"), text(l.kod)},
-                                 {QStringLiteral("pDepo"), text(m_r.depo)}};
-        if (!db().exec(QStringLiteral(
-                           "SELECT * FROM STKMIZDEGER WHERE STKKOD=:pKod AND STKYIL=YEAR(GETDATE()) AND "
-                           "STKAY=MONTH(GETDATE()) AND STKDEPO=:pDepo AND STKRAKTIP=1"),
-                       key)
-                 .next()) {
-            db().exec(QStringLiteral("INSERT INTO STKMIZDEGER (STKKOD,STKYIL,STKAY,STKRAKTIP,STKDEPO) VALUES "
-                                     "(RTRIM(:pKod),YEAR(GETDATE()),MONTH(GETDATE()),1,RTRIM(:pDepo))"),
-                      key);
+    // The invoice lines, then the stock movements, a chunk of lines per statement; then
+    // the stock balances of the lines.
+    void lines() {
+        const int n = int(m_r.lines.size());
+        std::vector<LineValues> values;
+        values.reserve(size_t(n));
+        QSet<QString> products;
+        for (int i = 0; i < n; ++i) {
+            values.push_back(lineValues(i));
+            products.insert(values.back()[fStkKod].toString());
         }
-        if (!db().exec(QStringLiteral(
-                           "SELECT * FROM DEPSTKKART WHERE DEPSTKSTKKOD=:pKod AND  DEPSTKDEPOKOD=:pDepo "),
-                       key)
-                 .next()) {
-            QVariantMap ins = key;
-            ins.insert(QStringLiteral("pMiktar"), 0);
-            db().exec(QStringLiteral(
-                          "INSERT INTO DEPSTKKART (DEPSTKSTKKOD,DEPSTKDEPOKOD,DEPSTKBAKIYE,DEPSTKCALFLAG) "
-                          "VALUES (RTRIM(:pKod),RTRIM(:pDepo),:pMiktar,1)"),
-                      ins);
+        for (LineInsert *ins : {&fatHarInsert(), &stkHarInsert()}) {
+            const QVariant refNo = ins == &fatHarInsert() ? m_n.fat : m_n.stk;
+            const int per = ins->rowsPerStatement();
+            for (int from = 0; from < n; from += per) {
+                const int rows = std::min(per, n - from);
+                QVariantList v;
+                v.reserve(qsizetype(rows) * qsizetype(ins->fields().size()));
+                for (int i = from; i < from + rows; ++i) {
+                    for (const int f : ins->fields()) {
+                        v.append(f == fRefNo ? refNo : values[size_t(i)][size_t(f)]);
+                    }
+                }
+                db().write(ins->statement(rows), v);
+            }
         }
-        QVariantMap m = key;
-        m.insert(QStringLiteral("pMiktar"), l.miktar);
-        if (m_r.gc == 2) {
-            db().exec(QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE-:pMiktar WHERE STKKOD=:pKod "),
-                      {{QStringLiteral("pMiktar"), l.miktar}, {QStringLiteral("pKod"), text(l.kod)}});
-            db().exec(
-                QStringLiteral("UPDATE STKMIZDEGER SET STKBORC=STKBORC+:pMiktar     WHERE STKKOD=:pKod AND "
-                               "STKYIL=YEAR(GETDATE()) AND STKAY=MONTH(GETDATE()) AND STKDEPO=:pDepo AND "
-                               "STKRAKTIP=1 "),
-                m);
-            db().exec(QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE-:pMiktar WHERE "
-                                     "DEPSTKSTKKOD=:pKod AND DEPSTKDEPOKOD=:pDepo "),
-                      m);
-        } else {
-            db().exec(QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE+:pMiktar WHERE STKKOD=:pKod "),
-                      {{QStringLiteral("pMiktar"), l.miktar}, {QStringLiteral("pKod"), text(l.kod)}});
-            db().exec(
-                QStringLiteral("UPDATE STKMIZDEGER SET STKALACAK=STKALACAK+:pMiktar WHERE STKKOD=:pKod AND "
-                               "STKYIL=YEAR(GETDATE()) AND STKAY=MONTH(GETDATE()) AND STKDEPO=:pDepo AND "
-                               "STKRAKTIP=1 "),
-                m);
-            db().exec(QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE+:pMiktar WHERE "
-                                     "DEPSTKSTKKOD=:pKod AND DEPSTKDEPOKOD=:pDepo "),
-                      m);
-        }
+        // The month of the posting is today's, as the ERP books it.
+        bookStock(m_n.fat, m_r.gc, false, QDate::currentDate(), int(products.size()));
     }
 
-    void accountVoucher() {
+    // counter: set the account counter here (a posting sets all counters in one statement
+    // at its end).
+    void accountVoucher(bool counter = true) {
         const zcore::Totals &t = m_r.totals;
         const Customer &c = m_r.customer;
         const QVariant zero(0);
-        db().exec(sql::insertCarFis(),
-                  {
-                      {QStringLiteral("pTar"), m_tar},
-                      {QStringLiteral("pRefNo"), m_n.car},
-                      {QStringLiteral("pTip"), m_r.cariFisTipi},
-                      {QStringLiteral("pCarKod"), text(c.kod)},
-                      {QStringLiteral("pCarUnv"), text(c.unvan)},
-                      {QStringLiteral("pEvrakNo1"), QStringLiteral("")},
-                      {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
-                      {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
-                      {QStringLiteral("pDovTar"), m_tar},
-                      {QStringLiteral("pBorc"), m_r.gc == 2 ? QVariant(roundMoney(t.genelToplam)) : zero},
-                      {QStringLiteral("pAlacak"), m_r.gc == 1 ? QVariant(roundMoney(t.genelToplam)) : zero},
-                      {QStringLiteral("pIsyeri"), QStringLiteral("MERKEZ")},
-                  });
-        db().exec(sql::insertCarHar(), {
-                                           {QStringLiteral("pTar"), m_tar},
-                                           {QStringLiteral("pRefNo"), m_n.car},
-                                           {QStringLiteral("pTip"), m_r.cariFisTipi},
-                                           {QStringLiteral("pCarKod"), text(c.kod)},
-                                           {QStringLiteral("pCarUnv"), text(c.unvan)},
-                                           {QStringLiteral("pEvrakNo1"), QString::number(m_n.fat)},
-                                           {QStringLiteral("pAcik"), cariHareketAciklama(m_n.fat)},
-                                           {QStringLiteral("pGC"), accountSide(m_r.gc)},
-                                           {QStringLiteral("pTutar"), roundMoney(t.genelToplam)},
-                                           {QStringLiteral("pKdvTut"), roundMoney(t.kdvToplam)},
-                                           {QStringLiteral("pKalan"), 0},
-                                       });
-        db().exec(kCounterCar);
+        static const zdb::Sql kCarFis(sql::insertCarFis());
+        db().write(kCarFis, {m_tar,
+                   m_n.car,
+                   m_r.cariFisTipi,
+                   text(c.kod),
+                   text(c.unvan),
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   m_tar,
+                   m_r.gc == 2 ? QVariant(roundMoney(t.genelToplam)) : zero,
+                   m_r.gc == 1 ? QVariant(roundMoney(t.genelToplam)) : zero,
+                   QStringLiteral("MERKEZ")});
+        static const zdb::Sql kCarHar(sql::insertCarHar());
+        db().write(kCarHar, {m_tar,
+                   m_n.car,
+                   m_r.cariFisTipi,
+                   text(c.kod),
+                   text(c.unvan),
+                   QString::number(m_n.fat),
+                   cariHareketAciklama(m_n.fat),
+                   accountSide(m_r.gc),
+                   roundMoney(t.genelToplam),
+                   roundMoney(t.kdvToplam),
+                   0});
+        if (counter) {
+            db().exec(kCounterCar);
+        }
         // Relative, so that what another till or the ERP booked on the account since the
         // customer was looked up stays. A sale is debt; a return is credit: it raises the
         // credit total and lowers the balance. The undo takes it off the same columns.
         const double tutar = roundMoney(t.genelToplam);
-        if (m_r.gc == 1) {
-            db().exec(QStringLiteral("UPDATE CARKART SET CARALACAKTOP=CARALACAKTOP+:pATop,"
-                                     "CARBAKIYE=CARBAKIYE-:pBak WHERE CARKOD=:pKod "),
-                      {{QStringLiteral("pATop"), tutar},
-                       {QStringLiteral("pBak"), tutar},
-                       {QStringLiteral("pKod"), text(c.kod)}});
-        } else {
-            db().exec(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pBTop,"
-                                     "CARBAKIYE=CARBAKIYE+:pBak WHERE CARKOD=:pKod "),
-                      {{QStringLiteral("pBTop"), tutar},
-                       {QStringLiteral("pBak"), tutar},
-                       {QStringLiteral("pKod"), text(c.kod)}});
-        }
+        static const zdb::Sql kCredit(QStringLiteral("UPDATE CARKART SET CARALACAKTOP=CARALACAKTOP+:pATop,"
+                                                     "CARBAKIYE=CARBAKIYE-:pBak WHERE CARKOD=:pKod "));
+        static const zdb::Sql kDebit(QStringLiteral("UPDATE CARKART SET CARBORCTOP=CARBORCTOP+:pBTop,"
+                                                    "CARBAKIYE=CARBAKIYE+:pBak WHERE CARKOD=:pKod "));
+        db().write(m_r.gc == 1 ? kCredit : kDebit, {tutar, tutar, text(c.kod)});
     }
 
     void stockVoucher() {
         const zcore::Totals &t = m_r.totals;
-        db().exec(sql::insertStkFis(), {
-                                           {QStringLiteral("pTar"), m_tar},
-                                           {QStringLiteral("pRefNo"), m_n.stk},
-                                           {QStringLiteral("pTip"), m_r.stokFisTipi},
-                                           {QStringLiteral("pGC"), m_r.gc},
-                                           {QStringLiteral("pIade"), m_r.iade},
-                                           {QStringLiteral("pCarKod"), text(m_r.customer.kod)},
-                                           {QStringLiteral("pDepo"), text(m_r.depo)},
-                                           {QStringLiteral("pFisOzKod1"), text(m_not)},
-                                           {QStringLiteral("pEvrakNo1"), evrakNo(m_n.fat)},
-                                           {QStringLiteral("pEvrakNo2"), QStringLiteral("")},
-                                           {QStringLiteral("pEvrakNo3"), QStringLiteral("")},
-                                           {QStringLiteral("pDovTar"), m_tar},
-                                           // The sums of the movements' values.
-                                           {QStringLiteral("pBrutTop"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pIndTop"), indirim(t)},
-                                           {QStringLiteral("pKdvMat"), roundMoney(t.netToplam)},
-                                           {QStringLiteral("pKdvTop"), roundMoney(t.kdvToplam)},
-                                           {QStringLiteral("pGenTop"), roundMoney(t.genelToplam)},
-                                           {QStringLiteral("pOTop"), roundMoney(t.genelToplam)},
-                                       });
-        db().exec(kCounterStk, {{QStringLiteral("pREFNO"), m_n.stk + 1}});
+        static const zdb::Sql kStkFis(sql::insertStkFis());
+        db().write(kStkFis, {m_tar,
+                   m_n.stk,
+                   m_r.stokFisTipi,
+                   m_r.gc,
+                   m_r.iade,
+                   text(m_r.customer.kod),
+                   text(m_r.depo),
+                   text(m_not),
+                   evrakNo(m_n.fat),
+                   QStringLiteral(""),
+                   QStringLiteral(""),
+                   m_tar,
+                   roundMoney(t.netToplam),
+                   indirim(t),
+                   roundMoney(t.netToplam),
+                   roundMoney(t.kdvToplam),
+                   roundMoney(t.genelToplam),
+                   roundMoney(t.genelToplam)});
     }
 
 private:
@@ -378,10 +512,7 @@ private:
     QDate m_tar;
     QString m_saat;
     QString m_not;
-};
-
-struct UndoLine {
-    QVariant miktar, kod, depo, tar;
+    QVariant m_carKod, m_depo, m_ozAcik;
 };
 
 // The undo's work inside the caller's transaction.
@@ -407,53 +538,9 @@ void undo(const Pending &p) {
         kasRef = h.value(6);
         genTop = h.value(8);
     }
-    QList<UndoLine> lines;
-    {
-        QSqlQuery q = db().exec(QStringLiteral("SELECT * FROM FATHAR WHERE FATHARREFNO=:pRefno "),
-                                {{QStringLiteral("pRefno"), p.refNo}});
-        const QSqlRecord r = q.record();
-        const int iMiktar = r.indexOf(QStringLiteral("FATHARMIKTAR"));
-        const int iKod = r.indexOf(QStringLiteral("FATHARSTKKOD"));
-        const int iDepo = r.indexOf(QStringLiteral("FATHARDEPOKOD"));
-        const int iTar = r.indexOf(QStringLiteral("FATHARTAR"));
-        while (q.next()) {
-            lines.append({q.value(iMiktar), q.value(iKod), q.value(iDepo), q.value(iTar)});
-        }
-    }
+    // The stock balances, from the invoice's lines before they are deleted.
+    bookStock(fatRef.toLongLong(), gc.toInt(), true);
     const bool sale = gc.toInt() == 2;
-    for (const UndoLine &l : lines) {
-        const QVariantMap m = {{QStringLiteral("pMiktar"), l.miktar},
-                               {QStringLiteral("pKod"), l.kod},
-                               {QStringLiteral("pDepo"), l.depo},
-                               {QStringLiteral("pTar"), l.tar}};
-        const QVariantMap product = {{QStringLiteral("pMiktar"), l.miktar}, {QStringLiteral("pKod"), l.kod}};
-        const QVariantMap depot = {{QStringLiteral("pMiktar"), l.miktar},
-                                   {QStringLiteral("pKod"), l.kod},
-                                   {QStringLiteral("pDepo"), l.depo}};
-        if (sale) {
-            db().exec(QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE+:pMiktar WHERE STKKOD=:pKod "),
-                      product);
-            db().exec(QStringLiteral(
-                          "UPDATE STKMIZDEGER SET STKBORC=STKBORC-:pMiktar     WHERE STKKOD=:pKod AND "
-                          "STKYIL=YEAR(:pTar) AND STKAY=MONTH(:pTar) AND STKDEPO=:pDepo AND STKRAKTIP=1 "),
-                      m);
-            // The posting lowered the warehouse balance too; give it back with the same
-            // quantity, or a corrected receipt lowers it twice.
-            db().exec(QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE+:pMiktar WHERE "
-                                     "DEPSTKSTKKOD=:pKod AND DEPSTKDEPOKOD=:pDepo "),
-                      depot);
-        } else {
-            db().exec(QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE-:pMiktar WHERE STKKOD=:pKod "),
-                      product);
-            db().exec(QStringLiteral(
-                          "UPDATE STKMIZDEGER SET STKALACAK=STKALACAK-:pMiktar WHERE STKKOD=:pKod AND "
-                          "STKYIL=YEAR(:pTar) AND STKAY=MONTH(:pTar) AND STKDEPO=:pDepo AND STKRAKTIP=1 "),
-                      m);
-            db().exec(QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE-:pMiktar WHERE "
-                                     "DEPSTKSTKKOD=:pKod AND DEPSTKDEPOKOD=:pDepo "),
-                      depot);
-        }
-    }
     // Off the side the posting booked it on: a sale's debt, a return's credit.
     if (sale) {
         db().exec(
@@ -500,28 +587,23 @@ void undo(const Pending &p) {
 
 // The journal's identity of the receipt and the invoice it became, in the posting's
 // transaction: both are there after a crash, or neither.
-void recordSale(const Receipt &r, qint64 fatRefNo) {
-    const QVariantMap k{{QStringLiteral("pKimlik"), r.kimlik}};
-    db().exec(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik"), k);
-    db().exec(QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,YAZARKASA,ZAMAN) VALUES "
-                             "(:pKimlik,:pRefNo,:pTip,:pYazarKasa,GETDATE())"),
-              {{QStringLiteral("pKimlik"), r.kimlik},
-               {QStringLiteral("pRefNo"), fatRefNo},
-               {QStringLiteral("pTip"), r.belgeTipi},
-               {QStringLiteral("pYazarKasa"), r.yazarKasa ? 1 : 0}});
-    db().exec(QStringLiteral("DELETE FROM ZADORUVO_ODEME WHERE KIMLIK=:pKimlik"), k);
+// recorded: the identity had rows before this posting (else there are none to delete).
+void recordSale(const Receipt &r, qint64 fatRefNo, bool recorded) {
+    static const zdb::Sql kDelete(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik"));
+    static const zdb::Sql kInsert(sql::recordSale());
+    static const zdb::Sql kDeletePayments(QStringLiteral("DELETE FROM ZADORUVO_ODEME WHERE KIMLIK=:pKimlik"));
+    static const zdb::Sql kPayment(
+        QStringLiteral("INSERT INTO ZADORUVO_ODEME (KIMLIK,SIRA,VARDIYANO,KASIYER,TUR,POSHESAP,TUTAR,IADE) "
+                       "VALUES (:pKimlik,:pSira,:pVardiya,:pKasiyer,:pTur,:pPos,:pTutar,:pIade)"));
+    if (recorded) {
+        db().write(kDelete, {r.kimlik});
+        db().write(kDeletePayments, {r.kimlik});
+    }
+    db().write(kInsert, {r.kimlik, fatRefNo, r.belgeTipi, r.yazarKasa ? 1 : 0});
     for (qsizetype i = 0; i < r.odemeler.size(); ++i) {
         const Receipt::Payment &p = r.odemeler.at(i);
-        db().exec(QStringLiteral("INSERT INTO ZADORUVO_ODEME (KIMLIK,SIRA,VARDIYANO,KASIYER,TUR,POSHESAP,TUTAR,IADE) "
-                                 "VALUES (:pKimlik,:pSira,:pVardiya,:pKasiyer,:pTur,:pPos,:pTutar,:pIade)"),
-                  {{QStringLiteral("pKimlik"), r.kimlik},
-                   {QStringLiteral("pSira"), i + 1},
-                   {QStringLiteral("pVardiya"), r.vardiyaNo},
-                   {QStringLiteral("pKasiyer"), text(r.kasiyer)},
-                   {QStringLiteral("pTur"), p.tur},
-                   {QStringLiteral("pPos"), text(p.posHesap)},
-                   {QStringLiteral("pTutar"), p.tutar},
-                   {QStringLiteral("pIade"), r.iade ? 1 : 0}});
+        db().write(kPayment,
+                   {r.kimlik, i + 1, r.vardiyaNo, text(r.kasiyer), p.tur, text(p.posHesap), p.tutar, r.iade ? 1 : 0});
     }
 }
 
@@ -731,9 +813,8 @@ QString insertFatFisFromRetailLines() {
     return s;
 }
 
-QString insertFatHar() {
-    static const QString s = insertStatement("FATHAR", zdb::columns::FATHAR,
-                        {
+static const ColumnValues &fatHarColumns() {
+    static const ColumnValues v = {
                             {"FATHARTAR",        ":pTar"},
                             {"FATHARREFNO",      ":pRefNo"},
                             {"FATHARTIPI",       ":pTip"},
@@ -839,13 +920,22 @@ QString insertFatHar() {
                             {"FATHARDISKOD",     "''"},
                             {"FATHAREKDATE1",    "0"},
                             {"FATHAREKDATE2",    "0"},
-                        });
+                        };
+    return v;
+}
+
+QString insertFatHar() {
+    static const QString s = insertStatement("FATHAR", zdb::columns::FATHAR, fatHarColumns());
     return s;
 }
 
-QString insertStkHar() {
-    static const QString s = insertStatement("STKHAR", zdb::columns::STKHAR,
-                        {
+const std::vector<const char *> &fatHarValues() {
+    static const std::vector<const char *> v = inColumnOrder(zdb::columns::FATHAR, fatHarColumns());
+    return v;
+}
+
+static const ColumnValues &stkHarColumns() {
+    static const ColumnValues v = {
                             {"STKHARTAR",        ":pTar"},
                             {"STKHARREFNO",      ":pRefNo"},
                             {"STKHARTIPI",       ":pTip"},
@@ -922,8 +1012,18 @@ QString insertStkHar() {
                             {"STKHAROTVFIYAT",   "0"},
                             {"STKHARTOPOTV",     "0"},
                             {"STKHAROTVTUTAR",   ":pOtvTut"},
-                        });
+                        };
+    return v;
+}
+
+QString insertStkHar() {
+    static const QString s = insertStatement("STKHAR", zdb::columns::STKHAR, stkHarColumns());
     return s;
+}
+
+const std::vector<const char *> &stkHarValues() {
+    static const std::vector<const char *> v = inColumnOrder(zdb::columns::STKHAR, stkHarColumns());
+    return v;
 }
 
 QString insertStkFis() {
@@ -977,6 +1077,83 @@ QString insertStkFis() {
                             {"STKFISMUHREFNO",   "0"},
                         });
     return s;
+}
+
+QString lineRows(bool fatHar, int rows) {
+    return (fatHar ? fatHarInsert() : stkHarInsert()).statement(rows).text();
+}
+
+int lineRowsPerStatement(bool fatHar) {
+    return (fatHar ? fatHarInsert() : stkHarInsert()).rowsPerStatement();
+}
+
+QString nextNumbers() {
+    return QStringLiteral(
+        "SELECT (SELECT ISNULL(MAX(STKFISREFNO),0)+1 From STKFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT "
+        "ISNULL(MAX(CARFISREFNO),0)+1 From CARFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT ISNULL(MAX(FATFISREFNO),0)+1 "
+        "From FATFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT COUNT(*) FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik)");
+}
+
+QString counters() {
+    return QStringLiteral(
+        "UPDATE HARREFNO  SET HARREFDEGER=CASE HARREFMODUL WHEN '1' THEN :pStkRefNo WHEN '2' THEN (SELECT "
+        "MAX(CARFISREFNO)+1 FROM CARFIS) ELSE (SELECT MAX(FATFISREFNO)+1 FROM FATFIS) END Where HARREFMODUL "
+        "IN ('1','2','3')");
+}
+
+QString recordSale() {
+    return QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,YAZARKASA,ZAMAN) VALUES "
+                          "(:pKimlik,:pRefNo,:pTip,:pYazarKasa,GETDATE())");
+}
+
+// The lines of an invoice (FATHAR of one number) summed per product and warehouse: the
+// source of every stock balance statement.
+static QString lineSums(const char *extra = "") {
+    return QStringLiteral("(SELECT FATHARSTKKOD AS KOD,FATHARDEPOKOD AS DEPO,SUM(FATHARMIKTAR) AS MIKTAR,"
+                          "MIN(FATHARSIRANO) AS SIRA%1 FROM FATHAR WHERE FATHARREFNO=:pRefNo GROUP BY "
+                          "FATHARSTKKOD,FATHARDEPOKOD)")
+        .arg(QLatin1String(extra));
+}
+
+QString stockCard() {
+    return QStringLiteral("UPDATE STKKART SET STKBAKIYE=STKBAKIYE+:pYon*X.MIKTAR FROM %1 X WHERE "
+                          "STKKART.STKKOD=X.KOD")
+        .arg(lineSums());
+}
+
+QString stockDepot(bool create) {
+    if (create) {
+        return QStringLiteral("INSERT INTO DEPSTKKART (DEPSTKSTKKOD,DEPSTKDEPOKOD,DEPSTKBAKIYE,DEPSTKCALFLAG) "
+                              "SELECT RTRIM(X.KOD),RTRIM(X.DEPO),0+:pYon*X.MIKTAR,1 FROM %1 X WHERE NOT EXISTS "
+                              "(SELECT 1 FROM DEPSTKKART D WHERE D.DEPSTKSTKKOD=X.KOD AND D.DEPSTKDEPOKOD=X.DEPO) "
+                              "ORDER BY X.SIRA")
+            .arg(lineSums());
+    }
+    return QStringLiteral("UPDATE DEPSTKKART SET DEPSTKBAKIYE=DEPSTKBAKIYE+:pYon*X.MIKTAR FROM %1 X WHERE "
+                          "DEPSTKKART.DEPSTKSTKKOD=X.KOD AND DEPSTKKART.DEPSTKDEPOKOD=X.DEPO")
+        .arg(lineSums());
+}
+
+QString stockMonth(bool out, bool undo, bool create) {
+    const QString col = out ? QStringLiteral("STKBORC") : QStringLiteral("STKALACAK");
+    // The posting books the month it runs in; the undo the month of each line's date.
+    const QString sums =
+        undo ? QStringLiteral("(SELECT FATHARSTKKOD AS KOD,FATHARDEPOKOD AS DEPO,YEAR(FATHARTAR) AS YIL,"
+                              "MONTH(FATHARTAR) AS AY,SUM(FATHARMIKTAR) AS MIKTAR FROM FATHAR WHERE "
+                              "FATHARREFNO=:pRefNo GROUP BY FATHARSTKKOD,FATHARDEPOKOD,YEAR(FATHARTAR),"
+                              "MONTH(FATHARTAR))")
+             : lineSums(",:pYil AS YIL,:pAy AS AY");
+    if (create) {
+        return QStringLiteral("INSERT INTO STKMIZDEGER (STKKOD,STKYIL,STKAY,STKRAKTIP,STKDEPO,%1) SELECT "
+                              "RTRIM(X.KOD),X.YIL,X.AY,1,RTRIM(X.DEPO),X.MIKTAR FROM %2 X WHERE NOT EXISTS "
+                              "(SELECT 1 FROM STKMIZDEGER M WHERE M.STKKOD=X.KOD AND M.STKYIL=X.YIL AND "
+                              "M.STKAY=X.AY AND M.STKDEPO=X.DEPO AND M.STKRAKTIP=1) ORDER BY X.SIRA")
+            .arg(col, sums);
+    }
+    return QStringLiteral("UPDATE STKMIZDEGER SET %1=%1+:pYon*X.MIKTAR FROM %2 X WHERE STKMIZDEGER.STKKOD=X.KOD "
+                          "AND STKMIZDEGER.STKYIL=X.YIL AND STKMIZDEGER.STKAY=X.AY AND STKMIZDEGER.STKDEPO=X.DEPO "
+                          "AND STKMIZDEGER.STKRAKTIP=1")
+        .arg(col, sums);
 }
 
 QString insertCarFis() {
@@ -1106,15 +1283,16 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
     try {
         zdb::Transaction tx(zdb::Transaction::Write);
         undo(pending);
+        bool recorded = nextNumbers(receipt.kimlik, n);
         // The same receipt posted before under another number (its journal came back
         // from a crash that hid the posting from it): that posting is replaced too, so
         // that the sale is in the books once.
-        if (const std::optional<Pending> earlier = postedUnder(receipt.kimlik)) {
-            undo(*earlier);
+        if (recorded) {
+            if (const std::optional<Pending> earlier = postedUnder(receipt.kimlik)) {
+                undo(*earlier);
+                nextNumbers(receipt.kimlik, n);
+            }
         }
-        n.stk = nextNumber(kNextStk);
-        n.car = nextNumber(kNextCar);
-        n.fat = nextNumber(kNextFat);
         Writer w(receipt, n);
         try {
             w.invoiceHeader();
@@ -1122,15 +1300,14 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
             headerError = e.text();
             throw;
         }
-        for (int i = 0; i < receipt.lines.size(); ++i) {
-            w.invoiceLine(i);
-            w.stockLine(i);
-        }
-        db().exec(kCounterFat);
-        w.accountVoucher();
+        w.lines();
+        w.accountVoucher(false);
         w.stockVoucher();
+        // The counters: the next free number of each module.
+        static const zdb::Sql kCounters(sql::counters());
+        db().write(kCounters, {n.stk + 1});
         if (!receipt.kimlik.isEmpty()) {
-            recordSale(receipt, n.fat);
+            recordSale(receipt, n.fat, recorded);
         }
         tx.commit();
         return {n.fat, n.stk, n.car, receipt.belgeTipi};

@@ -165,6 +165,20 @@ QString insertStkHar();
 QString insertStkFis();
 QString insertCarFis();
 QString insertCarHar();
+// The set-based statements of a posting and its undo: a receipt's invoice lines
+// (fatHar) or stock movements as one INSERT of `rows` rows, at most
+// lineRowsPerStatement() rows each (the engine's parameter limit); the three numbers
+// and the identity check in one read; the three counters in one UPDATE; the identity's
+// record; the stock balances of an invoice's lines per table (:pYon +1 raises, -1
+// lowers; create: the rows a posting adds when missing).
+QString lineRows(bool fatHar, int rows);
+int lineRowsPerStatement(bool fatHar);
+QString nextNumbers();
+QString counters();
+QString recordSale();
+QString stockCard();
+QString stockDepot(bool create);
+QString stockMonth(bool out, bool undo, bool create);
 } // namespace sql
 
 } // namespace zposting

@@ -6,9 +6,13 @@
 #include "testdb.h"
 #include "ztest.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <cmath>
+#include <functional>
+#include <sqlite3.h>
 
 using namespace fixture;
 
@@ -721,6 +725,112 @@ private slots:
         QCOMPARE(number(QStringLiteral("SELECT CARALACAKTOP FROM CARKART WHERE CARKOD='120 0001'")), 600.0);
         QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'")), 400.0);
         QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0002'")), 0.0);
+        QCOMPARE(consistencyProblems(), QStringList());
+    }
+
+    // The statements a posting sends (each a round trip on SQL Server) do not grow with
+    // its lines: the lines, movements and balances go as set-based statements. Counted by
+    // the program (every statement it hands the driver, BEGIN and COMMIT included) over
+    // ODBC and on the embedded database, where SQLite's own count must agree. The first
+    // posting creates the products' month and warehouse rows; the second finds them.
+    void statementsPerPosting_data() {
+        QTest::addColumn<bool>("odbc");
+        QTest::newRow("embedded SQLite") << false;
+        QTest::newRow("ODBC connection") << true;
+    }
+    void statementsPerPosting() {
+        QFETCH(bool, odbc);
+        TestDb t;
+        QVERIFY(t.ok());
+        seedShop();
+        for (int i = 1; i <= 100; ++i) {
+            zdb::Database::instance().exec(QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI,STKBIRIM,STKBAKIYE) VALUES "
+                                     "(:pKod,:pCins,'ADET',50)"),
+                      {{QStringLiteral("pKod"), QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'))},
+                       {QStringLiteral("pCins"), QStringLiteral("ÜRÜN %1").arg(i)}});
+        }
+        if (odbc) {
+            QVERIFY(openThroughOdbc(t));
+        }
+        // SQLite's count: every statement run, not the ones its triggers run.
+        int engine = 0;
+        sqlite3 *handle = nullptr;
+        if (!odbc) {
+            const QVariant h = zdb::Database::instance().db().driver()->handle();
+            handle = *static_cast<sqlite3 *const *>(h.data());
+            sqlite3_trace_v2(
+                handle, SQLITE_TRACE_STMT,
+                [](unsigned, void *n, void *, void *x) {
+                    if (qstrncmp(static_cast<const char *>(x), "--", 2) != 0) {
+                        ++*static_cast<int *>(n);
+                    }
+                    return 0;
+                },
+                &engine);
+        }
+        auto receipt = [](int lines) {
+            zposting::Receipt r = threeLineSale();
+            r.lines.clear();
+            for (int i = 1; i <= lines; ++i) {
+                zcore::SaleLine l;
+                l.kod = QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'));
+                l.aciklama = QStringLiteral("ÜRÜN %1").arg(i);
+                l.birim = QStringLiteral("ADET");
+                l.miktar = 1 + i % 3;
+                l.kdv = 18;
+                l.fiyat = 10 + i;
+                r.lines << l;
+            }
+            r.totals = zcore::toplamHesapla(r.lines, true, {});
+            r.kimlik = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            return r;
+        };
+        struct Sent {
+            quint64 program = 0;
+            int engine = 0;
+        };
+        auto sent = [&](const std::function<void()> &f) {
+            const quint64 before = zdb::Database::instance().statementsSent();
+            const int engineBefore = engine;
+            f();
+            return Sent{zdb::Database::instance().statementsSent() - before, engine - engineBefore};
+        };
+        QList<quint64> firsts, agains, undos;
+        for (const int lines : {10, 100}) {
+            zposting::Posted first, again;
+            const Sent a = sent([&] { first = zposting::postReceipt(receipt(lines)); });
+            const Sent b = sent([&] { again = zposting::postReceipt(receipt(lines)); });
+            const Sent u = sent([&] { zposting::undoPostedReceipt(again.pending()); });
+            firsts << a.program;
+            agains << b.program;
+            undos << u.program;
+            if (!odbc) {
+                QCOMPARE(quint64(a.engine), a.program);
+                QCOMPARE(quint64(b.engine), b.program);
+                QCOMPARE(quint64(u.engine), u.program);
+            }
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=%1").arg(first.fatRefNo)),
+                     lines);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=%1").arg(first.stkRefNo)),
+                     lines);
+        }
+        if (handle) {
+            sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        }
+        // BEGIN, the numbers, FATFIS, FATHAR, STKHAR, three balance updates, CARFIS,
+        // CARHAR, CARKART, STKFIS, the counters, ZADORUVO_SATIS, COMMIT; the first posting
+        // adds the statements that create the month and warehouse rows.
+        QCOMPARE(agains, (QList<quint64>{15, 15}));
+        QCOMPARE(firsts, (QList<quint64>{17, 17}));
+        QCOMPARE(undos.at(0), undos.at(1));
+        QVERIFY2(undos.at(0) <= 15, qPrintable(QString::number(undos.at(0))));
+        // Stock: 50 less what the two postings took, the undone one given back.
+        for (const int i : {1, 10, 11, 100}) {
+            const double taken = (1 + i % 3) * (i <= 10 ? 2 : 1);
+            QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='S%1'")
+                                .arg(i, 3, 10, QLatin1Char('0'))),
+                     50 - taken);
+        }
         QCOMPARE(consistencyProblems(), QStringList());
     }
 
