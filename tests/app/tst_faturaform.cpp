@@ -11,12 +11,9 @@
 #include "TFaturaForm1.h"
 #include "TParamForm1.h"
 #include "filebytes.h"
+#include "guitest.h"
 #include "otheruser.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TCariBul1.h"
-#include "ui_TFaturaForm1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QApplication>
@@ -43,7 +40,7 @@ void click(QWidget *w) {
 
 // A menu of the main window's menu bar opened by a click, and one of its items clicked.
 void chooseFromMenu(QMenu *menu, QAction *item) {
-    QMenuBar *bar = BarkodForm1->ui->MainMenu1;
+    QMenuBar *bar = child<QMenuBar>(BarkodForm1, "MainMenu1");
     const QPoint p = bar->actionGeometry(menu->menuAction()).center();
     QCOMPARE(bar->childAt(p), nullptr); // the bar itself, no child over the item
     QTest::mouseClick(bar, Qt::LeftButton, {}, p);
@@ -84,7 +81,7 @@ QString mark(const zposting::LineKey &k) {
 // A double click on the source list's row that holds the line, through the window.
 void doubleClickLine(const zposting::LineKey &k) {
     TFaturaForm1 *f = FaturaForm1;
-    QTableView *view = f->ui->cxGrid1DBTableView1;
+    QTableView *view = child<QTableView>(f, "cxGrid1DBTableView1");
     int row = -1;
     for (int i = 0; i < f->sourceModel()->rowCount(); ++i) {
         if (f->sourceModel()->row(i).line.key == k) {
@@ -133,7 +130,7 @@ private slots:
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
     }
     void cleanupTestCase() { delete m_till; }
     void init() { m_till->msgs.clear(); }
@@ -165,20 +162,20 @@ private slots:
             doubleClickLine(b2);
             pickedAfterDoubles = f->pickedModel()->rowCount();
             afterPicks = {mark(a1), mark(b2), mark(b1)};
-            click(f->ui->ToolButton8); // Temizle
+            click(child<QToolButton>(f, "ToolButton8")); // Temizle
             afterTemizle = {mark(a1), mark(b2), mark(b1)};
             QCOMPARE(f->pickedModel()->rowCount(), 0);
             doubleClickLine(a2);
             doubleClickLine(a1);
             doubleClickLine(b2);
-            footer = f->ui->cxGrid2Footer->text();
-            click(f->ui->ToolButton4); // Satış Faturası Yap
+            footer = child<QLabel>(f, "cxGrid2Footer")->text();
+            click(child<QToolButton>(f, "ToolButton4")); // Satış Faturası Yap
             QCOMPARE(f->pickedModel()->rowCount(), 0);
             doubleClickLine(b1); // still the other window's
             QCOMPARE(f->pickedModel()->rowCount(), 0);
-            click(f->ui->ToolButton2); // Kapat
+            click(child<QToolButton>(f, "ToolButton2")); // Kapat
         });
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
 
         QCOMPARE(pickedAfterDoubles, 2);
@@ -231,13 +228,13 @@ private slots:
         QString fisNo, sec, nameCell;
         bool nameWhole = false;
         whenModal(f, [&] {
-            shown << f->ui->cxCariEdit->text();
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
             doubleClickLine({a, 1});
-            shown << f->ui->cxCariEdit->text();
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
             doubleClickLine({b, 1});
-            shown << f->ui->cxCariEdit->text();
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
             // The picked list: receipt number, the whole name; the source list: no mark.
-            QTableView *picked = f->ui->cxGrid2TableView1;
+            QTableView *picked = child<QTableView>(f, "cxGrid2TableView1");
             QCoreApplication::processEvents();
             fisNo = f->pickedModel()->index(1, 0).data().toString();
             const QModelIndex name = f->pickedModel()->index(1, 2);
@@ -256,8 +253,8 @@ private slots:
             }
             // "Cari Seç": the code typed into the customer search, Enter to the list, Enter.
             whenModal(CariBul1, [] {
-                click(CariBul1->ui->Edit1);
-                CariBul1->ui->Edit1->selectAll();
+                click(child<QLineEdit>(CariBul1, "Edit1"));
+                child<QLineEdit>(CariBul1, "Edit1")->selectAll();
                 for (const QChar ch : QStringLiteral("120 0004")) {
                     QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
                                         Qt::NoModifier);
@@ -265,16 +262,16 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             });
-            click(f->ui->ToolButton10);
-            shown << f->ui->cxCariEdit->text();
-            click(f->ui->ToolButton4); // to 120 0004
-            shown << f->ui->cxCariEdit->text();
+            click(child<QToolButton>(f, "ToolButton10"));
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
+            click(child<QToolButton>(f, "ToolButton4")); // to 120 0004
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
             doubleClickLine({a, 2});
-            shown << f->ui->cxCariEdit->text();
-            click(f->ui->ToolButton4); // to 120 0003, the account sale's customer
-            click(f->ui->ToolButton2);
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
+            click(child<QToolButton>(f, "ToolButton4")); // to 120 0003, the account sale's customer
+            click(child<QToolButton>(f, "ToolButton2"));
         });
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
 
         const QString retail = QStringLiteral("120 0001  PERAKENDE SATIŞ");
@@ -312,7 +309,7 @@ private slots:
             whilePicked = mark({a, 1});
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
         QCOMPARE(whilePicked, QStringLiteral("->0"));
         QCOMPARE(mark({a, 1}), QString());
@@ -331,12 +328,12 @@ private slots:
         QString whileOpen;
         whenModal(f, [&] {
             doubleClickLine({a, 1});
-            click(f->ui->ToolButton4);
+            click(child<QToolButton>(f, "ToolButton4"));
             picked = f->pickedModel()->rowCount();
             whileOpen = mark({a, 1});
-            click(f->ui->ToolButton2);
+            click(child<QToolButton>(f, "ToolButton2"));
         });
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
         db().exec(QStringLiteral("DROP TRIGGER temp.inject"));
         QCOMPARE(m_till->msgs.errors.size(), 1);
@@ -355,17 +352,17 @@ private slots:
         TFaturaForm1 *f = FaturaForm1;
         QStringList listed;
         whenModal(f, [&] {
-            click(f->ui->cxGrid1FilterRow);
+            click(child<QLineEdit>(f, "cxGrid1FilterRow"));
             QWidget *box = QApplication::focusWidget();
-            QCOMPARE(box, f->ui->cxGrid1FilterRow);
+            QCOMPARE(box, child<QLineEdit>(f, "cxGrid1FilterRow"));
             for (const QChar ch : QStringLiteral("şeker %")) {
                 QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
             }
             QVERIFY(QTest::qWaitFor([f] { return f->sourceModel()->rowCount() == 1; }));
             listed << f->sourceModel()->row(0).line.kod;
-            click(f->ui->ToolButton2);
+            click(child<QToolButton>(f, "ToolButton2"));
         });
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
         QCOMPARE(listed, QStringList{QStringLiteral("K7")});
         QCOMPARE(m_till->msgs.errors, QStringList());
@@ -411,7 +408,7 @@ private slots:
         }
         const QString path = QDir::current().filePath(QStringLiteral("CASTerazi.PLU"));
         writeBytes(path, "an older file\r\n");
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->TeraziDosyas1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "TeraziDosyas1"));
         QCOMPARE(
             m_till->msgs.infos,
             QStringList{QStringLiteral(
@@ -429,7 +426,7 @@ private slots:
             QStringLiteral("DELETE FROM STKBARKOD WHERE STKBARKOD LIKE '27%' OR STKBARKOD LIKE '28%' OR "
                            "STKBARKOD LIKE '29%'"));
         const QString path = QDir::current().filePath(QStringLiteral("CASTerazi.PLU"));
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->TeraziDosyas1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "TeraziDosyas1"));
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Dosya Oluşturuldu")});
         QCOMPARE(bytesOf(path), QByteArray());
         QVERIFY(QFileInfo::exists(path));
