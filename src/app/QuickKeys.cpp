@@ -56,12 +56,12 @@ constexpr int kWordFloorPx = 6;
 constexpr int kLinesFloorPx = 8;
 } // namespace
 
-QuickKeyButton::Caption QuickKeyButton::fitCaption(const QFont &designed, const QString &text, const QRect &room) {
+QuickKeyButton::Caption QuickKeyButton::fitCaption(const QFont &designed, const QString &text,
+                                                   const QRect &room) {
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    const QFont f = zfit::wholeWordsFont(designed, text, room.width(), kWordFloorPx, kLinesFloorPx,
-                                         [&](const QFontMetrics &fm) {
-                                             return fm.boundingRect(room, flags, text).height() <= room.height();
-                                         });
+    const QFont f = zfit::wholeWordsFont(
+        designed, text, room.width(), kWordFloorPx, kLinesFloorPx,
+        [&](const QFontMetrics &fm) { return fm.boundingRect(room, flags, text).height() <= room.height(); });
     const QFontMetrics fm(f);
     QString shown = text;
     if (!zfit::wordsFit(fm, text, room.width())) {

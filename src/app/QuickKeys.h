@@ -1,8 +1,8 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPushButton>
-#include <QFont>
 
 class TBarkodForm1;
 class QCheckBox;

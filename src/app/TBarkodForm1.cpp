@@ -1,6 +1,7 @@
 #include "TBarkodForm1.h"
 #include "ui_TBarkodForm1.h"
 
+#include "AmountWords.h"
 #include "Checkout.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
@@ -8,9 +9,7 @@
 #include "ExternalProgram.h"
 #include "FitWidgets.h"
 #include "Forms.h"
-#include "AmountWords.h"
 #include "GridColumnFit.h"
-#include "WholeWordsDelegate.h"
 #include "IniFile.h"
 #include "InvoiceActions.h"
 #include "Messages.h"
@@ -26,6 +25,7 @@
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
 #include "TemplateFolder.h"
+#include "WholeWordsDelegate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -18,10 +18,10 @@ using F = RetailLinesModel::Field;
 
 TFaturaForm1::TFaturaForm1(QWidget *parent)
     : QDialog(parent), ui(new Ui::TFaturaForm1),
-      m_source(new RetailLinesModel({F::FisNo, F::Kod, F::Cinsi, F::Miktar, F::Birim, F::Fiyat, F::Tutar, F::Sec},
-                                    this)),
-      m_picked(new RetailLinesModel({F::FisNo, F::Kod, F::Cinsi, F::Miktar, F::Birim, F::Kdv, F::Fiyat, F::Tutar},
-                                    this)) {
+      m_source(new RetailLinesModel(
+          {F::FisNo, F::Kod, F::Cinsi, F::Miktar, F::Birim, F::Fiyat, F::Tutar, F::Sec}, this)),
+      m_picked(new RetailLinesModel(
+          {F::FisNo, F::Kod, F::Cinsi, F::Miktar, F::Birim, F::Kdv, F::Fiyat, F::Tutar}, this)) {
     ui->setupUi(this);
     m_source->setUpView(ui->cxGrid1DBTableView1);
     m_picked->setUpView(ui->cxGrid2TableView1);

@@ -144,10 +144,11 @@ void writeLine(const InvoiceRequest &r, const Customer &c, qint64 fat, int i, co
 
 QString retailLinesSql(bool filtered, int limit) {
     // Only as many as a person can look through: the typed text reaches older ones.
-    return QStringLiteral("SELECT TOP %1 FATHARREFNO,FATHARSIRANO,FATHARSTKKOD,FATHARSTKCINS,FATHARMIKTAR,"
-                          "FATHARSTKBRM,FATHARKDVYUZ,FATHARFIYAT,FATHARTUTAR,FATHAROZKOD,FATHARCARKOD FROM FATHAR where "
-                          "FATHARTIPI=11 AND FATHARGCFLAG=2 AND FATHARIPTALFLAG=0 AND FATHARIADE=0 AND "
-                          "FATHARACIKLAMA='' AND FATHAROZKOD<>'FAT'%2 order By FATHARREFNO Desc,FATHARSIRANO")
+    return QStringLiteral(
+               "SELECT TOP %1 FATHARREFNO,FATHARSIRANO,FATHARSTKKOD,FATHARSTKCINS,FATHARMIKTAR,"
+               "FATHARSTKBRM,FATHARKDVYUZ,FATHARFIYAT,FATHARTUTAR,FATHAROZKOD,FATHARCARKOD FROM FATHAR where "
+               "FATHARTIPI=11 AND FATHARGCFLAG=2 AND FATHARIPTALFLAG=0 AND FATHARIADE=0 AND "
+               "FATHARACIKLAMA='' AND FATHAROZKOD<>'FAT'%2 order By FATHARREFNO Desc,FATHARSIRANO")
         .arg(limit)
         .arg(filtered ? QStringLiteral(" AND (FATHARSTKKOD LIKE :pAra1 ESCAPE '!' OR FATHARSTKCINS LIKE "
                                        ":pAra2 ESCAPE '!')")
@@ -222,7 +223,8 @@ Invoice convertToInvoice(const InvoiceRequest &r) {
             throw PostingError(
                 chosen ? QStringLiteral("Cari hesap bulunamadı: \"%1\". Faturanın carisini yeniden seçin.")
                              .arg(r.musteriKod)
-                       : QStringLiteral("Cari hesap bulunamadı: \"%1\". Parametrelerdeki Cari Kod'u kontrol edin.")
+                       : QStringLiteral(
+                             "Cari hesap bulunamadı: \"%1\". Parametrelerdeki Cari Kod'u kontrol edin.")
                              .arg(r.cariKod),
                 false);
         }

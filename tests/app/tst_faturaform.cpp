@@ -184,7 +184,8 @@ private slots:
         QCOMPARE(afterTemizle, (QStringList{QString(), QString(), QStringLiteral("->0")}));
         QCOMPARE(footer, QStringLiteral("145,00 TL"));
         QCOMPARE(m_till->msgs.questions,
-                 QStringList{QStringLiteral("[6] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: 120 0001  PERAKENDE SATIŞ")});
+                 QStringList{QStringLiteral(
+                     "[6] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: 120 0001  PERAKENDE SATIŞ")});
         QCOMPARE(m_till->msgs.errors, QStringList());
         QCOMPARE(mark(a1), QStringLiteral("FAT"));
         QCOMPARE(mark(a2), QStringLiteral("FAT"));
@@ -214,14 +215,16 @@ private slots:
     // came from and the whole name, never the internal pick marks.
     void invoiceAccountAndLists() {
         const QString longName = QStringLiteral("DONDURULMUŞ KARIŞIK SEBZE GARNİTÜR 1000 GR");
-        const qint64 a = postSale({line("K9", "BAL 850 G", 1, 180, 8), line("K10", "TEREYAĞ 500 G", 2, 95, 8)},
-                                  QStringLiteral("120 0003"));
+        const qint64 a =
+            postSale({line("K9", "BAL 850 G", 1, 180, 8), line("K10", "TEREYAĞ 500 G", 2, 95, 8)},
+                     QStringLiteral("120 0003"));
         const qint64 b = postSale({line("K11", "DONDURULMUŞ KARIŞIK SEBZE GARNİTÜR 1000 GR", 1, 60, 8)});
         const double borc4 =
             db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0004'")).toDouble();
         const double borc3 =
             db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0003'")).toDouble();
-        const qint64 first = db().scalar(QStringLiteral("SELECT MAX(FATFISREFNO)+1 FROM FATFIS")).toLongLong();
+        const qint64 first =
+            db().scalar(QStringLiteral("SELECT MAX(FATFISREFNO)+1 FROM FATFIS")).toLongLong();
 
         TFaturaForm1 *f = FaturaForm1;
         QStringList shown;
@@ -256,8 +259,8 @@ private slots:
                 click(child<QLineEdit>(CariBul1, "Edit1"));
                 child<QLineEdit>(CariBul1, "Edit1")->selectAll();
                 for (const QChar ch : QStringLiteral("120 0004")) {
-                    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
-                                        Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                        QString(ch), Qt::NoModifier);
                 }
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -283,20 +286,24 @@ private slots:
         QVERIFY(nameWhole);
         QCOMPARE(sec, QStringLiteral("Seçildi"));
         QCOMPARE(m_till->msgs.errors, QStringList());
-        QCOMPARE(m_till->msgs.questions,
-                 (QStringList{QStringLiteral("[6] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: ") + demirtas,
-                              QStringLiteral("[6] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: ") + ayse}));
+        QCOMPARE(
+            m_till->msgs.questions,
+            (QStringList{QStringLiteral("[6] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: ") + demirtas,
+                         QStringLiteral("[6] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: ") + ayse}));
         auto header = [](qint64 no) {
             return db()
-                .scalar(QStringLiteral("SELECT FATFISCARKOD FROM FATFIS WHERE FATFISREFNO=:pR"), {{QStringLiteral("pR"), no}})
+                .scalar(QStringLiteral("SELECT FATFISCARKOD FROM FATFIS WHERE FATFISREFNO=:pR"),
+                        {{QStringLiteral("pR"), no}})
                 .toString();
         };
         QCOMPARE(header(first), QStringLiteral("120 0004"));
         QCOMPARE(header(first + 1), QStringLiteral("120 0003"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0004'")).toDouble(),
-                 borc4 + 180 + 60);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0003'")).toDouble(),
-                 borc3 + 190);
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0004'")).toDouble(),
+            borc4 + 180 + 60);
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0003'")).toDouble(),
+            borc3 + 190);
     }
 
     // Closing the window frees the lines it still has picked.

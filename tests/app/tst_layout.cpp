@@ -8,8 +8,8 @@
 #include "SqlRowsModel.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
-#include "guitest.h"
 #include "WholeWordsDelegate.h"
+#include "guitest.h"
 #include "tillfixture.h"
 #include "ztest.h"
 
@@ -170,7 +170,8 @@ class TestLayout : public QObject {
     // Where every widget of the window is, but the grid's inside and the amount in words.
     static QList<QPair<QString, QRect>> geometries() {
         QList<QPair<QString, QRect>> g;
-        QWidget *words = child<QStatusBar>(BarkodForm1, "StatusBar1")->findChild<QWidget *>(QStringLiteral("StatusBar1Panel9"));
+        QWidget *words = child<QStatusBar>(BarkodForm1, "StatusBar1")
+                             ->findChild<QWidget *>(QStringLiteral("StatusBar1Panel9"));
         for (QWidget *w : BarkodForm1->findChildren<QWidget *>()) {
             if (w->isVisible() && w != words && !grid()->isAncestorOf(w)) {
                 g.append({w->objectName() + QStringLiteral(" ") + QLatin1String(w->metaObject()->className()),
@@ -181,7 +182,8 @@ class TestLayout : public QObject {
         QTableView *v = grid();
         g.append({QStringLiteral("row numbers"), QRect(0, 0, v->verticalHeader()->width(), 0)});
         for (int c = 0; c < v->model()->columnCount(); ++c) {
-            g.append({QStringLiteral("column %1").arg(c), QRect(v->columnViewportPosition(c), 0, v->columnWidth(c), 0)});
+            g.append({QStringLiteral("column %1").arg(c),
+                      QRect(v->columnViewportPosition(c), 0, v->columnWidth(c), 0)});
         }
         return g;
     }
@@ -426,9 +428,13 @@ private slots:
             QVERIFY(fm.height() >= 9);
             for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 QVERIFY2(fm.horizontalAdvance(word) <= room,
-                         qPrintable(QStringLiteral("%1: \"%2\" is %3 px in %4").arg(name, word).arg(fm.horizontalAdvance(word)).arg(room)));
+                         qPrintable(QStringLiteral("%1: \"%2\" is %3 px in %4")
+                                        .arg(name, word)
+                                        .arg(fm.horizontalAdvance(word))
+                                        .arg(room)));
             }
-            const QRect need = fm.boundingRect(QRect(0, 0, room, 1000), Qt::AlignLeft | Qt::TextWordWrap, name);
+            const QRect need =
+                fm.boundingRect(QRect(0, 0, room, 1000), Qt::AlignLeft | Qt::TextWordWrap, name);
             QVERIFY2(need.width() <= room && need.height() <= v->rowHeight(r),
                      qPrintable(QStringLiteral("%1 needs %2x%3 in %4x%5")
                                     .arg(name)
@@ -438,11 +444,13 @@ private slots:
                                     .arg(v->rowHeight(r))));
             // Three lines at most, so that a full receipt stays in sight.
             QVERIFY2(need.height() <= 3 * fm.lineSpacing() + 1, qPrintable(name));
-            paket = paket || v->model()->index(r, zcore::F_Birim).data().toString() == QStringLiteral("PAKET");
+            paket =
+                paket || v->model()->index(r, zcore::F_Birim).data().toString() == QStringLiteral("PAKET");
         }
         QVERIFY(paket);
-        verifyColumnsWhole(v, {zcore::F_Kod, zcore::F_Miktar, zcore::F_Birim, zcore::F_Kdv, zcore::F_Isk,
-                               zcore::F_Fiyat, zcore::F_Toplam},
+        verifyColumnsWhole(v,
+                           {zcore::F_Kod, zcore::F_Miktar, zcore::F_Birim, zcore::F_Kdv, zcore::F_Isk,
+                            zcore::F_Fiyat, zcore::F_Toplam},
                            "receipt grid at 1024");
         // The quick keys with captions: every word across its key, nothing cut.
         int captions = 0;
@@ -482,8 +490,9 @@ private slots:
         QCOMPARE(two.size(), 2);
         auto setPrice = [](const QString &barcode, double price) {
             zdb::Database::instance().exec(
-                QStringLiteral("UPDATE STKFIYAT SET STKFIYTUTAR=:pF WHERE STKFIYSTKKOD=(SELECT STKBARSTKKOD FROM "
-                               "STKBARKOD WHERE STKBARKOD=:pB)"),
+                QStringLiteral(
+                    "UPDATE STKFIYAT SET STKFIYTUTAR=:pF WHERE STKFIYSTKKOD=(SELECT STKBARSTKKOD FROM "
+                    "STKBARKOD WHERE STKBARKOD=:pB)"),
                 {{QStringLiteral("pF"), price}, {QStringLiteral("pB"), barcode}});
         };
         setPrice(two.at(0), 9999.99);

@@ -51,13 +51,15 @@ zposting::Receipt secondSale() {
 struct Account {
     QString kod, unvan, adres1, adres2, il, vd, vn;
 };
-const Account kRetail = {QStringLiteral("120 0001"), QStringLiteral("PERAKENDE SATIŞ"), QStringLiteral("ÇARŞI MAH. 1"),
-                         QStringLiteral("KAT 2"),    QStringLiteral("İSTANBUL"),        QStringLiteral("KADIKÖY"),
+const Account kRetail = {QStringLiteral("120 0001"),     QStringLiteral("PERAKENDE SATIŞ"),
+                         QStringLiteral("ÇARŞI MAH. 1"), QStringLiteral("KAT 2"),
+                         QStringLiteral("İSTANBUL"),     QStringLiteral("KADIKÖY"),
                          QStringLiteral("12345678901")};
 // A customer buying on account, with an address of its own.
-const Account kYildiz = {QStringLiteral("120 0003"), QStringLiteral("YILDIZ GIDA LTD. ŞTİ."),
-                         QStringLiteral("SANAYİ CAD. 14"), QStringLiteral("DEPO 3"), QStringLiteral("BURSA"),
-                         QStringLiteral("NİLÜFER"), QStringLiteral("9876543210")};
+const Account kYildiz = {QStringLiteral("120 0003"),       QStringLiteral("YILDIZ GIDA LTD. ŞTİ."),
+                         QStringLiteral("SANAYİ CAD. 14"), QStringLiteral("DEPO 3"),
+                         QStringLiteral("BURSA"),          QStringLiteral("NİLÜFER"),
+                         QStringLiteral("9876543210")};
 
 void seedYildiz() {
     db().exec(QStringLiteral("INSERT INTO CARKART (CARKOD,CARUNVAN,CARVERDAIRE,CARVERHESNO,CARBORCTOP,"
@@ -543,8 +545,10 @@ private slots:
         QCOMPARE(zposting::postReceipt(onAccount).fatRefNo, 77);
         QCOMPARE(zposting::postReceipt(secondSale()).fatRefNo, 78);
         // 77 is an account sale of 2 x 50 + 1 x 125 x 0,96 + 3 x 10 = 250 on the customer.
-        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0003'")), 200.0 + 250);
-        const double retailBakiye = number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'"));
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0003'")),
+                 200.0 + 250);
+        const double retailBakiye =
+            number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'"));
 
         // The source list carries each line's account: the two lines of 77 propose the
         // customer, a cash line with them proposes none.
@@ -600,18 +604,24 @@ private slots:
                  QString());
         // The account columns read as the account sale of the same customer wrote them.
         const QString header = QStringLiteral(
-            "SELECT FATFISCARKOD,FATFISCARUNVAN,FATFISADRESNO,FATFISADRES1,FATFISADRES2,FATFISADRES3,FATFISULKE,"
+            "SELECT "
+            "FATFISCARKOD,FATFISCARUNVAN,FATFISADRESNO,FATFISADRES1,FATFISADRES2,FATFISADRES3,FATFISULKE,"
             "FATFISIL,FATFISVERDAIRE,FATFISVERHESNO,FATFISTCKIMLIKNO FROM FATFIS WHERE FATFISREFNO=%1");
         QCOMPARE(dumpRows(header.arg(79)), dumpRows(header.arg(77)));
         const QString voucher = QStringLiteral(
-            "SELECT CARFISTIPI,CARFISCARKOD,CARFISCARUNVAN,CARHARCARKOD,CARHARCARUNVAN,CARHARGCFLAG FROM CARFIS "
-            "JOIN CARHAR ON CARHARREFNO=CARFISREFNO WHERE CARFISREFNO=(SELECT FATFISCARREFNO FROM FATFIS WHERE "
+            "SELECT CARFISTIPI,CARFISCARKOD,CARFISCARUNVAN,CARHARCARKOD,CARHARCARUNVAN,CARHARGCFLAG FROM "
+            "CARFIS "
+            "JOIN CARHAR ON CARHARREFNO=CARFISREFNO WHERE CARFISREFNO=(SELECT FATFISCARREFNO FROM FATFIS "
+            "WHERE "
             "FATFISREFNO=%1)");
         QCOMPARE(dumpRows(voucher.arg(79)), dumpRows(voucher.arg(77)));
-        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0003'")), 300.0 + 250 + 225);
-        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0003'")), 200.0 + 250 + 225);
+        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0003'")),
+                 300.0 + 250 + 225);
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0003'")),
+                 200.0 + 250 + 225);
         QCOMPARE(number(QStringLiteral("SELECT CARALACAKTOP FROM CARKART WHERE CARKOD='120 0003'")), 100.0);
-        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'")), retailBakiye);
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'")),
+                 retailBakiye);
         QCOMPARE(mark(77, 1), QStringLiteral("FAT"));
         QCOMPARE(mark(77, 3), QString(""));
     }
