@@ -491,6 +491,9 @@ void undo(const Pending &p) {
         db().exec(QString::fromLatin1(d.sql), {{QStringLiteral("pRefno"), d.ref}});
     }
     // The receipt is no longer posted: a journal that still holds it may post it again.
+    db().exec(QStringLiteral("DELETE FROM ZADORUVO_ODEME WHERE KIMLIK IN (SELECT KIMLIK FROM ZADORUVO_SATIS "
+                             "WHERE FATREFNO=:pRefno)"),
+              {{QStringLiteral("pRefno"), fatRef}});
     db().exec(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE FATREFNO=:pRefno"),
               {{QStringLiteral("pRefno"), fatRef}});
 }
@@ -506,6 +509,20 @@ void recordSale(const Receipt &r, qint64 fatRefNo) {
                {QStringLiteral("pRefNo"), fatRefNo},
                {QStringLiteral("pTip"), r.belgeTipi},
                {QStringLiteral("pYazarKasa"), r.yazarKasa ? 1 : 0}});
+    db().exec(QStringLiteral("DELETE FROM ZADORUVO_ODEME WHERE KIMLIK=:pKimlik"), k);
+    for (qsizetype i = 0; i < r.odemeler.size(); ++i) {
+        const Receipt::Payment &p = r.odemeler.at(i);
+        db().exec(QStringLiteral("INSERT INTO ZADORUVO_ODEME (KIMLIK,SIRA,VARDIYANO,KASIYER,TUR,POSHESAP,TUTAR,IADE) "
+                                 "VALUES (:pKimlik,:pSira,:pVardiya,:pKasiyer,:pTur,:pPos,:pTutar,:pIade)"),
+                  {{QStringLiteral("pKimlik"), r.kimlik},
+                   {QStringLiteral("pSira"), i + 1},
+                   {QStringLiteral("pVardiya"), r.vardiyaNo},
+                   {QStringLiteral("pKasiyer"), text(r.kasiyer)},
+                   {QStringLiteral("pTur"), p.tur},
+                   {QStringLiteral("pPos"), text(p.posHesap)},
+                   {QStringLiteral("pTutar"), p.tutar},
+                   {QStringLiteral("pIade"), r.iade ? 1 : 0}});
+    }
 }
 
 // The invoice a receipt identity was posted as, while that invoice is in the ERP.

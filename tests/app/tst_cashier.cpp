@@ -61,62 +61,6 @@ void addProduct(const QString &kod, const QString &birim, double price) {
               {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
 }
 
-// Keys go to whatever has the keyboard focus, as a cashier's keys do.
-// A closed dialog hands the keyboard back a moment later.
-void waitForKeyboard() {
-    (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 1000);
-}
-
-void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    waitForKeyboard();
-    QWidget *f = QApplication::focusWidget();
-    QVERIFY(f);
-    QTest::keyClick(f, Qt::Key(k), mods);
-}
-
-void typeText(const QString &text) {
-    for (const QChar ch : text) {
-        waitForKeyboard();
-        QWidget *f = QApplication::focusWidget();
-        QVERIFY(f);
-        QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-// The scanner: digits and Enter into the focused widget, which must be the barcode box.
-void scan(const QString &barcode) {
-    waitForKeyboard();
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QLineEdit>(BarkodForm1, "Edit1")));
-    typeText(barcode);
-    key(Qt::Key_Return);
-}
-
-// Runs f once a modal window for which `is` holds is up and active; whatever f leaves
-// open is closed after a while so that a failing test cannot hang.
-void whenModal(std::function<bool(QWidget *)> is, std::function<void(QWidget *)> f) {
-    auto *poll = new QTimer;
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(poll, &QTimer::timeout, [poll, is, f, done] {
-        QWidget *m = QApplication::activeModalWidget();
-        if (*done || !m || !is(m) || QApplication::activeWindow() != m || !m->windowHandle() ||
-            !m->windowHandle()->isExposed()) {
-            return;
-        }
-        *done = true;
-        poll->deleteLater();
-        QPointer<QWidget> w = m;
-        f(m);
-        QTimer::singleShot(5000, [w] {
-            if (w && w->isVisible()) {
-                w->close();
-            }
-        });
-    });
-    poll->start(10);
-}
-void whenModal(QWidget *d, std::function<void(QWidget *)> f) {
-    whenModal([d](QWidget *m) { return m == d; }, std::move(f));
-}
 template <class T> bool isA(QWidget *m) {
     return qobject_cast<T *>(m) != nullptr;
 }
@@ -212,7 +156,7 @@ private slots:
         setMessages(nullptr);
         bool changeDialogUp = false;
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-        whenModal(ParaUstu1, [&](QWidget *) {
+        whenModal(ParaUstu1, [&] {
             changeDialogUp = true;
             key(Qt::Key_F5); // "F5 Vazgeç" of the change dialog
         });
@@ -246,7 +190,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, openKey);
         bool opened = false;
-        whenModal(BulForm1, [&](QWidget *) {
+        whenModal(BulForm1, [&] {
             opened = true;
             key(Qt::Key_Escape);
         });
@@ -255,7 +199,7 @@ private slots:
         QVERIFY(opened);
         QVERIFY(!BulForm1->isVisible());
         QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit1")->text(), QString());
-        waitForKeyboard();
+        waitForFocus();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QLineEdit>(BarkodForm1, "Edit1")));
         // The next scan is read as it is.
         scan(QStringLiteral("BC002"));
@@ -272,7 +216,7 @@ private slots:
         m_till->msgs.inputAnswer = QStringLiteral("0,5");
         scan(QStringLiteral("BC003"));
         QCOMPARE(receipt()->rowCount(), 2); // 10 + 40
-        whenModal(ParaUstu1, [&](QWidget *) {
+        whenModal(ParaUstu1, [&] {
             typeText(QStringLiteral("100"));
             QCOMPARE(child<CurrencyEdit>(ParaUstu1, "cxCurrencyEdit2")->text(), QStringLiteral("50,00"));
             key(Qt::Key_F2);
@@ -302,7 +246,7 @@ private slots:
     // receipt prints neither.
     void receiptCarriesTheChange() {
         scan(QStringLiteral("BC002"));
-        whenModal(ParaUstu1, [](QWidget *) {
+        whenModal(ParaUstu1, [] {
             typeText(QStringLiteral("50"));
             key(Qt::Key_F2);
         });
@@ -356,7 +300,7 @@ private slots:
     void quickAmountsAndExactCash() {
         scan(QStringLiteral("BC002"));
         const qint64 before = lastInvoice();
-        whenModal(ParaUstu1, [&](QWidget *) {
+        whenModal(ParaUstu1, [&] {
             auto *b200 = ParaUstu1->findChild<QToolButton *>(QStringLiteral("SpeedButton9"));
             QVERIFY(b200);
             QTest::mouseClick(b200, Qt::LeftButton);
@@ -377,7 +321,7 @@ private slots:
         const auto cleanup = qScopeGuard([this] { setMessages(&m_till->msgs); });
         // Cash: F2, the total is what was paid (F6).
         scan(QStringLiteral("BC001"));
-        whenModal(ParaUstu1, [](QWidget *) { key(Qt::Key_F6); });
+        whenModal(ParaUstu1, [] { key(Qt::Key_F6); });
         key(Qt::Key_F2);
         QCOMPARE(receipt()->rowCount(), 0);
         const qint64 cash = lastInvoice();
@@ -404,12 +348,12 @@ private slots:
         key(Qt::Key_F7);
         QCOMPARE(receipt()->lines().first().isk, 10.0);
         QCOMPARE(BarkodForm1->totals.genelToplam, 28.0f); // 18 + 10
-        waitForKeyboard();
+        waitForFocus();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QLineEdit>(BarkodForm1, "Edit1")));
 
         // Card: F3, the first POS account chosen with the arrow, F3 saves.
         zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("PosHesap"), QString());
-        whenModal(PosSatis1, [](QWidget *) {
+        whenModal(PosSatis1, [] {
             QCOMPARE(PosSatis1->posText(), QString());
             key(Qt::Key_Down);
             QVERIFY(!PosSatis1->posText().isEmpty());
@@ -425,7 +369,7 @@ private slots:
         // The next card sale proposes the same account: F3 twice is enough.
         scan(QStringLiteral("BC002"));
         QString proposed;
-        whenModal(PosSatis1, [&](QWidget *) {
+        whenModal(PosSatis1, [&] {
             proposed = PosSatis1->posText();
             key(Qt::Key_F3);
         });
@@ -438,11 +382,11 @@ private slots:
         // arrows and Enter, F4 saves.
         scan(QStringLiteral("BC001"));
         QString chosen;
-        whenModal(CariSatis1, [&](QWidget *) {
+        whenModal(CariSatis1, [&] {
             key(Qt::Key_Tab); // from the code box to the name box
             QCOMPARE(QApplication::focusWidget(),
                      static_cast<QWidget *>(child<QLineEdit>(CariSatis1, "cxTextEdit2")));
-            whenModal(CariBul1, [&](QWidget *) {
+            whenModal(CariBul1, [&] {
                 // "Bakiye", the last column, is not cut off at the grid's right edge.
                 auto *g = CariBul1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
                 QVERIFY(g->columnViewportPosition(6) + g->columnWidth(6) <= g->viewport()->width());
@@ -597,7 +541,7 @@ private slots:
         QString left;
         QRect giris, pad;
         int h = 0, opened = 0, closed = 0;
-        whenModal(Kasiyer1, [&](QWidget *) {
+        whenModal(Kasiyer1, [&] {
             giris = QRect(child<QPushButton>(Kasiyer1, "RzBitBtn2")->mapTo(Kasiyer1, QPoint(0, 0)),
                           child<QPushButton>(Kasiyer1, "RzBitBtn2")->size());
             pad = QRect(child<QToolButton>(Kasiyer1, "SpeedButton1")->mapTo(Kasiyer1, QPoint(0, 0)),

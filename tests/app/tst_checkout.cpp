@@ -18,6 +18,7 @@
 #include "tillfixture.h"
 #include "ztest.h"
 
+#include <QAbstractItemModelTester>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -61,58 +62,6 @@ void addAccount(const QString &kod, const QString &unvan, bool withAddress) {
     }
 }
 
-// A click where the widget is on screen, delivered to the widget really under that point.
-void click(QWidget *w) {
-    const QPoint g = w->mapToGlobal(w->rect().center());
-    QWidget *target = QApplication::widgetAt(g);
-    QVERIFY2(
-        target && (target == w || w->isAncestorOf(target)),
-        qPrintable(QStringLiteral("%1 is covered by %2")
-                       .arg(w->objectName(), target ? target->objectName() : QStringLiteral("nothing"))));
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
-}
-
-// Keys go to whatever has the keyboard focus, as a cashier's keys do.
-void key(int k) {
-    QWidget *f = QApplication::focusWidget();
-    QVERIFY(f);
-    QTest::keyClick(f, Qt::Key(k));
-}
-
-void typeText(QWidget *w, const QString &text) {
-    for (const QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-// Runs f once the dialog is up as the active modal window; a dialog that f leaves open
-// is closed after a while so that a failing test cannot hang.
-void whenModal(QDialog *d, std::function<void()> f) {
-    auto *poll = new QTimer;
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(poll, &QTimer::timeout, [poll, d, f, done] {
-        if (*done) {
-            return;
-        }
-        if (d->isVisible() && QApplication::activeModalWidget() == d && QApplication::activeWindow() == d &&
-            d->windowHandle() && d->windowHandle()->isExposed()) {
-            *done = true;
-            poll->deleteLater();
-            f();
-            QTimer::singleShot(5000, d, [d] {
-                if (d->isVisible()) {
-                    d->reject();
-                }
-            });
-        }
-    });
-    poll->start(10);
-}
-
-void scan(const QString &barcode) {
-    QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), barcode);
-    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
-}
 } // namespace
 
 class TestCheckout : public QObject {
@@ -138,6 +87,8 @@ private slots:
         // A code that begins with the retail account's code.
         addAccount(QStringLiteral("120 00010"), QStringLiteral("YANLIŞ CARİ"), false);
         addAccount(QStringLiteral("330 0001"), QStringLiteral("O'NEIL TİCARET"), true);
+        new QAbstractItemModelTester(CariBul1->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest, this);
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
@@ -326,7 +277,10 @@ private slots:
                         {{QStringLiteral("pNo"), first}})
                      .toString(),
                  QString(""));
-
+        // Once the card dialog has closed, the offscreen platform activates no window again
+        // (there is no window manager to do it): the main window is activated here.
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
         scan(QStringLiteral("BK001"));
         whenModal(ParaUstu1, [] { click(child<QPushButton>(ParaUstu1, "SpeedButton1")); });
         click(child<QPushButton>(BarkodForm1, "RzBitBtn1"));

@@ -61,26 +61,6 @@ QString shell(const QString &file, const QString &sql) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-void clickAt(QWidget *w, QPoint p = {}) {
-    if (p.isNull()) {
-        p = w->rect().center();
-    }
-    const QPoint g = w->mapToGlobal(p);
-    QWidget *target = QApplication::widgetAt(g);
-    QVERIFY2(
-        target && (target == w || w->isAncestorOf(target)),
-        qPrintable(QStringLiteral("%1 covered by %2")
-                       .arg(w->objectName(), target ? target->objectName() : QStringLiteral("nothing"))));
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
-}
-
-void clickMenu(QMenu *menu, QAction *entry) {
-    QMenuBar *bar = child<QMenuBar>(BarkodForm1, "MainMenu1");
-    clickAt(bar, bar->actionGeometry(menu->menuAction()).center());
-    QTRY_VERIFY(menu->isVisible());
-    clickAt(menu, menu->actionGeometry(entry).center());
-}
-
 QString demoBarcode() {
     return db()
         .scalar(QStringLiteral("SELECT TOP 1 B.STKBARKOD FROM STKBARKOD AS B, STKFIYAT AS F WHERE "
@@ -89,15 +69,14 @@ QString demoBarcode() {
         .toString();
 }
 
-void scan() {
+void scanDemoProduct() {
     child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
-    QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), demoBarcode());
-    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
+    scan(demoBarcode());
 }
 
 // A cash sale of one line, F2 pressed as the cashier does (no change dialog).
 void sell() {
-    scan();
+    scanDemoProduct();
     QWidget *f = QApplication::focusWidget();
     QVERIFY2(f, "no focus");
     QTest::keyClick(f, Qt::Key_F2);
@@ -132,7 +111,7 @@ void cancelSaveDialogWhenShown(bool *seen) {
         QTest::qWait(300);
         auto *box = d->findChild<QDialogButtonBox *>();
         QVERIFY(box && box->button(QDialogButtonBox::Cancel));
-        clickAt(box->button(QDialogButtonBox::Cancel));
+        click(box->button(QDialogButtonBox::Cancel));
         *seen = true;
     });
 }
@@ -175,11 +154,11 @@ private slots:
         bool seen = false;
         if (command == QLatin1String("Yedekle")) {
             cancelSaveDialogWhenShown(&seen);
-            clickMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "Yedekle1"));
+            clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "Yedekle1"));
         } else {
-            clickMenu(child<QMenu>(BarkodForm1, "Rapor1"), child<QAction>(BarkodForm1, "GnlkSatlar1"));
+            clickMenu({child<QMenu>(BarkodForm1, "Rapor1")}, child<QAction>(BarkodForm1, "GnlkSatlar1"));
             QTRY_VERIFY(GunlukSatis1->isVisible());
-            clickAt(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
+            click(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
             ReportPreview *p = GunlukSatis1->findChild<ReportPreview *>(QStringLiteral("ReportPreview"));
             QVERIFY2(
                 p, qPrintable(t.msgs.errors.join(QLatin1Char('\n')) + t.msgs.infos.join(QLatin1Char('\n'))));
@@ -187,7 +166,7 @@ private slots:
             QWidget *button = p->findChild<QWidget *>(command + QStringLiteral("Dugme"));
             QVERIFY(button);
             cancelSaveDialogWhenShown(&seen);
-            clickAt(button);
+            click(button);
         }
         QTRY_VERIFY(seen);
         QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -243,7 +222,7 @@ private slots:
         TillFixture t;
         readyToSell(t);
         sell();
-        scan();
+        scanDemoProduct();
         const int before = invoices();
         if (replaced) {
             const QString copy = t.dir() + QStringLiteral("/kopya.sqlite");
@@ -349,7 +328,7 @@ private slots:
         QDir().mkpath(t.dir() + QStringLiteral("/yedek"));
         reports::setSavePathChooser(
             [target](QWidget *, const QString &, const QString &, const QString &) { return target; });
-        clickMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "Yedekle1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "Yedekle1"));
         QCOMPARE(t.msgs.errors, QStringList());
         QCOMPARE(t.msgs.infos.size(), 1);
         QVERIFY2(t.msgs.infos.first().startsWith(QStringLiteral("Yedek alındı: ") +
@@ -376,7 +355,7 @@ private slots:
         const QFileInfo before(company());
         reports::setSavePathChooser(
             [](QWidget *, const QString &, const QString &, const QString &) { return company(); });
-        clickMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "Yedekle1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "Yedekle1"));
         QCOMPARE(t.msgs.errors.size(), 1);
         QVERIFY2(t.msgs.errors.first().contains(QStringLiteral("kendi dosyasının üzerine yazılamaz")),
                  qPrintable(t.msgs.errors.first()));
@@ -391,7 +370,7 @@ private slots:
         const QFileInfo masterBefore(master);
         reports::setSavePathChooser(
             [master](QWidget *, const QString &, const QString &, const QString &) { return master; });
-        clickMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "Yedekle1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "Yedekle1"));
         QCOMPARE(t.msgs.errors.size(), 1);
         QVERIFY2(t.msgs.errors.first().contains(QStringLiteral("çalışma klasöründeki bir veritabanı")),
                  qPrintable(t.msgs.errors.first()));
@@ -418,7 +397,7 @@ private slots:
         TillFixture t;
         readyToSell(t);
         zdb::Database::setBusyLimitMs(limitMs);
-        scan();
+        scanDemoProduct();
         const int before = invoices();
         QStringList shown;
         QList<int> cursors;

@@ -16,6 +16,7 @@
 #include "tillfixture.h"
 #include "ztest.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
@@ -27,47 +28,6 @@
 namespace {
 zdb::Database &db() {
     return zdb::Database::instance();
-}
-
-// A click where the widget is on screen, delivered to the widget really under that point.
-void click(QWidget *w) {
-    const QPoint g = w->mapToGlobal(w->rect().center());
-    QWidget *target = QApplication::widgetAt(g);
-    QVERIFY2(target && (target == w || w->isAncestorOf(target)),
-             qPrintable(QStringLiteral("%1 is covered").arg(w->objectName())));
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
-}
-
-// A menu of the main window's menu bar opened by a click, and one of its items clicked.
-void chooseFromMenu(QMenu *menu, QAction *item) {
-    QMenuBar *bar = child<QMenuBar>(BarkodForm1, "MainMenu1");
-    const QPoint p = bar->actionGeometry(menu->menuAction()).center();
-    QCOMPARE(bar->childAt(p), nullptr); // the bar itself, no child over the item
-    QTest::mouseClick(bar, Qt::LeftButton, {}, p);
-    QVERIFY(QTest::qWaitFor([menu] { return menu->isVisible(); }));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-}
-
-// Runs f once the dialog is the active modal window; closes it after a while should f
-// leave it open, so that a failing test cannot hang.
-void whenModal(QDialog *d, std::function<void()> f) {
-    auto *poll = new QTimer;
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(poll, &QTimer::timeout, [poll, d, f, done] {
-        if (*done || !(d->isVisible() && QApplication::activeModalWidget() == d && d->windowHandle() &&
-                       d->windowHandle()->isExposed())) {
-            return;
-        }
-        *done = true;
-        poll->deleteLater();
-        f();
-        QTimer::singleShot(5000, d, [d] {
-            if (d->isVisible()) {
-                d->reject();
-            }
-        });
-    });
-    poll->start(10);
 }
 
 QString mark(const zposting::LineKey &k) {
@@ -131,6 +91,9 @@ private slots:
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
         child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
+        for (QAbstractItemModel *m : {FaturaForm1->sourceModel(), FaturaForm1->pickedModel()}) {
+            new QAbstractItemModelTester(m, QAbstractItemModelTester::FailureReportingMode::QtTest, this);
+        }
     }
     void cleanupTestCase() { delete m_till; }
     void init() { m_till->msgs.clear(); }
@@ -175,7 +138,7 @@ private slots:
             QCOMPARE(f->pickedModel()->rowCount(), 0);
             click(child<QToolButton>(f, "ToolButton2")); // Kapat
         });
-        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
 
         QCOMPARE(pickedAfterDoubles, 2);
@@ -316,7 +279,7 @@ private slots:
             whilePicked = mark({a, 1});
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
-        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
         QCOMPARE(whilePicked, QStringLiteral("->0"));
         QCOMPARE(mark({a, 1}), QString());
@@ -340,7 +303,7 @@ private slots:
             whileOpen = mark({a, 1});
             click(child<QToolButton>(f, "ToolButton2"));
         });
-        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
         db().exec(QStringLiteral("DROP TRIGGER temp.inject"));
         QCOMPARE(m_till->msgs.errors.size(), 1);
@@ -369,7 +332,7 @@ private slots:
             listed << f->sourceModel()->row(0).line.kod;
             click(child<QToolButton>(f, "ToolButton2"));
         });
-        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
         QCOMPARE(listed, QStringList{QStringLiteral("K7")});
         QCOMPARE(m_till->msgs.errors, QStringList());
@@ -415,7 +378,7 @@ private slots:
         }
         const QString path = QDir::current().filePath(QStringLiteral("CASTerazi.PLU"));
         writeBytes(path, "an older file\r\n");
-        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "TeraziDosyas1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "TeraziDosyas1"));
         QCOMPARE(
             m_till->msgs.infos,
             QStringList{QStringLiteral(
@@ -433,7 +396,7 @@ private slots:
             QStringLiteral("DELETE FROM STKBARKOD WHERE STKBARKOD LIKE '27%' OR STKBARKOD LIKE '28%' OR "
                            "STKBARKOD LIKE '29%'"));
         const QString path = QDir::current().filePath(QStringLiteral("CASTerazi.PLU"));
-        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "TeraziDosyas1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "TeraziDosyas1"));
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Dosya Oluşturuldu")});
         QCOMPARE(bytesOf(path), QByteArray());
         QVERIFY(QFileInfo::exists(path));

@@ -64,23 +64,6 @@ QString dump() {
     return out.join(QLatin1Char('\n'));
 }
 
-// A click where the widget is on screen, delivered to the widget really under that point.
-void click(QWidget *w) {
-    const QPoint g = w->mapToGlobal(w->rect().center());
-    QWidget *target = QApplication::widgetAt(g);
-    QVERIFY2(target && (target == w || w->isAncestorOf(target)),
-             qPrintable(QStringLiteral("%1 is covered").arg(w->objectName())));
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
-}
-
-// Keys go to whatever has the keyboard focus, as a cashier's keys do (once a closed
-// dialog has given the keyboard back).
-void key(int k) {
-    QVERIFY(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
-    QWidget *f = QApplication::focusWidget();
-    QTest::keyClick(f, Qt::Key(k));
-}
-
 void retype(QLineEdit *e, const QString &text) {
     click(e);
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
@@ -88,34 +71,6 @@ void retype(QLineEdit *e, const QString &text) {
     QTest::keyClicks(e, text);
 }
 
-// Runs f once the dialog is up as the active modal window; a dialog that f leaves open
-// is closed after a while so that a failing test cannot hang.
-void whenModal(QDialog *d, std::function<void()> f) {
-    auto *poll = new QTimer;
-    auto done = std::make_shared<bool>(false);
-    QObject::connect(poll, &QTimer::timeout, [poll, d, f, done] {
-        if (*done) {
-            return;
-        }
-        if (d->isVisible() && QApplication::activeModalWidget() == d && QApplication::activeWindow() == d &&
-            d->windowHandle() && d->windowHandle()->isExposed()) {
-            *done = true;
-            poll->deleteLater();
-            f();
-            QTimer::singleShot(5000, d, [d] {
-                if (d->isVisible()) {
-                    d->reject();
-                }
-            });
-        }
-    });
-    poll->start(10);
-}
-
-void scan(const QString &entry) {
-    QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), entry);
-    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
-}
 } // namespace
 
 class TestFiscal : public QObject {

@@ -14,6 +14,7 @@
 #include "tillfixture.h"
 #include "ztest.h"
 
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSqlRecord>
@@ -73,44 +74,6 @@ QString balances() {
     return out.join(QLatin1Char('\n'));
 }
 
-// A click where w is on screen, delivered to the widget really under that point.
-void clickAt(QWidget *w, QPoint local, Qt::KeyboardModifiers mods = {}, bool twice = false) {
-    const QPoint g = w->mapToGlobal(local);
-    QWidget *target = QApplication::widgetAt(g);
-    QVERIFY2(
-        target && (target == w || w->isAncestorOf(target)),
-        qPrintable(QStringLiteral("%1 is covered by %2")
-                       .arg(w->objectName(), target ? target->objectName() : QStringLiteral("nothing"))));
-    if (twice) {
-        // Through the window, as the platform delivers a double click.
-        QWidget *top = w->window();
-        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, mods, w->mapTo(top, local));
-        QCoreApplication::processEvents();
-    } else {
-        QTest::mouseClick(target, Qt::LeftButton, mods, target->mapFromGlobal(g));
-    }
-}
-void click(QWidget *w) {
-    clickAt(w, w->rect().center());
-}
-
-void key(int k, Qt::KeyboardModifiers mods = {}) {
-    QWidget *f = QApplication::focusWidget();
-    QVERIFY(f);
-    QTest::keyClick(f, Qt::Key(k), mods);
-}
-
-void typeText(QWidget *w, const QString &text) {
-    for (const QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
-void scan(const QString &barcode) {
-    QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), barcode);
-    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
-}
-
 // A cash sale through the sale screen; its invoice number.
 qint64 sell(const QStringList &barcodes) {
     for (const QString &b : barcodes) {
@@ -133,7 +96,12 @@ QPoint rowPoint(qint64 refNo, int column = 2) {
 void clickReceipt(qint64 refNo, Qt::KeyboardModifiers mods = {}, bool twice = false) {
     const QPoint p = rowPoint(refNo);
     QVERIFY2(p.x() >= 0, qPrintable(QStringLiteral("receipt %1 is not listed").arg(refNo)));
-    clickAt(child<QTableView>(HareketForm1, "cxGrid1DBTableView1")->viewport(), p, mods, twice);
+    QWidget *list = child<QTableView>(HareketForm1, "cxGrid1DBTableView1")->viewport();
+    if (twice) {
+        doubleClickAt(list, p, mods);
+    } else {
+        clickAt(list, p, mods);
+    }
 }
 
 void openBrowser() {
@@ -170,6 +138,13 @@ private slots:
         child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
         child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false); // cash without the change dialog
         BarkodForm1->show();
+        // The browser's models checked on every change: the paged receipt list, the lines
+        // and the filter over them.
+        for (QAbstractItemModel *m : {static_cast<QAbstractItemModel *>(HareketForm1->receipts()),
+                                      static_cast<QAbstractItemModel *>(HareketForm1->lines()),
+                                      child<QTableView>(HareketForm1, "cxGridDBTableView1")->model()}) {
+            new QAbstractItemModelTester(m, QAbstractItemModelTester::FailureReportingMode::QtTest, this);
+        }
     }
     void cleanupTestCase() { delete m_till; }
     void init() {
@@ -260,7 +235,7 @@ private slots:
         QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_3);
         QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit2")->text(), QStringLiteral("3"));
         QTableView *grid = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
-        clickAt(grid->viewport(), grid->visualRect(receipt()->index(0, zcore::F_Kod)).center(), {}, true);
+        doubleClickAt(grid->viewport(), grid->visualRect(receipt()->index(0, zcore::F_Kod)).center());
         QCOMPARE(receipt()->line(0).kod, QStringLiteral("M001"));
         QCOMPARE(receipt()->line(0).miktar, 3.0);
         QCOMPARE(BarkodForm1->totals.genelToplam, 50.0);

@@ -38,19 +38,6 @@ void addProduct(const QString &kod, double price) {
               {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
 }
 
-void typeIntoFocus(const QString &text) {
-    for (const QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
-                            Qt::NoModifier);
-    }
-}
-
-void clickAt(QWidget *w) {
-    const QPoint g = w->mapToGlobal(w->rect().center());
-    QWidget *target = QApplication::widgetAt(g);
-    QVERIFY2(target && (target == w || w->isAncestorOf(target)), "covered");
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
-}
 } // namespace
 
 class TestLimitsScreen : public QObject {
@@ -107,9 +94,9 @@ private slots:
         BarkodForm1->settings.ondalik = QStringLiteral("0");
         const int before = invoices();
         if (!quantityBox.isEmpty()) {
-            clickAt(child<QLineEdit>(BarkodForm1, "Edit2"));
+            click(child<QLineEdit>(BarkodForm1, "Edit2"));
             QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_A, Qt::ControlModifier);
-            typeIntoFocus(quantityBox);
+            typeText(quantityBox);
             QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_Return);
         }
         if (quickKey) {
@@ -123,7 +110,7 @@ private slots:
             QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         } else {
             child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
-            typeIntoFocus(entry);
+            typeText(entry);
             QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
         }
         BarkodForm1->settings.miktar = QStringLiteral("2");
@@ -167,7 +154,7 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1"));
             QTest::keyClick(child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1"), Qt::Key_A,
                             Qt::ControlModifier);
-            typeIntoFocus(price);
+            typeText(price);
             QCOMPARE(child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1")->text(), price);
             QTest::keyClick(child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1"), Qt::Key_Return);
             seen = FiyatDegis1->isVisible() && !FiyatDegis1->stored();

@@ -61,27 +61,9 @@ qint64 postElsewhere(const QString &kod, const QString &name, double qty, double
     return zposting::postReceipt(r).fatRefNo;
 }
 
-void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QWidget *f = QApplication::focusWidget();
-    QVERIFY(f);
-    QTest::keyClick(f, Qt::Key(k), m);
-}
-
-void scan(const QString &barcode) {
+void scanIntoBarcodeBox(const QString &barcode) {
     child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), barcode);
-    key(Qt::Key_Return);
-}
-
-// A click where w is on screen, delivered to the widget really under that point.
-void clickAt(QWidget *w, QPoint at) {
-    const QPoint g = w->mapToGlobal(at);
-    QWidget *target = QApplication::widgetAt(g);
-    QVERIFY2(
-        target && (target == w || w->isAncestorOf(target)),
-        qPrintable(QStringLiteral("%1 is covered by %2")
-                       .arg(w->objectName(), target ? target->objectName() : QStringLiteral("nothing"))));
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
+    scan(barcode);
 }
 
 QString pdfText(const QString &pdf) {
@@ -225,7 +207,7 @@ private slots:
             other = postElsewhere(QStringLiteral("P001"), QStringLiteral("ÇAY 500 G"), 1, 42.5);
             return FiscalAnswer{true, {}};
         };
-        scan(QStringLiteral("BP002"));
+        scanIntoBarcodeBox(QStringLiteral("BP002"));
         const int before = printed(m_pdfs.path()).size();
         key(Qt::Key_F2);
         QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
@@ -250,7 +232,7 @@ private slots:
         }
         qunsetenv("ZADORUVO_YAZICI_PDF");
         const qint64 last = db().scalar(QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS")).toLongLong();
-        scan(QStringLiteral("BP001"));
+        scanIntoBarcodeBox(QStringLiteral("BP001"));
         QElapsedTimer t;
         t.start();
         key(Qt::Key_F2);
@@ -271,7 +253,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(good + "\n{{#Kalem}}");
         f.close();
-        scan(QStringLiteral("BP001"));
+        scanIntoBarcodeBox(QStringLiteral("BP001"));
         key(Qt::Key_F2);
         QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
         QCOMPARE(m_till->msgs.errors.size(), 1);
@@ -284,18 +266,8 @@ private slots:
 
     // "Fiş Düzenle" from the menu: a word changed and saved in the designer is on the next print.
     void designerChangeReachesThePrint() {
-        QMenuBar *bar = child<QMenuBar>(BarkodForm1, "MainMenu1");
-        clickAt(bar, bar->actionGeometry(child<QMenu>(BarkodForm1, "Ayarlar1")->menuAction()).center());
-        QTRY_VERIFY(child<QMenu>(BarkodForm1, "Ayarlar1")->isVisible());
-        clickAt(child<QMenu>(BarkodForm1, "Ayarlar1"),
-                child<QMenu>(BarkodForm1, "Ayarlar1")
-                    ->actionGeometry(child<QMenu>(BarkodForm1, "Yazc1")->menuAction())
-                    .center());
-        QTRY_VERIFY(child<QMenu>(BarkodForm1, "Yazc1")->isVisible());
-        clickAt(child<QMenu>(BarkodForm1, "Yazc1"),
-                child<QMenu>(BarkodForm1, "Yazc1")
-                    ->actionGeometry(child<QAction>(BarkodForm1, "FiDzenle1"))
-                    .center());
+        clickMenu({child<QMenu>(BarkodForm1, "Ayarlar1"), child<QMenu>(BarkodForm1, "Yazc1")},
+                  child<QAction>(BarkodForm1, "FiDzenle1"));
         TemplateDesigner *d = nullptr;
         QTRY_VERIFY((d = BarkodForm1->findChild<TemplateDesigner *>()) && d->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(d));

@@ -1,6 +1,7 @@
 #include "ReportPreview.h"
 #include "TemplateDesigner.h"
 #include "fakemessages.h"
+#include "guitest.h"
 
 #include "ztest.h"
 
@@ -17,22 +18,6 @@
 #include <QToolButton>
 
 namespace {
-// A click where w is on screen, delivered to the widget really under that point.
-void click(QWidget *w) {
-    const QPoint g = w->mapToGlobal(w->rect().center());
-    QWidget *target = QApplication::widgetAt(g);
-    QVERIFY2(
-        target && (target == w || w->isAncestorOf(target)),
-        qPrintable(QStringLiteral("%1 is covered by %2")
-                       .arg(w->objectName(), target ? target->objectName() : QStringLiteral("nothing"))));
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(g));
-}
-
-void typeText(QWidget *w, const QString &text) {
-    for (const QChar ch : text) {
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
 
 QString pdfText(const QString &pdf, const QStringList &extra = {}) {
     QProcess p;

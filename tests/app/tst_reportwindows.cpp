@@ -62,37 +62,12 @@ void postSale(const char *kasiyer, QTime at, double q, bool iade = false) {
     zposting::postReceipt(r);
 }
 
-// A click on the point of w, delivered to whatever widget is really there.
-void clickAt(QWidget *w, QPoint p = {}) {
-    if (p.isNull()) {
-        p = w->rect().center();
-    }
-    const QPoint global = w->mapToGlobal(p);
-    QWidget *target = QApplication::widgetAt(global);
-    QVERIFY2(target, "nothing under the point");
-    QVERIFY2(target == w || w->isAncestorOf(target), qPrintable(target->objectName()));
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(global));
-}
-
-// An entry of the main menu reached with the mouse: the menu bar's menu, its submenus,
-// then the entry.
-void clickMenu(const QList<QMenu *> &path, QAction *entry) {
-    QMenuBar *bar = child<QMenuBar>(BarkodForm1, "MainMenu1");
-    clickAt(bar, bar->actionGeometry(path.front()->menuAction()).center());
-    QTRY_VERIFY(path.front()->isVisible());
-    for (qsizetype i = 1; i < path.size(); ++i) {
-        clickAt(path.at(i - 1), path.at(i - 1)->actionGeometry(path.at(i)->menuAction()).center());
-        QTRY_VERIFY(path.at(i)->isVisible());
-    }
-    clickAt(path.back(), path.back()->actionGeometry(entry).center());
-}
-
 void openFromMenu(QAction *entry) {
     clickMenu({child<QMenu>(BarkodForm1, "Rapor1")}, entry);
 }
 
 void typeInto(QWidget *w, const QString &text) {
-    clickAt(w);
+    click(w);
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
     for (const QChar ch : text) {
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch),
@@ -119,7 +94,7 @@ void setDay(QDateEdit *from, QDateEdit *to) {
 }
 
 void chooseEntry(QComboBox *box, const QString &text) {
-    clickAt(box);
+    click(box);
     QAbstractItemView *list = box->view();
     QTRY_VERIFY(list->isVisible());
     // The list ignores a release that comes sooner than a double click after it opened.
@@ -141,7 +116,7 @@ void closePreview(QWidget *window) {
     QVERIFY(p);
     auto *button = p->findChild<QWidget *>(QStringLiteral("KapatDugme"));
     QVERIFY(button);
-    clickAt(button);
+    click(button);
     QTRY_VERIFY(!preview(window));
     // What a window manager does when a window closes: the one below gets the keyboard.
     window->activateWindow();
@@ -156,7 +131,7 @@ QString pdfText(ReportPreview *p, const QString &path) {
     if (!button) {
         return QStringLiteral("no PDF button");
     }
-    clickAt(button);
+    click(button);
     reports::setSavePathChooser(nullptr);
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
@@ -232,7 +207,7 @@ private slots:
         QCOMPARE(child<QTimeEdit>(GunlukSatis1, "cxTimeEdit1")->time(), QTime(12, 0));
         typeInto(child<QComboBox>(GunlukSatis1, "cxComboBox2")->lineEdit(), QStringLiteral("A"));
         typeInto(child<QLineEdit>(GunlukSatis1, "cxTextEdit1"), QStringLiteral("kuzu"));
-        clickAt(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
+        click(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
         ReportPreview *p = preview(GunlukSatis1);
         QVERIFY(p);
@@ -252,17 +227,17 @@ private slots:
 
         // Returns of that day by the same salesperson, between 12:00 and 13:00.
         // The kind with the keyboard: back from the product name box to it, one down.
-        clickAt(child<QLineEdit>(GunlukSatis1, "cxTextEdit1"));
+        click(child<QLineEdit>(GunlukSatis1, "cxTextEdit1"));
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(GunlukSatis1, "cxTextEdit1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), child<QComboBox>(GunlukSatis1, "cxComboBox1"));
         QTest::keyClick(child<QComboBox>(GunlukSatis1, "cxComboBox1"), Qt::Key_Down);
         QCOMPARE(child<QComboBox>(GunlukSatis1, "cxComboBox1")->currentText(), QStringLiteral("İADE"));
         typeDigits(child<QTimeEdit>(GunlukSatis1, "cxTimeEdit2"), "1300");
-        clickAt(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
+        click(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         closePreview(GunlukSatis1);
         typeDigits(child<QTimeEdit>(GunlukSatis1, "cxTimeEdit2"), "1259");
-        clickAt(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
+        click(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Hareket Bulunamadı!")});
         QVERIFY(!preview(GunlukSatis1));
     }
@@ -272,7 +247,7 @@ private slots:
         QTRY_VERIFY(GunlukHesap1->isVisible());
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == GunlukHesap1; }));
         setDay(child<QDateEdit>(GunlukHesap1, "cxDateEdit1"), child<QDateEdit>(GunlukHesap1, "cxDateEdit2"));
-        clickAt(child<QDialogButtonBox>(GunlukHesap1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
+        click(child<QDialogButtonBox>(GunlukHesap1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
         ReportPreview *p = preview(GunlukHesap1);
         QVERIFY(p);
@@ -284,7 +259,7 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("Net \\(satış - iade\\)\\s+100,00"))));
         // Closing the window and reporting again: the temporary table is made anew.
         closePreview(GunlukHesap1);
-        clickAt(child<QDialogButtonBox>(GunlukHesap1, "RzDialogButtons1")->button(QDialogButtonBox::Cancel));
+        click(child<QDialogButtonBox>(GunlukHesap1, "RzDialogButtons1")->button(QDialogButtonBox::Cancel));
         QTRY_VERIFY(!GunlukHesap1->isVisible());
         openFromMenu(child<QAction>(BarkodForm1, "GnlkHesap1"));
         QTRY_VERIFY(GunlukHesap1->isVisible());
@@ -294,7 +269,7 @@ private slots:
         // still cash sales.
         child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QString());
         setDay(child<QDateEdit>(GunlukHesap1, "cxDateEdit1"), child<QDateEdit>(GunlukHesap1, "cxDateEdit2"));
-        clickAt(child<QDialogButtonBox>(GunlukHesap1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
+        click(child<QDialogButtonBox>(GunlukHesap1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
         QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
         QVERIFY(preview(GunlukHesap1));
@@ -312,7 +287,7 @@ private slots:
         setDay(child<QDateEdit>(DepartmanRap1, "cxDateEdit1"),
                child<QDateEdit>(DepartmanRap1, "cxDateEdit2"));
         chooseEntry(child<QComboBox>(DepartmanRap1, "cxComboBox1"), QStringLiteral("9-KASAP"));
-        clickAt(child<QDialogButtonBox>(DepartmanRap1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
+        click(child<QDialogButtonBox>(DepartmanRap1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
         ReportPreview *p = preview(DepartmanRap1);
         QVERIFY(p);
