@@ -237,7 +237,7 @@ private slots:
             click(child<QToolButton>(f, "ToolButton4")); // to 120 0003, the account sale's customer
             click(child<QToolButton>(f, "ToolButton2"));
         });
-        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
 
         const QString retail = QStringLiteral("120 0001  PERAKENDE SATIŞ");
