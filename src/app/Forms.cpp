@@ -53,6 +53,12 @@ void createForms() {
     QObject::connect(Kasiyer1, &TKasiyer1::loggedIn, sale, &zsale::SaleModel::setCashier);
     QObject::connect(BulForm1, &TBulForm1::productChosen, BarkodForm1, &TBarkodForm1::enterChosenProduct);
     HareketForm1->setSale(sale);
+    // The invoice conversion's "Cari Seç" is the customer search: the account it is
+    // left on with Enter or a double click.
+    FaturaForm1->setAccountChooser([] {
+        const bool chosen = CariBul1->exec() == QDialog::Accepted;
+        return chosen && CariBul1->hasCurrent() ? CariBul1->current().kod : QString();
+    });
     QObject::connect(HareketForm1, &THareketForm1::recalled, BarkodForm1,
                      [] { guarded([] { BarkodForm1->ToplamHesapla(); }); });
 }

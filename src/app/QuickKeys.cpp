@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DemoData.h"
+#include "FitWidgets.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
@@ -48,49 +49,58 @@ void QuickKeyButton::mouseReleaseEvent(QMouseEvent *e) {
     }
 }
 
-void QuickKeyButton::paintEvent(QPaintEvent *) {
-    QStylePainter p(this);
-    QStyleOptionButton opt;
-    initStyleOption(&opt);
-    const QString caption = opt.text;
-    opt.text.clear();
-    p.drawControl(QStyle::CE_PushButton, opt);
-    if (caption.isEmpty()) {
-        return;
-    }
-    const QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(1, 0, -1, 0);
-    // Words first: the font gets smaller (down to 6 pt) until every word fits across the key
-    // and the lines fit down it; only then does a word break where it must. Lines beyond
-    // the key's height are left out, the last one shown ends in "…".
-    QFont f = font();
-    const bool inPixels = f.pointSizeF() <= 0;
-    for (int size = inPixels ? f.pixelSize() : qRound(f.pointSizeF() * 2); size >= (inPixels ? 8 : 12); --size) {
-        if (inPixels) {
-            f.setPixelSize(size);
-        } else {
-            f.setPointSizeF(size / 2.0);
-        }
-        const QRect need = QFontMetrics(f).boundingRect(r, Qt::AlignCenter | Qt::TextWordWrap, caption);
-        if (need.width() <= r.width() && need.height() <= r.height()) {
-            break;
-        }
-    }
-    p.setFont(f);
+namespace {
+// Pixel sizes of the caption: a word too wide for the key may take the font down to the
+// first, the number of lines down to the second; below that the last line ends in "…".
+constexpr int kWordFloorPx = 6;
+constexpr int kLinesFloorPx = 8;
+} // namespace
+
+QuickKeyButton::Caption QuickKeyButton::fitCaption(const QFont &designed, const QString &text,
+                                                   const QRect &room) {
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QFont f = zfit::wholeWordsFont(
+        designed, text, room.width(), kWordFloorPx, kLinesFloorPx,
+        [&](const QFontMetrics &fm) { return fm.boundingRect(room, flags, text).height() <= room.height(); });
     const QFontMetrics fm(f);
-    int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    if (fm.boundingRect(r, flags, caption).width() > r.width()) {
-        flags = Qt::AlignCenter | Qt::TextWrapAnywhere;
+    QString shown = text;
+    if (!zfit::wordsFit(fm, text, room.width())) {
+        // A word that no readable font fits is cut short, never broken onto two lines.
+        QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (QString &w : words) {
+            w = fm.elidedText(w, Qt::ElideRight, room.width());
+        }
+        shown = words.join(QLatin1Char(' '));
     }
-    QString shown = caption;
-    const int lines = qMax(1, r.height() / fm.lineSpacing());
-    while (shown.size() > 1 && fm.boundingRect(r, flags, shown).height() > lines * fm.lineSpacing()) {
+    while (shown.size() > 1 && fm.boundingRect(room, flags, shown).height() > room.height()) {
         shown.chop(1);
         shown = shown.trimmed();
         shown.chop(1);
         shown += QChar(0x2026);
     }
+    return {f, shown, room};
+}
+
+QuickKeyButton::Caption QuickKeyButton::caption() const {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QRect r = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(1, 0, -1, 0);
+    return fitCaption(font(), text(), r);
+}
+
+void QuickKeyButton::paintEvent(QPaintEvent *) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    if (text().isEmpty()) {
+        return;
+    }
+    const Caption c = caption();
+    p.setFont(c.font);
     p.setPen(opt.palette.color(QPalette::ButtonText));
-    p.drawText(r, flags, shown);
+    p.drawText(c.rect, Qt::AlignCenter | Qt::TextWordWrap, c.shown);
 }
 
 QColor QuickKeys::toQColor(int winColor) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPushButton>
 
@@ -19,6 +20,19 @@ public:
     // are equally wide.
     QSize sizeHint() const override { return {65, 49}; }
     void setColorValue(int winColor);
+
+    // How the caption is drawn: the font, the text shown ("…" at the end when even the
+    // smallest font leaves lines over) and the rectangle it is drawn into.
+    struct Caption {
+        QFont font;
+        QString shown;
+        QRect rect;
+    };
+    Caption caption() const;
+    // The largest font not above designed at which text, wrapped between words only, fits
+    // into room: every word across it (a long word makes the font smaller, it is never
+    // broken) and, down to a readable floor, the lines down it.
+    static Caption fitCaption(const QFont &designed, const QString &text, const QRect &room);
 
 signals:
     void released(Qt::MouseButton button);

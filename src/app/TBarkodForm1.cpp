@@ -1,6 +1,7 @@
 #include "TBarkodForm1.h"
 #include "ui_TBarkodForm1.h"
 
+#include "AmountWords.h"
 #include "Checkout.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
@@ -24,6 +25,7 @@
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
 #include "TemplateFolder.h"
+#include "WholeWordsDelegate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -78,6 +80,22 @@ TBarkodForm1::TBarkodForm1(QWidget *parent)
     ui->cxGrid1TableView1->setTextElideMode(Qt::ElideNone);
     ui->cxGrid1TableView1->verticalHeader()->setMinimumSectionSize(26);
     ui->cxGrid1TableView1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Nothing on the screen moves as the receipt grows: the row numbers have room for two
+    // digits from the first line on (a receipt of a hundred lines widens them once), the
+    // scroll bar is always there, and the footer's growing text takes no more room than
+    // the grid gives it.
+    {
+        QHeaderView *rows = ui->cxGrid1TableView1->verticalHeader();
+        QFont bold = rows->font();
+        bold.setBold(true);
+        rows->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("99")) +
+                              2 * rows->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, rows) + 2);
+    }
+    ui->cxGrid1TableView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A word too wide for the description, or a name of more than two lines, is drawn in a
+    // smaller font: never broken inside a word, never a row of three lines.
+    ui->cxGrid1TableView1->setItemDelegateForColumn(F_Aciklama, new WholeWordsDelegate(2, this));
+    ui->GridFooter->setSizePolicy(QSizePolicy::Ignored, ui->GridFooter->sizePolicy().verticalPolicy());
     ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked |
                                            QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed);
@@ -91,6 +109,10 @@ TBarkodForm1::TBarkodForm1(QWidget *parent)
     m_columnFit->setReserve(F_Miktar, QStringLiteral("-99,999"));
     m_columnFit->setReserve(F_Fiyat, QStringLiteral("10.000,00 "));
     m_columnFit->setReserve(F_Toplam, QStringLiteral("100.000,00 "));
+    m_columnFit->setReserve(F_Birim, QStringLiteral("PAKET"));
+    // The description wraps and, for a long word, takes a smaller font: it gives up the
+    // room the steady row numbers take, so that a 1024-pixel screen keeps its quick keys.
+    m_columnFit->setStretchMinimum(110);
     applyColumnWidths();
     buildStatusBar();
     buildPopupMenu();
@@ -288,6 +310,11 @@ void TBarkodForm1::buildStatusBar() {
         l->setFont(f);
         l->setYieldsRoom(i == 1);
         l->setFloorPixelSize(i == 9 ? 10 : 0);
+        if (i == 9) {
+            // The room of a large total's words from the start: the panels beside it stay
+            // where they are while the total grows.
+            l->setRoomText(tutarYaziOf(999999.99));
+        }
         ui->StatusBar1->addWidget(l, i == 9 ? 1 : 0);
         m_panels[i] = l;
     }

@@ -1,4 +1,5 @@
 #include "RetailLinesModel.h"
+#include "GridColumnFit.h"
 #include "Numbers.h"
 
 #include <QHeaderView>
@@ -16,6 +17,8 @@ struct FieldInfo {
 FieldInfo info(RetailLinesModel::Field f) {
     using F = RetailLinesModel::Field;
     switch (f) {
+    case F::FisNo:
+        return {"Fiş No", 60, true};
     case F::Kod:
         return {"Kod", 80, false};
     case F::Cinsi:
@@ -58,7 +61,7 @@ void RetailLinesModel::load(QSqlQuery &q) {
     const int iRef = col("FATHARREFNO"), iSira = col("FATHARSIRANO"), iKod = col("FATHARSTKKOD"),
               iCins = col("FATHARSTKCINS"), iMiktar = col("FATHARMIKTAR"), iBrm = col("FATHARSTKBRM"),
               iKdv = col("FATHARKDVYUZ"), iFiyat = col("FATHARFIYAT"), iTutar = col("FATHARTUTAR"),
-              iOzKod = col("FATHAROZKOD");
+              iOzKod = col("FATHAROZKOD"), iCarKod = col("FATHARCARKOD");
     QList<Row> rows;
     while (q.next()) {
         Row row;
@@ -71,6 +74,7 @@ void RetailLinesModel::load(QSqlQuery &q) {
         l.kdv = q.value(iKdv).toDouble();
         l.fiyat = q.value(iFiyat).toDouble();
         l.tutar = q.value(iTutar).toDouble();
+        l.cariKod = iCarKod >= 0 ? trimmedRight(q.value(iCarKod).toString()) : QString();
         row.mark = q.value(iOzKod).toString();
         rows.append(row);
     }
@@ -109,16 +113,23 @@ double RetailLinesModel::sumTutar() const {
 
 void RetailLinesModel::setUpView(QTableView *view) const {
     view->setModel(const_cast<RetailLinesModel *>(this));
-    view->verticalHeader()->setDefaultSectionSize(24);
     view->verticalHeader()->hide();
+    // A long name is read whole: it wraps between words and its row grows to hold it.
+    view->setWordWrap(true);
+    view->setTextElideMode(Qt::ElideNone);
+    view->verticalHeader()->setMinimumSectionSize(24);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    const int cinsi = int(m_fields.indexOf(Field::Cinsi));
+    QList<int> whole;
     for (int i = 0; i < m_fields.size(); ++i) {
         view->setColumnWidth(i, info(m_fields.at(i)).width);
+        if (i != cinsi) {
+            whole.append(i);
+        }
     }
-    // The name takes what the window's width leaves, so the amounts stay in sight.
-    const int cinsi = int(m_fields.indexOf(Field::Cinsi));
-    if (cinsi >= 0) {
-        view->horizontalHeader()->setSectionResizeMode(cinsi, QHeaderView::Stretch);
-    }
+    // The numbers, codes and units as wide as their text; the name takes what is left.
+    auto *fit = new GridColumnFit(view, cinsi, whole);
+    fit->setStretchMinimum(kNameMinimum);
 }
 
 int RetailLinesModel::rowCount(const QModelIndex &parent) const {
@@ -142,6 +153,8 @@ QVariant RetailLinesModel::data(const QModelIndex &index, int role) const {
         return {};
     }
     switch (f) {
+    case Field::FisNo:
+        return QString::number(r.line.key.refNo);
     case Field::Kod:
         return r.line.kod;
     case Field::Cinsi:
@@ -157,7 +170,9 @@ QVariant RetailLinesModel::data(const QModelIndex &index, int role) const {
     case Field::Tutar:
         return money(r.line.tutar);
     case Field::Sec:
-        return r.mark;
+        // The mark's row number is the database's business: the user sees that the line
+        // is taken.
+        return r.mark.startsWith(QLatin1String("->")) ? QStringLiteral("Seçildi") : r.mark;
     }
     return {};
 }

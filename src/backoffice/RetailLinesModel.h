@@ -13,7 +13,7 @@ class QTableView;
 class RetailLinesModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum class Field { Kod, Cinsi, Miktar, Birim, Kdv, Fiyat, Tutar, Sec };
+    enum class Field { FisNo, Kod, Cinsi, Miktar, Birim, Kdv, Fiyat, Tutar, Sec };
     struct Row {
         zposting::PickedLine line;
         QString mark; // FATHAROZKOD
@@ -29,13 +29,17 @@ public:
     const Row &row(int i) const { return m_rows.at(i); }
     const QList<Row> &rows() const { return m_rows; }
     double sumTutar() const;
-    // Object names, captions and widths of the view's columns.
+    // Captions of the view's columns; every column but the name as wide as its text, the
+    // name taking the rest and wrapping onto a second line where it must.
     void setUpView(QTableView *view) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The narrowest the name column becomes; below it the name wraps onto more lines.
+    static constexpr int kNameMinimum = 110;
 
     // Money as the conversion window shows it: "12,50 TL".
     static QString money(double v);

@@ -9,6 +9,7 @@
 #include "TParamForm1.h"
 #include "WaitCursor.h"
 
+#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -17,20 +18,22 @@ using F = RetailLinesModel::Field;
 
 TFaturaForm1::TFaturaForm1(QWidget *parent)
     : QDialog(parent), ui(new Ui::TFaturaForm1),
-      m_source(
-          new RetailLinesModel({F::Kod, F::Cinsi, F::Miktar, F::Birim, F::Fiyat, F::Tutar, F::Sec}, this)),
-      m_picked(
-          new RetailLinesModel({F::Kod, F::Cinsi, F::Miktar, F::Birim, F::Kdv, F::Fiyat, F::Tutar}, this)) {
+      m_source(new RetailLinesModel(
+          {F::FisNo, F::Kod, F::Cinsi, F::Miktar, F::Birim, F::Fiyat, F::Tutar, F::Sec}, this)),
+      m_picked(new RetailLinesModel(
+          {F::FisNo, F::Kod, F::Cinsi, F::Miktar, F::Birim, F::Kdv, F::Fiyat, F::Tutar}, this)) {
     ui->setupUi(this);
     m_source->setUpView(ui->cxGrid1DBTableView1);
     m_picked->setUpView(ui->cxGrid2TableView1);
-    ui->Splitter1->setStretchFactor(0, 3);
-    ui->Splitter1->setStretchFactor(1, 2);
-    ui->Splitter1->setSizes({640, 470});
+    // The picked list is read as closely as the source: both halves alike.
+    ui->Splitter1->setStretchFactor(0, 1);
+    ui->Splitter1->setStretchFactor(1, 1);
+    ui->Splitter1->setSizes({560, 560});
     connect(ui->ToolButton2, &QToolButton::clicked, this, &QDialog::reject);
     connect(ui->ToolButton4, &QToolButton::clicked, this, &TFaturaForm1::convertPicked);
     connect(ui->ToolButton6, &QToolButton::clicked, this, &TFaturaForm1::loadSourceList);
     connect(ui->ToolButton8, &QToolButton::clicked, this, [this] { releasePicked(); });
+    connect(ui->ToolButton10, &QToolButton::clicked, this, &TFaturaForm1::chooseAccount);
     connect(ui->cxGrid1DBTableView1, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &i) { pickRow(i.row()); });
     // A text that few lines hold is looked for through the whole table (half a second on
@@ -50,6 +53,12 @@ void TFaturaForm1::openEmpty() {
     // empty anyway.
     releasePicked(false);
     ui->cxGrid1FilterRow->clear();
+    showAccount();
+    // Never wider or taller than the screen: every button stays in reach.
+    if (const QScreen *screen = this->screen()) {
+        const QSize avail = screen->availableGeometry().size();
+        resize(qMin(width(), avail.width()), qMin(height(), avail.height()));
+    }
     centreDialog(this);
     exec();
 }
@@ -114,6 +123,44 @@ void TFaturaForm1::pickRow(int row) {
     m_source->setMark(row, zposting::pickMark(n));
     m_picked->append({source.line, zposting::pickMark(n)});
     showPickedTotal();
+    showAccount();
+}
+
+void TFaturaForm1::chooseAccount() {
+    if (!m_chooser) {
+        return;
+    }
+    const QString kod = m_chooser();
+    if (!kod.isEmpty()) {
+        m_chosen = kod;
+        showAccount();
+    }
+}
+
+void TFaturaForm1::showAccount() {
+    if (m_picked->rowCount() == 0) {
+        m_chosen.clear(); // a choice is made for the lines it was made for
+    }
+    QList<zposting::PickedLine> lines;
+    for (const RetailLinesModel::Row &r : m_picked->rows()) {
+        lines.append(r.line);
+    }
+    const QString proposed = m_chosen.isEmpty() ? zposting::proposedAccount(lines) : m_chosen;
+    std::optional<zposting::Customer> account;
+    guarded([&] {
+        if (!proposed.isEmpty()) {
+            account = zposting::findAccountByCode(proposed);
+        }
+        // Lines of an account deleted since go to the default account.
+        if (!account && m_chosen.isEmpty()) {
+            account = zposting::findDefaultAccount(ParamForm1->cariKod());
+        }
+    });
+    m_account = account ? account->kod : QString();
+    ui->cxCariEdit->setText(account ? account->kod + QStringLiteral("  ") + account->unvan
+                                    : QStringLiteral("Cari hesap bulunamadı"));
+    ui->cxCariEdit->setCursorPosition(0);
+    ui->cxCariEdit->setToolTip(ui->cxCariEdit->text());
 }
 
 void TFaturaForm1::showPickedTotal() {
@@ -130,6 +177,7 @@ void TFaturaForm1::releasePicked(bool reload) {
     }
     m_picked->clear();
     showPickedTotal();
+    showAccount();
     if (reload && isVisible()) {
         loadSourceList();
     }
@@ -141,7 +189,14 @@ void TFaturaForm1::convertPicked() {
         return;
     }
     const int tipi = ParamForm1->proFisTipi();
-    if (!messages().question(QStringLiteral("[%1] Tip Nolu Satış Faturasına Dönüştürülecek!").arg(tipi),
+    showAccount(); // the default account as the parameters stand now
+    if (m_account.isEmpty()) {
+        messages().info(QStringLiteral("Faturanın carisi bulunamadı: \"Cari Seç\" ile bir cari seçin."));
+        return;
+    }
+    if (!messages().question(QStringLiteral("[%1] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: %2")
+                                 .arg(tipi)
+                                 .arg(ui->cxCariEdit->text()),
                              QStringLiteral("Uyarı"))) {
         return;
     }
@@ -152,6 +207,7 @@ void TFaturaForm1::convertPicked() {
     request.tipi = tipi;
     request.depo = ParamForm1->depo();
     request.cariKod = ParamForm1->cariKod();
+    request.musteriKod = m_account;
     zposting::Invoice invoice;
     if (!guarded([&] {
             WaitCursor wait;
@@ -164,6 +220,7 @@ void TFaturaForm1::convertPicked() {
     }
     m_picked->clear();
     showPickedTotal();
+    showAccount();
     loadSourceList();
     ui->StatusBar1->showMessage(QStringLiteral("%1 numaralı fatura yazıldı: %2, %3")
                                     .arg(invoice.fatRefNo)

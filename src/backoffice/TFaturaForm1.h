@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 namespace Ui {
 class TFaturaForm1;
@@ -9,8 +10,10 @@ class TFaturaForm1;
 class RetailLinesModel;
 
 // "Fatura Oluşturma": retail receipt lines are picked one by one (double click) into
-// the picked list and turned into one sales invoice on the default account. The picks
-// of this window are its own: it frees and converts only the lines it marked.
+// the picked list and turned into one sales invoice. The invoice goes to the account the
+// picked lines came from when they share one (an account sale), else to the default
+// account; the manager may choose another ("Cari Seç"). The picks of this window are its
+// own: it frees and converts only the lines it marked.
 class TFaturaForm1 : public QDialog {
     Q_OBJECT
     // The form's controls: private; tests find them by objectName.
@@ -33,6 +36,12 @@ public:
     void convertPicked();
     // "Temizle": frees this window's picks.
     void releasePicked(bool reload = true);
+    // "Cari Seç": the account chooser runs and its account stands for this invoice.
+    void chooseAccount();
+    // The chooser "Cari Seç" runs: the code of the chosen account, empty when cancelled.
+    void setAccountChooser(std::function<QString()> chooser) { m_chooser = std::move(chooser); }
+    // The code of the account the invoice goes to, as the window shows it.
+    QString invoiceAccount() const { return m_account; }
 
     RetailLinesModel *sourceModel() const { return m_source; }
     RetailLinesModel *pickedModel() const { return m_picked; }
@@ -44,7 +53,13 @@ protected:
 
 private:
     void showPickedTotal();
+    // Works out and shows the invoice's account: the chosen one, else the one the picked
+    // lines propose, else the default account of the parameters.
+    void showAccount();
     RetailLinesModel *m_source;
     RetailLinesModel *m_picked;
     QTimer m_filterTimer;
+    std::function<QString()> m_chooser;
+    QString m_chosen;  // chosen with "Cari Seç" for the lines picked now
+    QString m_account; // the account shown
 };

@@ -144,10 +144,11 @@ void writeLine(const InvoiceRequest &r, const Customer &c, qint64 fat, int i, co
 
 QString retailLinesSql(bool filtered, int limit) {
     // Only as many as a person can look through: the typed text reaches older ones.
-    return QStringLiteral("SELECT TOP %1 FATHARREFNO,FATHARSIRANO,FATHARSTKKOD,FATHARSTKCINS,FATHARMIKTAR,"
-                          "FATHARSTKBRM,FATHARKDVYUZ,FATHARFIYAT,FATHARTUTAR,FATHAROZKOD FROM FATHAR where "
-                          "FATHARTIPI=11 AND FATHARGCFLAG=2 AND FATHARIPTALFLAG=0 AND FATHARIADE=0 AND "
-                          "FATHARACIKLAMA='' AND FATHAROZKOD<>'FAT'%2 order By FATHARREFNO Desc,FATHARSIRANO")
+    return QStringLiteral(
+               "SELECT TOP %1 FATHARREFNO,FATHARSIRANO,FATHARSTKKOD,FATHARSTKCINS,FATHARMIKTAR,"
+               "FATHARSTKBRM,FATHARKDVYUZ,FATHARFIYAT,FATHARTUTAR,FATHAROZKOD,FATHARCARKOD FROM FATHAR where "
+               "FATHARTIPI=11 AND FATHARGCFLAG=2 AND FATHARIPTALFLAG=0 AND FATHARIADE=0 AND "
+               "FATHARACIKLAMA='' AND FATHAROZKOD<>'FAT'%2 order By FATHARREFNO Desc,FATHARSIRANO")
         .arg(limit)
         .arg(filtered ? QStringLiteral(" AND (FATHARSTKKOD LIKE :pAra1 ESCAPE '!' OR FATHARSTKCINS LIKE "
                                        ":pAra2 ESCAPE '!')")
@@ -161,6 +162,17 @@ QSqlQuery retailLinesToConvert(const QString &typed, int limit) {
     const QString pattern = zdb::likeContains(typed);
     return db().exec(retailLinesSql(true, limit),
                      {{QStringLiteral("pAra1"), pattern}, {QStringLiteral("pAra2"), pattern}});
+}
+
+QString proposedAccount(const QList<PickedLine> &lines) {
+    QString kod;
+    for (const PickedLine &l : lines) {
+        if (l.cariKod.isEmpty() || (!kod.isEmpty() && l.cariKod != kod)) {
+            return {};
+        }
+        kod = l.cariKod;
+    }
+    return kod;
 }
 
 QString pickMark(int row) {
@@ -204,11 +216,16 @@ Invoice convertToInvoice(const InvoiceRequest &r) {
     const QString saat = when.time().toString(QStringLiteral("HH:mm"));
     try {
         zdb::Transaction tx(zdb::Transaction::Write);
-        const std::optional<Customer> account = findDefaultAccount(r.cariKod);
+        const bool chosen = !r.musteriKod.isEmpty();
+        const std::optional<Customer> account =
+            chosen ? findAccountByCode(r.musteriKod) : findDefaultAccount(r.cariKod);
         if (!account) {
             throw PostingError(
-                QStringLiteral("Cari hesap bulunamadı: \"%1\". Parametrelerdeki Cari Kod'u kontrol edin.")
-                    .arg(r.cariKod),
+                chosen ? QStringLiteral("Cari hesap bulunamadı: \"%1\". Faturanın carisini yeniden seçin.")
+                             .arg(r.musteriKod)
+                       : QStringLiteral(
+                             "Cari hesap bulunamadı: \"%1\". Parametrelerdeki Cari Kod'u kontrol edin.")
+                             .arg(r.cariKod),
                 false);
         }
         Invoice out;

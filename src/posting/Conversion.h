@@ -28,6 +28,7 @@ struct PickedLine {
     double kdv = 0; // VAT rate in percent
     double fiyat = 0;
     double tutar = 0; // the stored line total, for the list's footer
+    QString cariKod;  // the account of the receipt the line came from (FATHARCARKOD)
 };
 
 // The retail lines that can go onto an invoice: sold, not cancelled, not returned,
@@ -35,7 +36,7 @@ struct PickedLine {
 // newest receipts first, at most `limit` lines. A typed text keeps the lines whose code
 // or name contains it (its %, _ and [ are letters). Columns FATHARREFNO, FATHARSIRANO,
 // FATHARSTKKOD, FATHARSTKCINS, FATHARMIKTAR, FATHARSTKBRM, FATHARKDVYUZ, FATHARFIYAT,
-// FATHARTUTAR, FATHAROZKOD. Throws zdb::DbError.
+// FATHARTUTAR, FATHAROZKOD, FATHARCARKOD. Throws zdb::DbError.
 QSqlQuery retailLinesToConvert(const QString &typed, int limit);
 // Its statement, in SQL Server text (filtered: with the typed-text condition).
 QString retailLinesSql(bool filtered, int limit);
@@ -57,6 +58,9 @@ struct InvoiceRequest {
     int tipi = 6;            // FATFISTIPI and FATHARTIPI of the new invoice
     QString depo;            // warehouse code
     QString cariKod;         // the default account code of the parameters
+    // The account the manager chose for the invoice (exactly this code); empty: the
+    // default account.
+    QString musteriKod;
     QDateTime zaman;         // invalid means now
 };
 
@@ -70,9 +74,16 @@ struct Invoice {
 // Writes the invoice header, its lines with their VAT (prices include VAT), the account
 // voucher and movement, raises the account's totals by the invoice total, marks the
 // picked lines "FAT" and sets the counters, all in one transaction under the write lock.
-// The account is the one with exactly the code cariKod, else the first whose code
-// begins with it. Throws PostingError with the reason and leaves the database as it
-// was: no lines, no such account, or a line no longer picked by this window.
+// The account is the chosen one (musteriKod), written into the header, the lines and the
+// account voucher as an account sale for it writes it; without a choice, the one with
+// exactly the code cariKod, else the first whose code begins with it. Throws
+// PostingError with the reason and leaves the database as it was: no lines, no such
+// account, or a line no longer picked by this window.
 Invoice convertToInvoice(const InvoiceRequest &request);
+
+// The account the picked lines propose for their invoice: the one account of the
+// receipts they came from, empty when they came from receipts of different accounts
+// (or none is picked).
+QString proposedAccount(const QList<PickedLine> &lines);
 
 } // namespace zposting

@@ -112,11 +112,6 @@ template <typename F> auto writeCommand(F &&f) {
     }
 }
 
-QString plain2(double v) {
-    // "##0.00": two decimals, no thousands separator, the Turkish decimal comma.
-    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
 } // namespace
 
 const QList<ReceiptColumn> &receiptColumns() {
@@ -383,13 +378,13 @@ QString receiptCellText(int column, const QVariant &v) {
                                                    : v.toDate();
         return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
     }
+    // Amounts with the thousands dot every other amount of the till shows.
     case 10:
     case 11:
-        return plain2(v.toDouble());
-    case 12: // the total, with the thousands dot every other amount of the till shows
-        return zcore::formatMoney(v.toDouble()) + QStringLiteral(" TL");
     case 14:
-        return zcore::formatQuantity(v.toDouble());
+        return zcore::formatMoney(v.toDouble());
+    case 12:
+        return zcore::formatMoney(v.toDouble()) + QStringLiteral(" TL");
     default:
         return v.toString().trimmed();
     }

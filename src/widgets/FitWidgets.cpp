@@ -19,6 +19,36 @@ qreal fittingPointSize(const QFont &font, const QString &text, int width, qreal 
     }
     return qMin(designed, floorPt);
 }
+
+bool wordsFit(const QFontMetrics &fm, const QString &text, int width) {
+    for (const QString &w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (fm.horizontalAdvance(w) > width) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QFont wholeWordsFont(const QFont &font, const QString &text, int width, int wordFloorPx, int linesFloorPx,
+                     const std::function<bool(const QFontMetrics &)> &linesFit) {
+    QFont f = font;
+    int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    auto at = [&](int size) {
+        f.setPixelSize(size);
+        return QFontMetrics(f);
+    };
+    while (px > wordFloorPx && !wordsFit(at(px), text, width)) {
+        --px;
+    }
+    while (px > linesFloorPx && !(wordsFit(at(px), text, width) && linesFit(at(px)))) {
+        --px;
+    }
+    if (px == (font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize())) {
+        return font; // as designed
+    }
+    f.setPixelSize(px);
+    return f;
+}
 } // namespace zfit
 
 // --- FitLabel ---
@@ -180,6 +210,19 @@ void StatusPanel::setFloorPixelSize(int px) {
     updateGeometry();
 }
 
+void StatusPanel::setRoomText(const QString &text) {
+    m_room = text;
+    updateGeometry();
+}
+
+int StatusPanel::roomWidth(const QFont &f) const {
+    if (m_room.isEmpty()) {
+        return neededWidth(f);
+    }
+    const QMargins m = contentsMargins();
+    return QFontMetrics(f).horizontalAdvance(m_room) + m.left() + m.right() + 2 * kPanelPadding;
+}
+
 int StatusPanel::neededWidth(const QFont &f) const {
     const QMargins m = contentsMargins();
     return QFontMetrics(f).horizontalAdvance(text()) + m.left() + m.right() + 2 * kPanelPadding;
@@ -201,7 +244,7 @@ QFont StatusPanel::shownFont() const {
 }
 
 QSize StatusPanel::sizeHint() const {
-    int w = neededWidth();
+    int w = roomWidth(font());
     if (m_yields && parentWidget()) {
         // What the other panels leave of the bar (QStatusBar keeps 6 pixels between
         // panels and 2 at each end).
@@ -217,13 +260,13 @@ QSize StatusPanel::sizeHint() const {
 }
 
 QSize StatusPanel::minimumSizeHint() const {
-    int w = neededWidth();
+    int w = roomWidth(font());
     if (mayGiveWay()) {
         QFont floor = font();
         if (m_floorPx > 0) {
             floor.setPixelSize(m_floorPx);
         }
-        w = qMin(neededWidth(floor), m_guaranteed);
+        w = qMin(roomWidth(floor), m_guaranteed);
     }
     return {w, QLabel::minimumSizeHint().height()};
 }

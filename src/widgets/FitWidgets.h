@@ -1,6 +1,7 @@
 #pragma once
 #include <QLabel>
 #include <QLineEdit>
+#include <functional>
 
 // Widgets for texts that must always be read whole on a till screen of any size.
 //
@@ -12,6 +13,15 @@ namespace zfit {
 // The largest point size not above the font's own at which text fits into width pixels,
 // but never below floorPt.
 qreal fittingPointSize(const QFont &font, const QString &text, int width, qreal floorPt);
+
+// Every word of text is at most width pixels wide.
+bool wordsFit(const QFontMetrics &fm, const QString &text, int width);
+// A text wrapped between words only, never inside one: the largest font not above font
+// at which every word fits across width (down to wordFloorPx pixels; a long word makes
+// the font smaller, it is not broken), and then, down to linesFloorPx, at which linesFit
+// holds for the wrapped lines.
+QFont wholeWordsFont(const QFont &font, const QString &text, int width, int wordFloorPx, int linesFloorPx,
+                     const std::function<bool(const QFontMetrics &)> &linesFit);
 } // namespace zfit
 
 // A label showing an amount (the big total, the price of the last product).
@@ -96,6 +106,9 @@ public:
     void setYieldsRoom(bool on);
     // The smallest pixel size the text may be drawn in before it is cut.
     void setFloorPixelSize(int px);
+    // The panel asks for the room of this text whatever it shows, so that a text that
+    // changes (the total in words) does not move the panels beside it.
+    void setRoomText(const QString &text);
 
     // Width the whole text needs at the panel's own font, frame included.
     int neededWidth() const { return neededWidth(font()); }
@@ -112,7 +125,10 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    // Width the room text (or, without one, the text) needs at font f.
+    int roomWidth(const QFont &f) const;
     int neededWidth(const QFont &f) const;
+    QString m_room;
     int m_guaranteed;
     bool m_yields = false;
     int m_floorPx = 0;

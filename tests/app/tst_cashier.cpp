@@ -19,6 +19,7 @@
 #include "TParaUstu1.h"
 #include "TParamForm1.h"
 #include "TPosSatis1.h"
+#include "WholeWordsDelegate.h"
 #include "guitest.h"
 #include "tillfixture.h"
 #include "ztest.h"
@@ -275,16 +276,20 @@ private slots:
         scan(QStringLiteral("BC001"));
         QCoreApplication::processEvents();
         QTableView *g = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
-        const QFontMetrics fm(g->font());
+        auto *names = qobject_cast<WholeWordsDelegate *>(g->itemDelegateForColumn(zcore::F_Aciklama));
+        QVERIFY(names);
         for (int r = 0; r < receipt()->rowCount(); ++r) {
             const QString name = receipt()->lines().at(r).aciklama;
             const int w = g->columnWidth(zcore::F_Aciklama) - 8;
+            // The font the name is drawn in: the grid's, smaller for a name of many lines.
+            const QFontMetrics fm(names->cellFont(g->font(), name, w));
             for (const QString &word : name.split(QLatin1Char(' '))) {
                 QVERIFY2(fm.horizontalAdvance(word) <= w, qPrintable(word));
             }
             const int need = fm.boundingRect(QRect(0, 0, w, 10000), Qt::TextWordWrap, name).height();
             QVERIFY2(g->rowHeight(r) >= need, qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(g->rowHeight(r)).arg(need)));
-            QVERIFY(g->columnWidth(zcore::F_Birim) >= fm.horizontalAdvance(QStringLiteral("PAKET")) + 7);
+            QVERIFY(g->columnWidth(zcore::F_Birim) >=
+                    g->fontMetrics().horizontalAdvance(QStringLiteral("PAKET")) + 7);
         }
         QCOMPARE(g->textElideMode(), Qt::ElideNone);
         db().exec(QStringLiteral("UPDATE STKKART SET STKCINSI='ÜRÜN C002', STKBIRIM='ADET' WHERE STKKOD='C002'"));

@@ -7,6 +7,7 @@
 #include "RetailLinesModel.h"
 #include "ScaleFileExport.h"
 #include "TBarkodForm1.h"
+#include "TCariBul1.h"
 #include "TFaturaForm1.h"
 #include "TParamForm1.h"
 #include "filebytes.h"
@@ -66,11 +67,12 @@ zcore::SaleLine line(const char *kod, const char *cins, double q, double p, doub
     return l;
 }
 
-qint64 postSale(const QList<zcore::SaleLine> &lines) {
+// A receipt posted as a cash sale, or as an account sale on the account given.
+qint64 postSale(const QList<zcore::SaleLine> &lines, const QString &account = QStringLiteral("120 0001")) {
     zposting::Receipt r = zposting::Receipt::sale(zposting::kPerakendeTipi);
     r.lines = lines;
     r.totals = zcore::toplamHesapla(r.lines, true, {});
-    r.customer = zposting::findDefaultAccount(QStringLiteral("120 0001")).value();
+    r.customer = zposting::findAccountByCode(account).value();
     r.depo = QStringLiteral("Merkez Depo");
     return zposting::postReceipt(r).fatRefNo;
 }
@@ -145,7 +147,8 @@ private slots:
         QCOMPARE(afterTemizle, (QStringList{QString(), QString(), QStringLiteral("->0")}));
         QCOMPARE(footer, QStringLiteral("145,00 TL"));
         QCOMPARE(m_till->msgs.questions,
-                 QStringList{QStringLiteral("[6] Tip Nolu Satış Faturasına Dönüştürülecek!")});
+                 QStringList{QStringLiteral(
+                     "[6] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: 120 0001  PERAKENDE SATIŞ")});
         QCOMPARE(m_till->msgs.errors, QStringList());
         QCOMPARE(mark(a1), QStringLiteral("FAT"));
         QCOMPARE(mark(a2), QStringLiteral("FAT"));
@@ -167,6 +170,103 @@ private slots:
         QCOMPARE(
             db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0001'")).toDouble(),
             borc + 145);
+    }
+
+    // The invoice's account: the lines of one account sale propose that customer, lines
+    // of several receipts the retail account, and "Cari Seç" takes any account from the
+    // customer search by typing its code and Enter. The lists show the receipt a line
+    // came from and the whole name, never the internal pick marks.
+    void invoiceAccountAndLists() {
+        const QString longName = QStringLiteral("DONDURULMUŞ KARIŞIK SEBZE GARNİTÜR 1000 GR");
+        const qint64 a =
+            postSale({line("K9", "BAL 850 G", 1, 180, 8), line("K10", "TEREYAĞ 500 G", 2, 95, 8)},
+                     QStringLiteral("120 0003"));
+        const qint64 b = postSale({line("K11", "DONDURULMUŞ KARIŞIK SEBZE GARNİTÜR 1000 GR", 1, 60, 8)});
+        const double borc4 =
+            db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0004'")).toDouble();
+        const double borc3 =
+            db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0003'")).toDouble();
+        const qint64 first =
+            db().scalar(QStringLiteral("SELECT MAX(FATFISREFNO)+1 FROM FATFIS")).toLongLong();
+
+        TFaturaForm1 *f = FaturaForm1;
+        QStringList shown;
+        QString fisNo, sec, nameCell;
+        bool nameWhole = false;
+        whenModal(f, [&] {
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
+            doubleClickLine({a, 1});
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
+            doubleClickLine({b, 1});
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
+            // The picked list: receipt number, the whole name; the source list: no mark.
+            QTableView *picked = child<QTableView>(f, "cxGrid2TableView1");
+            QCoreApplication::processEvents();
+            fisNo = f->pickedModel()->index(1, 0).data().toString();
+            const QModelIndex name = f->pickedModel()->index(1, 2);
+            nameCell = name.data().toString();
+            const QRect cell = picked->visualRect(name).adjusted(3, 0, -3, 0);
+            const QFontMetrics fm(picked->font());
+            const QRect need = fm.boundingRect(QRect(0, 0, cell.width(), 1000), Qt::TextWordWrap, nameCell);
+            nameWhole = need.width() <= cell.width() && need.height() <= cell.height();
+            for (const QString &w : nameCell.split(QLatin1Char(' '))) {
+                nameWhole = nameWhole && fm.horizontalAdvance(w) <= cell.width();
+            }
+            for (int r = 0; r < f->sourceModel()->rowCount(); ++r) {
+                if (f->sourceModel()->row(r).line.key == zposting::LineKey{a, 1}) {
+                    sec = f->sourceModel()->index(r, f->sourceModel()->columnCount() - 1).data().toString();
+                }
+            }
+            // "Cari Seç": the code typed into the customer search, Enter to the list, Enter.
+            whenModal(CariBul1, [] {
+                click(child<QLineEdit>(CariBul1, "Edit1"));
+                child<QLineEdit>(CariBul1, "Edit1")->selectAll();
+                for (const QChar ch : QStringLiteral("120 0004")) {
+                    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                        QString(ch), Qt::NoModifier);
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            click(child<QToolButton>(f, "ToolButton10"));
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
+            click(child<QToolButton>(f, "ToolButton4")); // to 120 0004
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
+            doubleClickLine({a, 2});
+            shown << child<QLineEdit>(f, "cxCariEdit")->text();
+            click(child<QToolButton>(f, "ToolButton4")); // to 120 0003, the account sale's customer
+            click(child<QToolButton>(f, "ToolButton2"));
+        });
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "FaturaOluturma1"));
+        QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
+
+        const QString retail = QStringLiteral("120 0001  PERAKENDE SATIŞ");
+        const QString ayse = QStringLiteral("120 0003  AYŞE KAYA");
+        const QString demirtas = QStringLiteral("120 0004  DEMİRTAŞ YAPI MALZEMELERİ LTD. ŞTİ.");
+        QCOMPARE(shown, (QStringList{retail, ayse, retail, demirtas, retail, ayse}));
+        QCOMPARE(fisNo, QString::number(b));
+        QCOMPARE(nameCell, longName);
+        QVERIFY(nameWhole);
+        QCOMPARE(sec, QStringLiteral("Seçildi"));
+        QCOMPARE(m_till->msgs.errors, QStringList());
+        QCOMPARE(
+            m_till->msgs.questions,
+            (QStringList{QStringLiteral("[6] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: ") + demirtas,
+                         QStringLiteral("[6] Tip Nolu Satış Faturasına Dönüştürülecek!\nCari: ") + ayse}));
+        auto header = [](qint64 no) {
+            return db()
+                .scalar(QStringLiteral("SELECT FATFISCARKOD FROM FATFIS WHERE FATFISREFNO=:pR"),
+                        {{QStringLiteral("pR"), no}})
+                .toString();
+        };
+        QCOMPARE(header(first), QStringLiteral("120 0004"));
+        QCOMPARE(header(first + 1), QStringLiteral("120 0003"));
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0004'")).toDouble(),
+            borc4 + 180 + 60);
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0003'")).toDouble(),
+            borc3 + 190);
     }
 
     // Closing the window frees the lines it still has picked.

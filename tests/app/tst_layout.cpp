@@ -1,11 +1,14 @@
+#include "Database.h"
 #include "FitWidgets.h"
 #include "Forms.h"
 #include "IniFile.h"
+#include "QuickKeys.h"
 #include "ReceiptModel.h"
 #include "SideSplitter.h"
 #include "SqlRowsModel.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
+#include "WholeWordsDelegate.h"
 #include "guitest.h"
 #include "tillfixture.h"
 #include "ztest.h"
@@ -13,6 +16,7 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QStatusBar>
 
 using zcore::SaleLine;
@@ -129,6 +133,76 @@ class TestLayout : public QObject {
                     QFontMetrics(f).horizontalAdvance(text) + margin <= v->columnWidth(c),
                     qPrintable(QStringLiteral("%1 %2 in %3 px").arg(title, text).arg(v->columnWidth(c))));
             }
+        }
+    }
+
+    static QTableView *grid() { return child<QTableView>(BarkodForm1, "cxGrid1TableView1"); }
+
+    // The scanner: the digits and Enter, as key presses to the focused barcode box.
+    static void scan(const QString &entry) {
+        BarkodForm1->activateWindow();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+        QCoreApplication::processEvents();
+        QWidget *f = QApplication::focusWidget();
+        QCOMPARE(f, static_cast<QWidget *>(child<QLineEdit>(BarkodForm1, "Edit1")));
+        for (const QChar ch : entry) {
+            QTest::sendKeyEvent(QTest::Click, f, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QTest::keyClick(f, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Barcodes of the demo's priced products with the longest names.
+    static QStringList longestNames(int n) {
+        QSqlQuery q = zdb::Database::instance().exec(QStringLiteral(
+            "SELECT (SELECT MIN(B.STKBARKOD) FROM STKBARKOD B WHERE B.STKBARSTKKOD=K.STKKOD) FROM STKKART K "
+            "WHERE EXISTS (SELECT 1 FROM STKFIYAT F WHERE F.STKFIYSTKKOD=K.STKKOD AND F.STKFIYTUTAR>0) "
+            "AND EXISTS (SELECT 1 FROM STKBARKOD B WHERE B.STKBARSTKKOD=K.STKKOD) AND K.STKBIRIM<>'KG' "
+            "ORDER BY LENGTH(K.STKCINSI) DESC, K.STKKOD"));
+        QStringList barcodes;
+        while (q.next() && barcodes.size() < n) {
+            barcodes << q.value(0).toString();
+        }
+        return barcodes;
+    }
+
+    // Where every widget of the window is, but the grid's inside and the amount in words.
+    static QList<QPair<QString, QRect>> geometries() {
+        QList<QPair<QString, QRect>> g;
+        QWidget *words = child<QStatusBar>(BarkodForm1, "StatusBar1")
+                             ->findChild<QWidget *>(QStringLiteral("StatusBar1Panel9"));
+        for (QWidget *w : BarkodForm1->findChildren<QWidget *>()) {
+            if (w->isVisible() && w != words && !grid()->isAncestorOf(w)) {
+                g.append({w->objectName() + QStringLiteral(" ") + QLatin1String(w->metaObject()->className()),
+                          inWindow(w)});
+            }
+        }
+        // The grid's row numbers and columns stand still too.
+        QTableView *v = grid();
+        g.append({QStringLiteral("row numbers"), QRect(0, 0, v->verticalHeader()->width(), 0)});
+        for (int c = 0; c < v->model()->columnCount(); ++c) {
+            g.append({QStringLiteral("column %1").arg(c),
+                      QRect(v->columnViewportPosition(c), 0, v->columnWidth(c), 0)});
+        }
+        return g;
+    }
+
+    static void verifySameGeometries(const QList<QPair<QString, QRect>> &before, const char *when) {
+        const QList<QPair<QString, QRect>> now = geometries();
+        QCOMPARE(now.size(), before.size());
+        for (int i = 0; i < now.size(); ++i) {
+            QVERIFY2(now.at(i) == before.at(i),
+                     qPrintable(QStringLiteral("%1: %2 moved from %3,%4 %5x%6 to %7,%8 %9x%10")
+                                    .arg(QLatin1String(when), before.at(i).first)
+                                    .arg(before.at(i).second.x())
+                                    .arg(before.at(i).second.y())
+                                    .arg(before.at(i).second.width())
+                                    .arg(before.at(i).second.height())
+                                    .arg(now.at(i).second.x())
+                                    .arg(now.at(i).second.y())
+                                    .arg(now.at(i).second.width())
+                                    .arg(now.at(i).second.height())));
         }
     }
 
@@ -323,6 +397,120 @@ private slots:
         setReceipt({line(QStringLiteral("1"), QStringLiteral("X"), 1, QStringLiteral("ADET"), 12.5)});
         QCOMPARE(child<FitLabel>(BarkodForm1, "StaticText1")->font().pointSizeF(),
                  child<FitLabel>(BarkodForm1, "StaticText1")->designedPointSize());
+    }
+
+    // At 1024x768 the longest names of the demo are read whole in the receipt: wrapped
+    // between words, every line inside the cell; the units are whole ("PAKET", not
+    // "PAK…"), and the quick keys' captions break between words only.
+    void namesWholeAt1024() {
+        setReceipt({});
+        showAt(QSize(1024, 728));
+        for (const QString &b : longestNames(15)) {
+            scan(b);
+        }
+        QTableView *v = grid();
+        QCOMPARE(v->model()->rowCount(), 15);
+        QCoreApplication::processEvents();
+        const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        bool paket = false;
+        for (int r = 0; r < v->model()->rowCount(); ++r) {
+            const QModelIndex i = v->model()->index(r, zcore::F_Aciklama);
+            QFont f = v->font();
+            if (const QVariant fr = i.data(Qt::FontRole); fr.isValid()) {
+                f = fr.value<QFont>().resolve(v->font());
+            }
+            const QString name = i.data().toString();
+            const int room = v->columnWidth(zcore::F_Aciklama) - margin;
+            // The font the name is drawn in: the grid's, or smaller for a long word.
+            auto *names = qobject_cast<WholeWordsDelegate *>(v->itemDelegateForColumn(zcore::F_Aciklama));
+            QVERIFY(names);
+            const QFontMetrics fm(names->cellFont(f, name, room));
+            QVERIFY(fm.height() >= 9);
+            for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                QVERIFY2(fm.horizontalAdvance(word) <= room,
+                         qPrintable(QStringLiteral("%1: \"%2\" is %3 px in %4")
+                                        .arg(name, word)
+                                        .arg(fm.horizontalAdvance(word))
+                                        .arg(room)));
+            }
+            const QRect need =
+                fm.boundingRect(QRect(0, 0, room, 1000), Qt::AlignLeft | Qt::TextWordWrap, name);
+            QVERIFY2(need.width() <= room && need.height() <= v->rowHeight(r),
+                     qPrintable(QStringLiteral("%1 needs %2x%3 in %4x%5")
+                                    .arg(name)
+                                    .arg(need.width())
+                                    .arg(need.height())
+                                    .arg(room)
+                                    .arg(v->rowHeight(r))));
+            // Three lines at most, so that a full receipt stays in sight.
+            QVERIFY2(need.height() <= 3 * fm.lineSpacing() + 1, qPrintable(name));
+            paket =
+                paket || v->model()->index(r, zcore::F_Birim).data().toString() == QStringLiteral("PAKET");
+        }
+        QVERIFY(paket);
+        verifyColumnsWhole(v,
+                           {zcore::F_Kod, zcore::F_Miktar, zcore::F_Birim, zcore::F_Kdv, zcore::F_Isk,
+                            zcore::F_Fiyat, zcore::F_Toplam},
+                           "receipt grid at 1024");
+        // The quick keys with captions: every word across its key, nothing cut.
+        int captions = 0;
+        for (auto *b : child<QWidget>(BarkodForm1, "TabSheet3")->findChildren<QuickKeyButton *>()) {
+            if (b->text().isEmpty()) {
+                continue;
+            }
+            ++captions;
+            const QuickKeyButton::Caption c = b->caption();
+            const QFontMetrics fm(c.font);
+            for (const QString &word : c.shown.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                QVERIFY2(fm.horizontalAdvance(word) <= c.rect.width(),
+                         qPrintable(QStringLiteral("%1: %2").arg(b->text(), word)));
+            }
+            // One word of 27 letters fits no key: it is cut short, never broken.
+            if (!b->text().startsWith(QStringLiteral("SÜTTAMYAĞLI"))) {
+                QCOMPARE(c.shown, b->text());
+                QVERIFY(c.font.pixelSize() >= 6);
+            }
+        }
+        QCOMPARE(captions, 3);
+    }
+
+    // The screen stands still while the total grows from 0,00 to 999.999,99 over eleven
+    // scans: the side panel, the quick keys, the totals, the keypad, the grid's row
+    // numbers and columns.
+    void nothingMovesAsTheTotalGrows_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768") << QSize(1024, 728);
+        QTest::newRow("1366x768") << QSize(1366, 728);
+        QTest::newRow("1920x1080") << QSize(1920, 1040);
+    }
+    void nothingMovesAsTheTotalGrows() {
+        QFETCH(QSize, size);
+        // Two products of the demo at prices that add up to the total wanted.
+        const QStringList two = longestNames(2);
+        QCOMPARE(two.size(), 2);
+        auto setPrice = [](const QString &barcode, double price) {
+            zdb::Database::instance().exec(
+                QStringLiteral(
+                    "UPDATE STKFIYAT SET STKFIYTUTAR=:pF WHERE STKFIYSTKKOD=(SELECT STKBARSTKKOD FROM "
+                    "STKBARKOD WHERE STKBARKOD=:pB)"),
+                {{QStringLiteral("pF"), price}, {QStringLiteral("pB"), barcode}});
+        };
+        setPrice(two.at(0), 9999.99);
+        setPrice(two.at(1), 0.99);
+        setReceipt({});
+        showAt(size);
+        QCOMPARE(child<FitLabel>(BarkodForm1, "StaticText1")->text(), QStringLiteral("0,00 "));
+        const QList<QPair<QString, QRect>> before = geometries();
+        for (int i = 0; i < 10; ++i) {
+            scan(QStringLiteral("10*") + two.at(0));
+            verifySameGeometries(before, qPrintable(QStringLiteral("line %1").arg(i + 1)));
+        }
+        scan(two.at(1));
+        QCOMPARE(child<FitLabel>(BarkodForm1, "StaticText1")->text(), QStringLiteral("999.999,99 "));
+        verifySameGeometries(before, "999.999,99");
+        verifyTextFits(child<FitLabel>(BarkodForm1, "StaticText1"));
+        verifyTextFits(child<FitLineEdit>(BarkodForm1, "cxCurrencyEdit5"));
+        setReceipt({});
     }
 
     // After a drag the panel keeps the chosen width when the window grows again; a narrower

@@ -7,6 +7,7 @@
 #include "ztest.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace fixture;
 
@@ -46,6 +47,35 @@ zposting::Receipt secondSale() {
     return r;
 }
 
+// The account columns an invoice carries, as the account's card and address hold them.
+struct Account {
+    QString kod, unvan, adres1, adres2, il, vd, vn;
+};
+const Account kRetail = {QStringLiteral("120 0001"),     QStringLiteral("PERAKENDE SATIŞ"),
+                         QStringLiteral("ÇARŞI MAH. 1"), QStringLiteral("KAT 2"),
+                         QStringLiteral("İSTANBUL"),     QStringLiteral("KADIKÖY"),
+                         QStringLiteral("12345678901")};
+// A customer buying on account, with an address of its own.
+const Account kYildiz = {QStringLiteral("120 0003"),       QStringLiteral("YILDIZ GIDA LTD. ŞTİ."),
+                         QStringLiteral("SANAYİ CAD. 14"), QStringLiteral("DEPO 3"),
+                         QStringLiteral("BURSA"),          QStringLiteral("NİLÜFER"),
+                         QStringLiteral("9876543210")};
+
+void seedYildiz() {
+    db().exec(QStringLiteral("INSERT INTO CARKART (CARKOD,CARUNVAN,CARVERDAIRE,CARVERHESNO,CARBORCTOP,"
+                             "CARALACAKTOP,CARBAKIYE) VALUES (:pKod,:pUnv,:pVd,:pVn,300,100,200)"),
+              {{QStringLiteral("pKod"), kYildiz.kod},
+               {QStringLiteral("pUnv"), kYildiz.unvan},
+               {QStringLiteral("pVd"), kYildiz.vd},
+               {QStringLiteral("pVn"), kYildiz.vn}});
+    db().exec(QStringLiteral("INSERT INTO ADRESLER (ADRKOD1,ADRITEMNO,ADRADRES1,ADRADRES2,ADRADRES3,ADRIL) "
+                             "VALUES (:pKod,1,:pA1,:pA2,'',:pIl)"),
+              {{QStringLiteral("pKod"), kYildiz.kod},
+               {QStringLiteral("pA1"), kYildiz.adres1},
+               {QStringLiteral("pA2"), kYildiz.adres2},
+               {QStringLiteral("pIl"), kYildiz.il}});
+}
+
 zposting::InvoiceRequest request() {
     zposting::InvoiceRequest r;
     for (const L &l : kPicked) {
@@ -79,6 +109,20 @@ void seedPicked() {
     db().exec(QStringLiteral("UPDATE FATHAR SET FATHAROZKOD='->0' WHERE FATHARREFNO=78 AND FATHARSIRANO=1"));
 }
 
+// The rows a query selects, as text.
+QString dumpRows(const QString &sql) {
+    QSqlQuery q = db().exec(sql);
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) {
+            cells << q.value(i).toString();
+        }
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
+}
+
 QString mark(qint64 refNo, int sira) {
     return db()
         .scalar(QStringLiteral(
@@ -87,7 +131,7 @@ QString mark(qint64 refNo, int sira) {
         .toString();
 }
 
-Expected fatFis(const QVariant &today, double total, double matrah, double kdv) {
+Expected fatFis(const QVariant &today, double total, double matrah, double kdv, const Account &a = kRetail) {
     return {{"FATFISTAR", today},
             {"FATFISREFNO", 79},
             {"FATFISTIPI", 6},
@@ -112,18 +156,18 @@ Expected fatFis(const QVariant &today, double total, double matrah, double kdv) 
             {"FATFISODEMEKOD", S("")},
             {"FATFISSATKOD", S("")},
             {"FATFISMASMER", S("")},
-            {"FATFISCARKOD", S("120 0001")},
-            {"FATFISCARUNVAN", S("PERAKENDE SATIŞ")},
+            {"FATFISCARKOD", a.kod},
+            {"FATFISCARUNVAN", a.unvan},
             {"FATFISADRESNO", 1},
-            {"FATFISADRES1", S("ÇARŞI MAH. 1")},
-            {"FATFISADRES2", S("KAT 2")},
+            {"FATFISADRES1", a.adres1},
+            {"FATFISADRES2", a.adres2},
             {"FATFISADRES3", S("")},
             {"FATFISPOSTAKOD", S("")},
             {"FATFISULKE", S("TÜRKİYE")},
-            {"FATFISIL", S("İSTANBUL")},
+            {"FATFISIL", a.il},
             {"FATFISILCE", S("")},
-            {"FATFISVERDAIRE", S("KADIKÖY")},
-            {"FATFISVERHESNO", S("12345678901")},
+            {"FATFISVERDAIRE", a.vd},
+            {"FATFISVERHESNO", a.vn},
             {"FATFISSAAT", S("14:30")},
             {"FATFISEVRAKNO1", S("")},
             {"FATFISEVRAKNO2", S("")},
@@ -172,7 +216,7 @@ Expected fatFis(const QVariant &today, double total, double matrah, double kdv) 
             {"FATFISOTVKDVBLOKAJ", 0},
             {"FATFISTOPOTV", 0},
             {"FATFISTOPOTUT", total},
-            {"FATFISTCKIMLIKNO", S("12345678901")},
+            {"FATFISTCKIMLIKNO", a.vn},
             {"FATFISKSYKOD", S("")},
             {"FATFISVADETAR", 0},
             {"FATFISKDVVADETAR", 0},
@@ -190,7 +234,7 @@ Expected fatFis(const QVariant &today, double total, double matrah, double kdv) 
             {"FATFISKASKOD", S("")}};
 }
 
-Expected fatHar(const QVariant &today, const L &l, int sira) {
+Expected fatHar(const QVariant &today, const L &l, int sira, const Account &a = kRetail) {
     const double base = l.base;
     return {{"FATHARTAR", today},
             {"FATHARREFNO", 79},
@@ -200,7 +244,7 @@ Expected fatHar(const QVariant &today, const L &l, int sira) {
             {"FATHARIPTALFLAG", 0},
             {"FATHARKAYNAK", 3},
             {"FATHARIADE", 0},
-            {"FATHARCARKOD", S("120 0001")},
+            {"FATHARCARKOD", a.kod},
             {"FATHARSIRANO", sira},
             {"FATHARKODTIP", 1},
             {"FATHARSTKKOD", l.kod},
@@ -301,7 +345,7 @@ Expected fatHar(const QVariant &today, const L &l, int sira) {
             {"FATHAROZKOD1", S("")}};
 }
 
-Expected carFis(const QVariant &today, double total) {
+Expected carFis(const QVariant &today, double total, const Account &a = kRetail) {
     return {{"CARFISTAR", today},
             {"CARFISREFNO", 42},
             {"CARFISTIPI", 4},
@@ -310,8 +354,8 @@ Expected carFis(const QVariant &today, double total) {
             {"CARFISKAYNAK", 3},
             {"CARFISKARREFNO", 0},
             {"CARFISMUHREFNO", 0},
-            {"CARFISCARKOD", S("120 0001")},
-            {"CARFISCARUNVAN", S("PERAKENDE SATIŞ")},
+            {"CARFISCARKOD", a.kod},
+            {"CARFISCARUNVAN", a.unvan},
             {"CARFISCARKARSIKOD", S("")},
             {"CARFISCARKARSIUNVAN", S("")},
             {"CARFISOZKOD1", S("")},
@@ -343,7 +387,7 @@ Expected carFis(const QVariant &today, double total) {
             {"CARFISISYKOD", S("MERKEZ")}};
 }
 
-Expected carHar(const QVariant &today, double total, double kdv) {
+Expected carHar(const QVariant &today, double total, double kdv, const Account &a = kRetail) {
     return {{"CARHARTAR", today},
             {"CARHARREFNO", 42},
             {"CARHARTIPI", 4},
@@ -352,8 +396,8 @@ Expected carHar(const QVariant &today, double total, double kdv) {
             {"CARHARKAYNAK", 3},
             {"CARHARKARREFNO", 0},
             {"CARHARMUHREFNO", 0},
-            {"CARHARCARKOD", S("120 0001")},
-            {"CARHARCARUNVAN", S("PERAKENDE SATIŞ")},
+            {"CARHARCARKOD", a.kod},
+            {"CARHARCARUNVAN", a.unvan},
             {"CARHARCARKARSIKOD", S("")},
             {"CARHARCARKARSIUNVAN", S("")},
             {"CARHARSIRANO", 1},
@@ -488,6 +532,100 @@ private slots:
         QCOMPARE(dumpBalances(), stockBefore);
     }
 
+    // Lines of an account sale made into an invoice for that customer: its account, name,
+    // address and tax numbers on the header, the lines and the account voucher, as the
+    // account sale itself wrote them, and its balance raised; the retail account untouched.
+    void invoiceForTheAccountOfAnAccountSale() {
+        TestDb t;
+        QVERIFY(t.ok());
+        seedShop();
+        seedYildiz();
+        zposting::Receipt onAccount = threeLineSale();
+        onAccount.customer = zposting::findAccountByCode(kYildiz.kod).value();
+        QCOMPARE(zposting::postReceipt(onAccount).fatRefNo, 77);
+        QCOMPARE(zposting::postReceipt(secondSale()).fatRefNo, 78);
+        // 77 is an account sale of 2 x 50 + 1 x 125 x 0,96 + 3 x 10 = 250 on the customer.
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0003'")),
+                 200.0 + 250);
+        const double retailBakiye =
+            number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'"));
+
+        // The source list carries each line's account: the two lines of 77 propose the
+        // customer, a cash line with them proposes none.
+        QHash<QString, QString> accountOf;
+        {
+            QSqlQuery q = zposting::retailLinesToConvert(QString(), 100);
+            while (q.next()) {
+                accountOf.insert(q.value(0).toString() + QLatin1Char('/') + q.value(1).toString(),
+                                 q.value(10).toString().trimmed());
+            }
+        }
+        QCOMPARE(accountOf.value(QStringLiteral("77/1")), kYildiz.kod);
+        QCOMPARE(accountOf.value(QStringLiteral("78/2")), kRetail.kod);
+        zposting::InvoiceRequest r = request();
+        r.lines.removeLast(); // 78/2
+        for (zposting::PickedLine &l : r.lines) {
+            l.cariKod = accountOf.value(QStringLiteral("%1/%2").arg(l.key.refNo).arg(l.key.siraNo));
+        }
+        QCOMPARE(zposting::proposedAccount(r.lines), kYildiz.kod);
+        zposting::InvoiceRequest mixed = request();
+        mixed.lines[2].cariKod = kRetail.kod;
+        mixed.lines[0].cariKod = mixed.lines[1].cariKod = kYildiz.kod;
+        QCOMPARE(zposting::proposedAccount(mixed.lines), QString());
+        QCOMPARE(zposting::proposedAccount({}), QString());
+
+        QVERIFY(zposting::pickRetailLine({77, 1}, 0));
+        QVERIFY(zposting::pickRetailLine({77, 2}, 1));
+        r.musteriKod = kYildiz.kod; // the parameters' default stays the retail account
+        const zposting::Invoice inv = zposting::convertToInvoice(r);
+
+        // 2 x 50 + 1 x 125 (the list's price, without the receipt's discount).
+        const double total = 225;
+        const double matrah = 84.75 + 105.93, kdv = 15.25 + 19.07;
+        QCOMPARE(inv.fatRefNo, 79);
+        QCOMPARE(inv.customer.kod, kYildiz.kod);
+        QCOMPARE(inv.toplam, total);
+        const QVariant today = S(QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM FATFIS WHERE FATFISREFNO=79"),
+                            fatFis(today, total, matrah, kdv, kYildiz)),
+                 QString());
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(
+                compareRow(QStringLiteral("SELECT * FROM FATHAR WHERE FATHARREFNO=79 AND FATHARSIRANO=%1")
+                               .arg(i + 1),
+                           fatHar(today, kPicked[i], i + 1, kYildiz)),
+                QString());
+        }
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARFIS WHERE CARFISREFNO=42"),
+                            carFis(today, total, kYildiz)),
+                 QString());
+        QCOMPARE(compareRow(QStringLiteral("SELECT * FROM CARHAR WHERE CARHARREFNO=42"),
+                            carHar(today, total, kdv, kYildiz)),
+                 QString());
+        // The account columns read as the account sale of the same customer wrote them.
+        const QString header = QStringLiteral(
+            "SELECT "
+            "FATFISCARKOD,FATFISCARUNVAN,FATFISADRESNO,FATFISADRES1,FATFISADRES2,FATFISADRES3,FATFISULKE,"
+            "FATFISIL,FATFISVERDAIRE,FATFISVERHESNO,FATFISTCKIMLIKNO FROM FATFIS WHERE FATFISREFNO=%1");
+        QCOMPARE(dumpRows(header.arg(79)), dumpRows(header.arg(77)));
+        const QString voucher = QStringLiteral(
+            "SELECT CARFISTIPI,CARFISCARKOD,CARFISCARUNVAN,CARHARCARKOD,CARHARCARUNVAN,CARHARGCFLAG FROM "
+            "CARFIS "
+            "JOIN CARHAR ON CARHARREFNO=CARFISREFNO WHERE CARFISREFNO=(SELECT FATFISCARREFNO FROM FATFIS "
+            "WHERE "
+            "FATFISREFNO=%1)");
+        QCOMPARE(dumpRows(voucher.arg(79)), dumpRows(voucher.arg(77)));
+        QCOMPARE(number(QStringLiteral("SELECT CARBORCTOP FROM CARKART WHERE CARKOD='120 0003'")),
+                 300.0 + 250 + 225);
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0003'")),
+                 200.0 + 250 + 225);
+        QCOMPARE(number(QStringLiteral("SELECT CARALACAKTOP FROM CARKART WHERE CARKOD='120 0003'")), 100.0);
+        QCOMPARE(number(QStringLiteral("SELECT CARBAKIYE FROM CARKART WHERE CARKOD='120 0001'")),
+                 retailBakiye);
+        QCOMPARE(mark(77, 1), QStringLiteral("FAT"));
+        QCOMPARE(mark(77, 3), QString(""));
+    }
+
     // A conversion that cannot be completed leaves the company file as it was, byte for
     // byte, with one message: a statement failing anywhere, a pick freed meanwhile by
     // another till, or no account with the default code.
@@ -515,6 +653,9 @@ private slots:
             << kod << QStringLiteral("78 numaralı fişin 2. satırı artık bu pencerede seçili değil");
         QTest::newRow("no such account") << QString() << QStringLiteral("320 9999")
                                          << QStringLiteral("Cari hesap bulunamadı: \"320 9999\"");
+        // A chosen account is taken by its exact code, never by its start.
+        QTest::newRow("chosen account gone") << QString() << QStringLiteral("=120 000")
+                                             << QStringLiteral("Cari hesap bulunamadı: \"120 000\"");
     }
     void failureLeavesTheDatabaseAsItWas() {
         QFETCH(QString, setup);
@@ -528,7 +669,11 @@ private slots:
         const QString before = dumpDatabase();
         const QByteArray hash = fileHash(t.companyFile());
         zposting::InvoiceRequest r = request();
-        r.cariKod = cariKod;
+        if (cariKod.startsWith(QLatin1Char('='))) {
+            r.musteriKod = cariKod.mid(1);
+        } else {
+            r.cariKod = cariKod;
+        }
         QString got;
         try {
             zposting::convertToInvoice(r);

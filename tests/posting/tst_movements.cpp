@@ -145,6 +145,10 @@ private slots:
         QVERIFY(!p.more);
         QCOMPARE(zposting::receiptCellText(12, 1234.5), QStringLiteral("1.234,50 TL"));
         QCOMPARE(zposting::receiptCellText(10, 0.125), QStringLiteral("0,13"));
+        // VAT, subtotal and discount with the thousands dot like the total.
+        QCOMPARE(zposting::receiptCellText(10, 1226.97), QStringLiteral("1.226,97"));
+        QCOMPARE(zposting::receiptCellText(11, 12345.6), QStringLiteral("12.345,60"));
+        QCOMPARE(zposting::receiptCellText(14, 1500), QStringLiteral("1.500,00"));
     }
 
     // The delete gives back stock, month, warehouse and account balances as the
