@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <random>
 #include <vector>
@@ -58,6 +59,12 @@ double peakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024.0;
+}
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double rssMb() {
@@ -296,7 +303,7 @@ void BM_MonthAllPages(benchmark::State &state) {
     QApplication::processEvents();
     malloc_trim(0);
     const double before = rssMb();
-    double afterClose = 0, firstMs = 0, countMs = 0, stall = 0;
+    double afterClose = 0, firstMs = 0, countMs = 0, countCpu = 0, stall = 0;
     int pages = 0;
     std::vector<double> paint;
     for (auto _ : state) {
@@ -305,10 +312,14 @@ void BM_MonthAllPages(benchmark::State &state) {
         QApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
+        const double cpu0 = cpuMs();
         StallWatch watch;
         // The first page of the whole is on screen when the pagination's first step has
         // run; the click then paginates to the end with the window's events let through.
-        QObject::connect(p, &ReportPreview::completed, [&] { countMs = clock.nsecsElapsed() / 1e6; });
+        QObject::connect(p, &ReportPreview::completed, [&] {
+            countMs = clock.nsecsElapsed() / 1e6;
+            countCpu = cpuMs() - cpu0;
+        });
         QTimer::singleShot(0, [&] { firstMs = clock.nsecsElapsed() / 1e6; });
         p->showAllPages();
         if (countMs == 0) {
@@ -336,6 +347,7 @@ void BM_MonthAllPages(benchmark::State &state) {
     state.counters["pages"] = pages;
     state.counters["first_page_ms"] = firstMs;
     state.counters["page_count_ms"] = countMs;
+    state.counters["page_count_cpu_ms"] = countCpu;
     state.counters["max_stall_ms"] = stall;
     state.counters["rss_before_mb"] = before;
     state.counters["rss_after_close_mb"] = afterClose;
@@ -360,7 +372,9 @@ void BM_MonthPdf(benchmark::State &state) {
         QApplication::processEvents();
         StallWatch watch;
         QAction *save = p->findChild<QAction *>(QStringLiteral("PdfKaydet"));
+        const double cpu0 = cpuMs();
         save->trigger();
+        state.counters["pdf_cpu_ms"] = cpuMs() - cpu0;
         stall = double(watch.longest);
         pages = p->pageCount();
         state.PauseTiming();

@@ -31,8 +31,14 @@ void ReportPageView::setPages(reports::ReportPages *pages) {
 }
 
 void ReportPageView::pagesChanged() {
+    // Pages come below the known ones: the view is painted again only while it still
+    // shows room for them.
+    const int before = verticalScrollBar()->maximum() + viewport()->height();
     updateScrollBars();
-    viewport()->update();
+    const qreal knownBottom = before - verticalScrollBar()->value();
+    if (knownBottom <= viewport()->height() + kGap) {
+        viewport()->update();
+    }
 }
 
 int ReportPageView::pageCount() const {

@@ -26,6 +26,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -348,7 +349,10 @@ ReportPreview::~ReportPreview() {
 
 void ReportPreview::showReport() {
     m_paginate->stop();
-    m_pages->setPages(nullptr);
+    {
+        const QSignalBlocker quiet(m_pages); // the pages going are not the report's
+        m_pages->setPages(nullptr);
+    }
     m_layout = std::make_unique<reports::ReportPages>(m_report);
     m_layout->paginateStep(); // the first pages at once
     m_pages->setPages(m_layout.get());
