@@ -110,7 +110,7 @@ void BM_ScanShownWindow(benchmark::State &state) {
         state.SkipWithError("no 13-digit barcodes in the database");
         return;
     }
-    std::vector<double> cpu, wall, lookup;
+    std::vector<double> cpu, wall, lookup, handler;
     qsizetype i = 0;
     for (auto _ : state) {
         if (BarkodForm1->receipt->rowCount() >= 200) {
@@ -125,6 +125,7 @@ void BM_ScanShownWindow(benchmark::State &state) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(QApplication::focusWidget(), &press);
         QApplication::sendEvent(QApplication::focusWidget(), &release);
+        handler.push_back(cpuMs() - c0);
         QApplication::processEvents();
         cpu.push_back(cpuMs() - c0);
         wall.push_back(wallMs() - w0);
@@ -137,6 +138,7 @@ void BM_ScanShownWindow(benchmark::State &state) {
     percentiles(state, "cpu", cpu);
     percentiles(state, "wall", wall);
     percentiles(state, "lookup_cpu", lookup);
+    percentiles(state, "enter_cpu", handler); // the scan itself, before the repaint
     state.counters["cpu_vs_lookup"] = median(cpu) / std::max(1e-9, median(lookup));
     state.counters["width"] = BarkodForm1->width();
     state.counters["height"] = BarkodForm1->height();

@@ -76,7 +76,7 @@ TBarkodForm1::TBarkodForm1(QWidget *parent)
     // its last letter to "…" ("PAK…" for PAKET).
     ui->cxGrid1TableView1->setTextElideMode(Qt::ElideNone);
     ui->cxGrid1TableView1->verticalHeader()->setMinimumSectionSize(26);
-    ui->cxGrid1TableView1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    fitRowHeights(ui->cxGrid1TableView1);
     ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked |
                                            QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed);
