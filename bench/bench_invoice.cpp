@@ -26,9 +26,8 @@
 #include "RetailLinesModel.h"
 #include "TFaturaForm1.h"
 #include "TParamForm1.h"
+#include "guitest.h"
 #include "silentmessages.h"
-#include "ui_TFaturaForm1.h"
-#include "ui_TParamForm1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -167,7 +166,7 @@ int main(int argc, char **argv) {
     std::printf("\n| operation | n | wall p50 / p99 / max ms |\n|---|---|---|\n");
 
     TFaturaForm1 *f = FaturaForm1;
-    ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+    child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
     report("open the window (list of 500 lines, painted)", timed(
                                                                50,
                                                                [f] {
@@ -183,10 +182,10 @@ int main(int argc, char **argv) {
                timed(
                    20,
                    [f, t] {
-                       f->ui->cxGrid1FilterRow->setText(t);
+                       child<QLineEdit>(f, "cxGrid1FilterRow")->setText(t);
                        f->loadSourceList();
                    },
-                   [f] { f->ui->cxGrid1FilterRow->clear(); }));
+                   [f] { child<QLineEdit>(f, "cxGrid1FilterRow")->clear(); }));
     }
     report("pick (double click) + Temizle", timed(20, [f] {
                f->pickRow(0);

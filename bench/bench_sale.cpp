@@ -16,8 +16,8 @@
 #include "TBarkodForm1.h"
 #include "TKamForm1.h"
 #include "TParamForm1.h"
+#include "guitest.h"
 #include "silentmessages.h"
-#include "ui_TBarkodForm1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,7 +97,7 @@ void scan(benchmark::State &state, const QStringList &entries) {
             BarkodForm1->receipt->clear();
             state.ResumeTiming();
         }
-        BarkodForm1->ui->Edit1->setText(entries.at(i++ % entries.size()));
+        child<QLineEdit>(BarkodForm1, "Edit1")->setText(entries.at(i++ % entries.size()));
         const auto t0 = std::chrono::steady_clock::now();
         guarded([] { BarkodForm1->BarkodGir(); });
         ms.push_back(

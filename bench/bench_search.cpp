@@ -26,8 +26,8 @@
 #include "TBarkodForm1.h"
 #include "TKamForm1.h"
 #include "TParamForm1.h"
+#include "guitest.h"
 #include "silentmessages.h"
-#include "ui_TBarkodForm1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -341,7 +341,7 @@ int main(int argc, char **argv) {
                 if (BarkodForm1->receipt->rowCount() >= 200) {
                     BarkodForm1->receipt->clear();
                 }
-                BarkodForm1->ui->Edit1->setText(bc);
+                child<QLineEdit>(BarkodForm1, "Edit1")->setText(bc);
                 const double s0 = cpuMs();
                 auto t0 = Clock::now();
                 guarded([] { BarkodForm1->BarkodGir(); });

@@ -6,24 +6,21 @@
 // (till-1024x768.png, …); closes the sale in cash through the change dialog and saves the
 // change display (change-1024x768.png, …) and the printed receipt, receipt.png (needs
 // pdftoppm).
+#include "CalcEdit.h"
 #include "Checkout.h"
 #include "Database.h"
-#include "ReceiptModel.h"
-#include "TParaUstu1.h"
-#include "ui_TParaUstu1.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "ReceiptModel.h"
 #include "ReceiptPrint.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
+#include "TParaUstu1.h"
 #include "TParamForm1.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TBulForm1.h"
-#include "ui_TKasiyer1.h"
-#include "ui_TParamForm1.h"
+#include "guitest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,9 +79,9 @@ int main(int argc, char **argv) {
     BarkodForm1->resize(1296, 852);
     BarkodForm1->show();
     QTimer::singleShot(300, Kasiyer1, [&] {
-        Kasiyer1->ui->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
+        child<QComboBox>(Kasiyer1, "cxComboBox1")->setCurrentText(QStringLiteral("KASIYER1"));
         settle(); // the login empties its password box when it becomes active
-        Kasiyer1->ui->cxTextEdit1->setText(QStringLiteral("1234"));
+        child<QLineEdit>(Kasiyer1, "cxTextEdit1")->setText(QStringLiteral("1234"));
         settle();
         Kasiyer1->grab().save(out + QStringLiteral("/login.png"));
         Kasiyer1->setAnimationSteps(0);
@@ -97,9 +94,8 @@ int main(int argc, char **argv) {
     });
     QTimer::singleShot(0, BarkodForm1, [] {}); // FormShow runs from the first show
     QTimer::singleShot(1500, [&] {
-        Ui::TBarkodForm1 *ui = BarkodForm1->ui;
         auto type = [&](const QString &entry) {
-            ui->Edit1->setText(entry);
+            child<QLineEdit>(BarkodForm1, "Edit1")->setText(entry);
             guarded([] { BarkodForm1->BarkodGir(); });
             settle();
         };
@@ -110,7 +106,7 @@ int main(int argc, char **argv) {
         type(QStringLiteral("1007")); // two POĞAÇA by code
         type(QStringLiteral("1011"));
         KamForm1->setCurrentRow(1);
-        ui->DBLookupComboBox2->setCurrentIndex(1);
+        child<QComboBox>(BarkodForm1, "DBLookupComboBox2")->setCurrentIndex(1);
         BarkodForm1->campaignListClosed();
         settle();
         BarkodForm1->grab().save(out + QStringLiteral("/till.png"));
@@ -153,16 +149,16 @@ int main(int argc, char **argv) {
         settle();
         ParamForm1->grab().save(out + QStringLiteral("/parameters.png"));
         ParamForm1->hide();
-        BulForm1->ui->Edit1->setText(QStringLiteral("SÜT"));
+        child<QLineEdit>(BulForm1, "Edit1")->setText(QStringLiteral("SÜT"));
         BulForm1->show();
         settle();
         BulForm1->grab().save(out + QStringLiteral("/search.png"));
         BulForm1->hide();
         std::printf("words: %s\n", qPrintable(BarkodForm1->panelText(9)));
         // The sale closed in cash through the change dialog: 10.000 received.
-        ParamForm1->ui->CheckBox3->setChecked(true);
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(true);
         QTimer::singleShot(200, ParaUstu1, [] {
-            ParaUstu1->ui->cxCalcEdit1->setText(QStringLiteral("10.000,00"));
+            child<CalcEdit>(ParaUstu1, "cxCalcEdit1")->setText(QStringLiteral("10.000,00"));
             settle();
             ParaUstu1->Tamam();
         });

@@ -8,10 +8,12 @@
 #include "Products.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
-#include "ui_TBarkodForm1.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyleOptionButton>
@@ -113,10 +115,10 @@ int QuickKeys::fromQColor(const QColor &c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
-QuickKeys::QuickKeys(TBarkodForm1 *form) : QObject(form), m_form(form) {
+QuickKeys::QuickKeys(TBarkodForm1 *form, const QuickKeyControls &controls)
+    : QObject(form), m_form(form), m_c(controls) {
     setObjectName(QStringLiteral("QuickKeys"));
-    Ui::TBarkodForm1 *ui = form->ui;
-    QWidget *pages[3] = {ui->TabSheet3, ui->TabSheet4, ui->TabSheet5};
+    QWidget *const *pages = m_c.sheets;
     const int firstKey[3] = {1, 79, 157};
     const int rows[3] = {13, 13, 12};
     const int heights[3] = {49, 49, 53};
@@ -167,7 +169,7 @@ QuickKeys::QuickKeys(TBarkodForm1 *form) : QObject(form), m_form(form) {
     for (const auto &[name, value] : colours) {
         QPixmap pm(12, 12);
         pm.fill(toQColor(value));
-        ui->RzColorComboBox1->addItem(QIcon(pm), name, value);
+        m_c.colours->addItem(QIcon(pm), name, value);
     }
 
     auto *menu = new QMenu(form);
@@ -178,8 +180,9 @@ QuickKeys::QuickKeys(TBarkodForm1 *form) : QObject(form), m_form(form) {
     bosalt->setObjectName(QStringLiteral("TularBoalt1"));
     connect(t1, &QAction::triggered, this, &QuickKeys::T1Click);
     connect(bosalt, &QAction::triggered, this, &QuickKeys::TularBoalt1Click);
-    connect(ui->RzPageControl1, &QWidget::customContextMenuRequested, this,
-            [menu, ui](const QPoint &p) { menu->popup(ui->RzPageControl1->mapToGlobal(p)); });
+    QTabWidget *tabs = m_c.pages;
+    connect(tabs, &QWidget::customContextMenuRequested, this,
+            [menu, tabs](const QPoint &p) { menu->popup(tabs->mapToGlobal(p)); });
 }
 
 QuickKeyButton *QuickKeys::button(int n) const {
@@ -188,12 +191,10 @@ QuickKeyButton *QuickKeys::button(int n) const {
 
 void QuickKeys::load() {
     const zcore::IniFile ini = zcore::settingsFile();
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    QWidget *pages[3] = {ui->TabSheet3, ui->TabSheet4, ui->TabSheet5};
     for (int p = 0; p < 3; ++p) {
-        ui->RzPageControl1->setTabText(ui->RzPageControl1->indexOf(pages[p]),
-                                       ini.readString(kGruplar, QStringLiteral("Grup%1").arg(p + 1),
-                                                      QStringLiteral("Ürünler%1").arg(p + 1)));
+        m_c.pages->setTabText(m_c.pages->indexOf(m_c.sheets[p]),
+                              ini.readString(kGruplar, QStringLiteral("Grup%1").arg(p + 1),
+                                             QStringLiteral("Ürünler%1").arg(p + 1)));
     }
     const QHash<QString, QString> keys = ini.readSection(kTuslar);
     for (QuickKeyButton *b : m_keys) {
@@ -246,7 +247,7 @@ void QuickKeys::offerDemoKeys() {
 }
 
 int QuickKeys::chosenColor() const {
-    const QVariant v = m_form->ui->RzColorComboBox1->currentData();
+    const QVariant v = m_c.colours->currentData();
     return v.isValid() ? v.toInt() : kButtonFace;
 }
 
@@ -259,15 +260,14 @@ void QuickKeys::store(QuickKeyButton *key) const {
 }
 
 void QuickKeys::TusBas(QuickKeyButton *key, Qt::MouseButton button) {
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    const bool editMode = ui->cxCheckBox1->isChecked();
+    const bool editMode = m_c.editMode->isChecked();
     if (button == Qt::LeftButton) {
-        ui->Edit1->setText(key->toolTip());
+        m_c.barcode->setText(key->toolTip());
         if (!key->toolTip().isEmpty()) {
             guarded([this] { m_form->BarkodGir(); });
         }
     } else if (button == Qt::RightButton && editMode) {
-        if (!ui->cxCheckBox2->isChecked()) {
+        if (!m_c.colourOnly->isChecked()) {
             BulForm1->exec();
             const auto row = BulForm1->currentProduct();
             key->setToolTip(row.first);
@@ -284,29 +284,27 @@ void QuickKeys::TusBas(QuickKeyButton *key, Qt::MouseButton button) {
             store(key);
         }
     }
-    ui->Edit1->setFocus();
+    m_c.barcode->setFocus();
 }
 
 void QuickKeys::editModeChanged(bool on) {
-    Ui::TBarkodForm1 *ui = m_form->ui;
     if (!on) {
-        ui->cxCheckBox2->setChecked(false);
+        m_c.colourOnly->setChecked(false);
     }
-    ui->cxCheckBox2->setVisible(on);
-    ui->RzColorComboBox1->setVisible(on);
+    m_c.colourOnly->setVisible(on);
+    m_c.colours->setVisible(on);
 }
 
 void QuickKeys::T1Click() {
-    Ui::TBarkodForm1 *ui = m_form->ui;
-    QWidget *page = ui->RzPageControl1->currentWidget();
+    QWidget *page = m_c.pages->currentWidget();
     const QString name = page->objectName();
     const int n = name == QLatin1String("TabSheet3") ? 1 : name == QLatin1String("TabSheet4") ? 2 : 3;
     const QString answer =
         messages().input(QStringLiteral("Grup ismi giriniz"), QString(), QStringLiteral("Ürünler%1").arg(n));
-    ui->RzPageControl1->setTabText(ui->RzPageControl1->currentIndex(), answer);
+    m_c.pages->setTabText(m_c.pages->currentIndex(), answer);
     QList<QPair<QString, QString>> groups;
     for (int p = 0; p < 3; ++p) {
-        groups.append({QStringLiteral("Grup%1").arg(p + 1), ui->RzPageControl1->tabText(p)});
+        groups.append({QStringLiteral("Grup%1").arg(p + 1), m_c.pages->tabText(p)});
     }
     zcore::settingsFile().writeStrings(kGruplar, groups);
 }

@@ -4,6 +4,10 @@
 #include <QPushButton>
 
 class TBarkodForm1;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
 
 // One on-screen product key; reports which mouse button was released over it.
 class QuickKeyButton : public QPushButton {
@@ -29,6 +33,16 @@ private:
     int m_color = 0;
 };
 
+// The main window's controls the quick keys live on and work with.
+struct QuickKeyControls {
+    QTabWidget *pages = nullptr;     // the page control of the side panel
+    QWidget *sheets[3] = {};         // its three pages of keys, in the settings' order
+    QCheckBox *editMode = nullptr;   // "Düzenleme Modu"
+    QCheckBox *colourOnly = nullptr; // "Sadece Renk": a right click only recolours
+    QComboBox *colours = nullptr;    // the colour picker of the edit mode
+    QLineEdit *barcode = nullptr;    // the barcode box a pressed key fills
+};
+
 // The 228 quick keys on the three pages of the side panel, their edit mode and their
 // sections in the settings file (Tuslar, Gruplar).
 class QuickKeys : public QObject {
@@ -41,7 +55,7 @@ public:
     static QColor toQColor(int winColor);
     static int fromQColor(const QColor &c);
 
-    explicit QuickKeys(TBarkodForm1 *form);
+    QuickKeys(TBarkodForm1 *form, const QuickKeyControls &controls);
 
     QuickKeyButton *button(int n) const; // 1..228
     void load();
@@ -58,5 +72,6 @@ public:
 private:
     void store(QuickKeyButton *key) const;
     TBarkodForm1 *m_form;
+    QuickKeyControls m_c;
     QList<QuickKeyButton *> m_keys;
 };

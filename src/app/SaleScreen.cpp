@@ -5,20 +5,18 @@
 #include "AmountWords.h"
 #include "BarcodeEntry.h"
 #include "Checkout.h"
-#include "SaleModel.h"
 #include "Forms.h"
 #include "Keypad.h"
 #include "Messages.h"
 #include "Numbers.h"
 #include "ReceiptModel.h"
 #include "SaleLimits.h"
+#include "SaleModel.h"
 #include "TBulForm1.h"
 #include "TFiyatDegis1.h"
 #include "TFiyatGir1.h"
 #include "TKamForm1.h"
 #include "TParamForm1.h"
-#include "ui_TFiyatDegis1.h"
-#include "ui_TFiyatGir1.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,7 +150,7 @@ void TBarkodForm1::BarkodGir() {
         ui->Edit1->clear();
         throw;
     }
-    FiyatGir1->ui->cxSpinEdit1->setValue(q);
+    FiyatGir1->setQuantity(q);
     // 7. The product query.
     const QString x = e.lookup;
     const QList<zdb::ProductRow> rows = zdb::lookupProducts(depo, x);
@@ -211,15 +209,14 @@ void TBarkodForm1::BarkodGir() {
         fillPriceDialog(p);
         FiyatGir1->exec();
         // However the dialog was closed, its quantity and price are taken.
-        ui->Edit2->setText(formatQuantity(FiyatGir1->ui->cxSpinEdit1->value()));
+        ui->Edit2->setText(formatQuantity(FiyatGir1->quantity()));
         bool ok = false;
-        price = FiyatGir1->ui->cxCurrencyEdit1->value(&ok);
+        price = FiyatGir1->price(&ok);
         if (!ok) {
             resetEntry(ui);
-            throw UserError{notANumberMessage(FiyatGir1->ui->cxCurrencyEdit1->text())};
+            throw UserError{notANumberMessage(FiyatGir1->priceText())};
         }
-        if (const QString problem = priceProblem(price, FiyatGir1->ui->cxCurrencyEdit1->text());
-            !problem.isEmpty()) {
+        if (const QString problem = priceProblem(price, FiyatGir1->priceText()); !problem.isEmpty()) {
             resetEntry(ui);
             throw UserError{problem};
         }
@@ -276,23 +273,17 @@ void TBarkodForm1::Duzenle1() {
     SaleLine line = receipt->line(row);
     FiyatGir1->setWindowTitle(line.aciklama);
     const bool withDialog = lastProduct.fiyat1 > 0 && sale->parameters().priceEntry;
-    Ui::TFiyatGir1 *d = FiyatGir1->ui;
     double price = line.fiyat;
     if (withDialog) {
-        d->cxTextEdit1->setText(line.aciklama);
-        d->cxTextEdit1->setToolTip(line.kod);
-        d->cxTextEdit2->setText(line.birim);
-        d->cxTextEdit3->setText(formatQuantity(line.kdv));
-        d->cxTextEdit4->setText(formatQuantity(line.miktar));
-        d->cxCurrencyEdit1->setValue(line.fiyat);
+        FiyatGir1->showLine(line);
         FiyatGir1->exec();
-        price = d->cxCurrencyEdit1->checkedValue();
-        checkPrice(price, d->cxCurrencyEdit1->text());
+        price = FiyatGir1->checkedPrice();
+        checkPrice(price, FiyatGir1->priceText());
         line.fiyat = price;
         receipt->setLine(row, line);
-        ui->Edit2->setText(d->cxTextEdit4->text());
+        ui->Edit2->setText(FiyatGir1->lineQuantityText());
     } else {
-        d->cxCurrencyEdit1->setValue(line.fiyat);
+        FiyatGir1->setPrice(line.fiyat);
     }
     satirGuncelle(line, price, quantityBoxValue());
     receipt->setLine(row, line);
@@ -304,19 +295,13 @@ void TBarkodForm1::FiyatDeitir2Click() {
     const int row = focusedRow();
     if (sale->parameters().priceEntry && row >= 0) {
         SaleLine line = receipt->line(row);
-        Ui::TFiyatDegis1 *d = FiyatDegis1->ui;
-        d->cxTextEdit1->setText(line.kod);
-        d->cxTextEdit2->setText(line.aciklama);
-        d->cxTextEdit3->setText(formatQuantity(line.kdv));
-        d->cxTextEdit4->setText(formatQuantity(line.miktar));
-        d->cxTextEdit5->setText(line.birim);
-        d->cxCurrencyEdit1->setValue(line.fiyat);
+        FiyatDegis1->showLine(line);
         FiyatDegis1->exec();
-        const double price = d->cxCurrencyEdit1->checkedValue();
-        checkPrice(price, d->cxCurrencyEdit1->text());
+        const double price = FiyatDegis1->checkedPrice();
+        checkPrice(price, FiyatDegis1->priceText());
         line.fiyat = price;
         receipt->setLine(row, line);
-        ui->Edit2->setText(d->cxTextEdit4->text());
+        ui->Edit2->setText(FiyatDegis1->quantityText());
         satirGuncelle(line, price, quantityBoxValue());
         receipt->setLine(row, line);
     }

@@ -2,10 +2,10 @@
 #include "ui_TBarkodForm1.h"
 
 #include "Checkout.h"
+#include "Database.h"
 #include "DatabaseBackup.h"
 #include "DatabaseStart.h"
 #include "ExternalProgram.h"
-#include "Database.h"
 #include "FitWidgets.h"
 #include "Forms.h"
 #include "GridColumnFit.h"
@@ -24,7 +24,6 @@
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
 #include "TemplateFolder.h"
-#include "ui_TParamForm1.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -121,7 +120,12 @@ TBarkodForm1::TBarkodForm1(QWidget *parent)
     QCoreApplication::processEvents();
 
     // 4. Quick keys.
-    quickKeys = new QuickKeys(this);
+    quickKeys = new QuickKeys(this, {ui->RzPageControl1,
+                                     {ui->TabSheet3, ui->TabSheet4, ui->TabSheet5},
+                                     ui->cxCheckBox1,
+                                     ui->cxCheckBox2,
+                                     ui->RzColorComboBox1,
+                                     ui->Edit1});
     quickKeys->load();
 
     // 5. Manager mode.
@@ -527,19 +531,7 @@ void TBarkodForm1::FormShow() {
         ui->DBLookupComboBox2->setCurrentIndex(-1); // no text until a campaign is chosen
         m_campaignsOpen = true;
         // 2. Settings into the parameters dialog.
-        Ui::TParamForm1 *p = ParamForm1->ui;
-        p->Edit1->setText(settings.flag);
-        p->Kasa_Check1->setChecked(settings.kasaTahsil);
-        p->Kdv_Onay1->setChecked(settings.kdvDahil);
-        p->ComboBox1->setCurrentText(settings.yaz);
-        p->ComboBox3->setCurrentText(settings.fiyatGir);
-        p->cxComboBox1->setCurrentText(settings.depo);
-        p->cxComboBox2->setCurrentText(settings.kasa);
-        p->cxComboBox3->setCurrentText(settings.cariKod);
-        p->cxComboBox5->setCurrentText(settings.isYeri);
-        p->cxSpinEdit1->setValue(settings.perFisTipi);
-        p->cxSpinEdit2->setValue(settings.satFisTipi);
-        p->cxSpinEdit3->setValue(settings.proFisTipi);
+        ParamForm1->showStartSettings(settings);
         m_parametersFilled = true;
         // 3. Column widths.
         applyColumnWidths();
@@ -707,15 +699,14 @@ void TBarkodForm1::AyarlarKaydet() {
         }
     }
     ini.writeStrings(kGrid, grid);
-    Ui::TParamForm1 *p = ParamForm1->ui;
     // A start that stopped before the flags reached the dialog, or before the campaigns
     // were open, leaves the design defaults there: writing those would replace the
     // shop's stored values with values never read.
     if (m_parametersFilled) {
-        ini.writeBool(kCheck, QStringLiteral("KasaTahsil"), p->Kasa_Check1->isChecked());
-        ini.writeBool(kCheck, QStringLiteral("KdvDahil"), p->Kdv_Onay1->isChecked());
+        ini.writeBool(kCheck, QStringLiteral("KasaTahsil"), ParamForm1->kasaTahsil());
+        ini.writeBool(kCheck, QStringLiteral("KdvDahil"), ParamForm1->kdvDahil());
     }
-    ini.writeBool(kParam, QStringLiteral("ParaUstu"), p->CheckBox3->isChecked());
+    ini.writeBool(kParam, QStringLiteral("ParaUstu"), ParamForm1->paraUstu());
     if (m_campaignsOpen) {
         ini.writeString(kCheck, QStringLiteral("Kampanya"), ui->DBLookupComboBox2->currentText());
         ini.writeInteger(kCheck, QStringLiteral("KampanyaR"), KamForm1->recordNumber());

@@ -29,11 +29,13 @@ using StartSettings = zsale::StartSettings;
 // that wires the checkout, the back office, the reports and the dialogs together.
 class TBarkodForm1 : public QMainWindow, public CheckoutView {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TBarkodForm1 *ui;
+
 public:
     explicit TBarkodForm1(QWidget *parent = nullptr);
     ~TBarkodForm1() override;
 
-    Ui::TBarkodForm1 *ui;
     zsale::SaleModel *sale; // the sale on screen
     QTimer *Timer1;
     ReceiptModel *receipt; // the receipt grid's view of the sale

@@ -13,11 +13,12 @@ class RetailLinesModel;
 // of this window are its own: it frees and converts only the lines it marked.
 class TFaturaForm1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TFaturaForm1 *ui;
+
 public:
     explicit TFaturaForm1(QWidget *parent = nullptr);
     ~TFaturaForm1() override;
-
-    Ui::TFaturaForm1 *ui;
 
     // The source list holds at most this many lines, newest receipt first.
     static constexpr int kListLimit = 500;

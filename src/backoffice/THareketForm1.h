@@ -51,11 +51,12 @@ private:
 // into a sales invoice, delete, merge. Shown without blocking the sale screen.
 class THareketForm1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::THareketForm1 *ui;
+
 public:
     explicit THareketForm1(QWidget *parent = nullptr);
     ~THareketForm1() override;
-
-    Ui::THareketForm1 *ui;
 
     // "İşlemler ▸ Hareketler".
     void showBrowser();

@@ -17,8 +17,6 @@
 #include "TParamForm1.h"
 #include "TPosSatis1.h"
 #include "WaitCursor.h"
-#include "ui_TBelgeTipiForm1.h"
-#include "ui_TCariSatis1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -308,8 +306,8 @@ bool Checkout::fiscalDocument(Kind kind, FiscalSale *s) {
     s->faturaFlag = QStringLiteral("1");
     s->faturaTuru = QString::number(BelgeTipiForm1->faturaTuru());
     s->mukellefTuru = QString::number(mukellef);
-    s->belgeNo = BelgeTipiForm1->ui->cxTextEdit1->text();
-    s->vergiNo = BelgeTipiForm1->ui->cxTextEdit2->text();
+    s->belgeNo = BelgeTipiForm1->belgeNo();
+    s->vergiNo = BelgeTipiForm1->vergiNo();
     return true;
 }
 
@@ -357,27 +355,23 @@ void Checkout::ParaUstu() {
         return;
     }
     const bool dialog = m_sale->parameters().changeDialog;
+    bool paid = true; // without the dialog the total is taken as paid in cash
     if (dialog) {
         ParaUstu1->prepare(m_sale->totals().genelToplam);
-        ParaUstu1->exec();
-    } else {
-        ParaUstu1->sonuc = QStringLiteral("Ok");
+        paid = ParaUstu1->exec() == QDialog::Accepted;
     }
-    if (ParaUstu1->sonuc == QStringLiteral("Ok")) {
+    if (paid) {
         FiscalSale fiscal;
         if (!fiscalDocument(Kind::Cash, &fiscal)) {
-            ParaUstu1->sonuc.clear();
             m_view->focusBarcode(false);
             return;
         }
         WaitCursor wait;
         if (!positionOnDefaultAccount() || !post(Kind::Cash, CariBul1->current())) {
-            ParaUstu1->sonuc.clear();
             m_view->focusBarcode(false);
             return; // the receipt and the pending number stay for another try
         }
         if (!handOver(fiscal)) {
-            ParaUstu1->sonuc.clear();
             m_view->focusBarcode(false);
             return;
         }
@@ -400,7 +394,6 @@ void Checkout::ParaUstu() {
         printIfWanted();
         forgetSaleChoices();
     }
-    ParaUstu1->sonuc.clear();
     keepPendingOnlyWhileOnScreen();
     firstCampaign();
     m_view->focusBarcode(false);
@@ -476,8 +469,7 @@ void Checkout::Caris_Satis() {
 }
 
 void Checkout::cariKaydet() {
-    Ui::TCariSatis1 *d = CariSatis1->ui;
-    if (d->cxTextEdit2->text().isEmpty()) {
+    if (CariSatis1->accountName().isEmpty()) {
         messages().info(QStringLiteral("Cari Ünvan Seçilmedi"));
         return;
     }
@@ -488,7 +480,7 @@ void Checkout::cariKaydet() {
     WaitCursor wait;
     // The debt goes to the account the dialog shows. When the search has moved on since
     // (a cash sale positions it on the retail account), it is put back on that account.
-    const QString kod = d->cxTextEdit1->text();
+    const QString kod = CariSatis1->accountCode();
     if (!CariBul1->hasCurrent() || CariBul1->current().kod != kod) {
         CariBul1->FindAccountByCode(kod);
     }

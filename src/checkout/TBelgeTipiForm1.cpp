@@ -18,6 +18,14 @@ int TBelgeTipiForm1::faturaTuru() const {
     return ui->cxComboBox1->currentText() == QStringLiteral("E-Arşiv") ? 2 : 1;
 }
 
+QString TBelgeTipiForm1::belgeNo() const {
+    return ui->cxTextEdit1->text();
+}
+
+QString TBelgeTipiForm1::vergiNo() const {
+    return ui->cxTextEdit2->text();
+}
+
 int TBelgeTipiForm1::mukellefTuru() const {
     switch (ui->cxTextEdit2->text().size()) {
     case 11:

@@ -11,17 +11,21 @@ class TBelgeTipiForm1;
 // reaches the next customer's invoice.
 class TBelgeTipiForm1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TBelgeTipiForm1 *ui;
+
 public:
     explicit TBelgeTipiForm1(QWidget *parent = nullptr);
     ~TBelgeTipiForm1() override;
-
-    Ui::TBelgeTipiForm1 *ui;
 
     // 2 for "E-Arşiv", 1 otherwise.
     int faturaTuru() const;
     // 0 for an 11-character identity number, 1 for a 10-character tax number, -1 for
     // any other length.
     int mukellefTuru() const;
+    // The document number and the tax or identity number, as typed.
+    QString belgeNo() const;
+    QString vergiNo() const;
     // Back to the start values: "E-Arşiv", no numbers, "Nihai Tüketici".
     void reset();
 

@@ -101,6 +101,25 @@ void TCariBul1::positionOn(const QString &kod) {
     }
 }
 
+void TCariBul1::searchByCode(const QString &kod) {
+    ui->Edit2->blockSignals(true);
+    ui->Edit2->clear(); // the window must list by the code on opening
+    ui->Edit2->blockSignals(false);
+    if (ui->Edit1->text() == kod) {
+        Edit1Change();
+    } else {
+        ui->Edit1->setText(kod);
+    }
+}
+
+void TCariBul1::searchByName(const QString &unvan) {
+    if (ui->Edit2->text() == unvan) {
+        Edit2Change();
+    } else {
+        ui->Edit2->setText(unvan);
+    }
+}
+
 int TCariBul1::count() const {
     return m_model->rowCount();
 }

@@ -21,11 +21,12 @@ struct CariRow {
 // also when the window is never shown.
 class TCariBul1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TCariBul1 *ui;
+
 public:
     explicit TCariBul1(QWidget *parent = nullptr);
     ~TCariBul1() override;
-
-    Ui::TCariBul1 *ui;
 
     // Search by the code box's text (runs on every change of the box).
     void Edit1Change();
@@ -37,6 +38,11 @@ public:
     // prefix search); the account with exactly that code is made current when it is in
     // the list, so "120 0001" is not taken for "120 00010".
     void positionOn(const QString &kod);
+    // The search as the account dialog starts it: by this code (the name box emptied
+    // without a search of its own), or by this name. The list is read again also when
+    // the box already holds the text.
+    void searchByCode(const QString &kod);
+    void searchByName(const QString &unvan);
 
     int count() const;
     bool hasCurrent() const;

@@ -1,6 +1,5 @@
 #include "TCariSatis1.h"
 #include "Centre.h"
-#include "ui_TCariBul1.h"
 #include "ui_TCariSatis1.h"
 
 #include "Forms.h"
@@ -81,23 +80,12 @@ void TCariSatis1::chooseAfterSearch(QWidget *from) {
 }
 
 void TCariSatis1::KodEnter() {
-    CariBul1->ui->Edit2->blockSignals(true);
-    CariBul1->ui->Edit2->clear(); // the search window must list by the code on opening
-    CariBul1->ui->Edit2->blockSignals(false);
-    if (CariBul1->ui->Edit1->text() == ui->cxTextEdit1->text()) {
-        CariBul1->Edit1Change();
-    } else {
-        CariBul1->ui->Edit1->setText(ui->cxTextEdit1->text());
-    }
+    CariBul1->searchByCode(ui->cxTextEdit1->text());
     chooseAfterSearch(ui->cxTextEdit1);
 }
 
 void TCariSatis1::UnvanEnter() {
-    if (CariBul1->ui->Edit2->text() == ui->cxTextEdit2->text()) {
-        CariBul1->Edit2Change();
-    } else {
-        CariBul1->ui->Edit2->setText(ui->cxTextEdit2->text());
-    }
+    CariBul1->searchByName(ui->cxTextEdit2->text());
     chooseAfterSearch(ui->cxTextEdit2);
 }
 
@@ -130,4 +118,12 @@ void TCariSatis1::showEvent(QShowEvent *e) {
     centreDialog(this);
     // On activation the focus goes to the code box.
     QTimer::singleShot(0, ui->cxTextEdit1, [this] { ui->cxTextEdit1->setFocus(); });
+}
+
+QString TCariSatis1::accountCode() const {
+    return ui->cxTextEdit1->text();
+}
+
+QString TCariSatis1::accountName() const {
+    return ui->cxTextEdit2->text();
 }

@@ -11,11 +11,13 @@ class QMenu;
 // closes the dialog when the sale is done.
 class TCariSatis1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TCariSatis1 *ui;
+
 public:
     explicit TCariSatis1(QWidget *parent = nullptr);
     ~TCariSatis1() override;
 
-    Ui::TCariSatis1 *ui;
     QMenu *PopupMenu1;
 
     void prepare(double total);
@@ -26,6 +28,9 @@ public:
     // The picture button: the search window, then its current account into the boxes.
     void SpeedButton1Click();
     void clearAccount();
+    // The account the dialog shows: "Kod:" and "Ünvan:".
+    QString accountCode() const;
+    QString accountName() const;
 
 signals:
     void saveRequested();

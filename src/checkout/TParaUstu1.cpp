@@ -124,12 +124,10 @@ void TParaUstu1::Tamam() {
         ui->cxCalcEdit1->selectAll();
         return;
     }
-    sonuc = QStringLiteral("Ok");
     accept();
 }
 
 void TParaUstu1::Vazgec() {
-    sonuc = QStringLiteral("Vazgeç");
     QDialog::reject();
 }
 

@@ -10,18 +10,18 @@ class QMenu;
 // The change dialog of the cash sale: shows the total, takes the amount received
 // (typed, or added up with the quick-amount buttons) and shows the change. "F2 Tamam"
 // with no amount (empty or 0) is exact cash; an amount below the total is refused with a
-// message and the dialog stays.
+// message and the dialog stays. exec() is Accepted after "F2 Tamam" (or "F6 Tam Tutar"),
+// Rejected after "F5 Vazgeç" or Esc.
 class TParaUstu1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TParaUstu1 *ui;
+
 public:
     explicit TParaUstu1(QWidget *parent = nullptr);
     ~TParaUstu1() override;
 
-    Ui::TParaUstu1 *ui;
     QMenu *PopupMenu1;
-
-    // "Ok" after "F2 Tamam", "Vazgeç" after "F5 Vazgeç" (or Esc); emptied by the cash sale.
-    QString sonuc;
 
     // Total, received 0, change 0.
     void prepare(double total);

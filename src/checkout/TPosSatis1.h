@@ -11,11 +11,12 @@ class TPosSatis1;
 // checkout (saveRequested), which closes the dialog when the sale is done.
 class TPosSatis1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TPosSatis1 *ui;
+
 public:
     explicit TPosSatis1(QWidget *parent = nullptr);
     ~TPosSatis1() override;
-
-    Ui::TPosSatis1 *ui;
 
     // Loads the POS accounts, sets today's date and the card amount.
     void prepare(double total);

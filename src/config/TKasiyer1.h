@@ -8,11 +8,12 @@ class TKasiyer1;
 // Cashier login: a user code from the salespeople table and its password.
 class TKasiyer1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TKasiyer1 *ui;
+
 public:
     explicit TKasiyer1(QWidget *parent = nullptr);
     ~TKasiyer1() override;
-
-    Ui::TKasiyer1 *ui;
 
     // True once "Kapat" was pressed: the program ends.
     bool closedByUser() const { return m_kapat; }
@@ -28,7 +29,6 @@ signals:
     void loggedIn(const QString &code);
 
 public:
-
     // Changes the window height in 2-pixel steps (the keypad's slide); tests shorten it.
     void setAnimationSteps(int steps) { m_steps = steps; }
 

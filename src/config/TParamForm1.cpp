@@ -166,6 +166,24 @@ bool TParamForm1::kdvDahil() const {
 bool TParamForm1::paraUstu() const {
     return ui->CheckBox3->isChecked();
 }
+bool TParamForm1::kasaTahsil() const {
+    return ui->Kasa_Check1->isChecked();
+}
+
+void TParamForm1::showStartSettings(const zsale::StartSettings &s) {
+    ui->Edit1->setText(s.flag);
+    ui->Kasa_Check1->setChecked(s.kasaTahsil);
+    ui->Kdv_Onay1->setChecked(s.kdvDahil);
+    ui->ComboBox1->setCurrentText(s.yaz);
+    ui->ComboBox3->setCurrentText(s.fiyatGir);
+    ui->cxComboBox1->setCurrentText(s.depo);
+    ui->cxComboBox2->setCurrentText(s.kasa);
+    ui->cxComboBox3->setCurrentText(s.cariKod);
+    ui->cxComboBox5->setCurrentText(s.isYeri);
+    ui->cxSpinEdit1->setValue(s.perFisTipi);
+    ui->cxSpinEdit2->setValue(s.satFisTipi);
+    ui->cxSpinEdit3->setValue(s.proFisTipi);
+}
 int TParamForm1::perFisTipi() const {
     return ui->cxSpinEdit1->value();
 }

@@ -12,11 +12,12 @@ class TParamForm1;
 // once, even before it is saved.
 class TParamForm1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TParamForm1 *ui;
+
 public:
     explicit TParamForm1(QWidget *parent = nullptr);
     ~TParamForm1() override;
-
-    Ui::TParamForm1 *ui;
 
     // Live values, read where the sale screen needs them.
     QString flag() const;
@@ -28,6 +29,7 @@ public:
     QString depart() const;
     bool kdvDahil() const;
     bool paraUstu() const;
+    bool kasaTahsil() const;
     int perFisTipi() const;
     int satFisTipi() const;
     int proFisTipi() const;
@@ -35,6 +37,8 @@ public:
     // The sale parameters as typed values, read from the controls as they stand.
     zsale::SaleParameters parameters() const;
 
+    // The parameters of the settings file into the controls, at start.
+    void showStartSettings(const zsale::StartSettings &s);
     // Fills the lists of cash accounts, warehouses and workplaces from the database.
     void refillLists();
     // The label under "Cari Kod:": the account retail sales post to.

@@ -7,7 +7,8 @@
 namespace zdb {
 
 // Version of the till's own tables in the company database (ZADORUVO_SURUM, row KASA).
-inline constexpr int kTillSchemaVersion = 1;
+// 3: roles and rights, shifts, cash in and out, tenders, the audit trail.
+inline constexpr int kTillSchemaVersion = 3;
 
 // Creates the till's own tables on db when they are missing or older, from the
 // compiled-in script of the engine (:/sql/till_sqlite.sql, :/sql/till_mssql.sql). The

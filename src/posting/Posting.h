@@ -59,6 +59,16 @@ struct Receipt {
     // identity, so that a crash before its answer brings the receipt back as posted but
     // not complete.
     bool yazarKasa = false;
+    // How the receipt was paid and the shift it was taken in, for the till's own records
+    // (ZADORUVO_ODEME): written with the identity, in the posting's transaction, and
+    // removed with the posting.
+    struct Payment {
+        QString tur;      // NAKIT, KART, CARI or a card kind of the shop
+        QString posHesap; // card: the POS account
+        double tutar = 0; // what this payment covers of the total
+    };
+    QList<Payment> odemeler;
+    qint64 vardiyaNo = 0;
 
     // Cash, card and account sales: goods out, invoice type as the document mode says.
     static Receipt sale(int belgeTipi);

@@ -9,11 +9,12 @@ class TDepartmanRap1;
 // their VAT and totals. Opened without blocking.
 class TDepartmanRap1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TDepartmanRap1 *ui;
+
 public:
     explicit TDepartmanRap1(QWidget *parent = nullptr);
     ~TDepartmanRap1() override;
-
-    Ui::TDepartmanRap1 *ui;
 
     // "Rapor": the totals of the chosen period and department, in the preview.
     void runReport();

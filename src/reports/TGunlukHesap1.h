@@ -10,11 +10,12 @@ class TGunlukHesap1;
 // the parameters. Opened without blocking.
 class TGunlukHesap1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TGunlukHesap1 *ui;
+
 public:
     explicit TGunlukHesap1(QWidget *parent = nullptr);
     ~TGunlukHesap1() override;
-
-    Ui::TGunlukHesap1 *ui;
 
     // "Rapor": the four sums of the filters as they stand, in the preview.
     void runReport();

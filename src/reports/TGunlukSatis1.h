@@ -10,11 +10,12 @@ class TGunlukSatis1;
 // product name. Opened without blocking; keeps its filters between uses.
 class TGunlukSatis1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TGunlukSatis1 *ui;
+
 public:
     explicit TGunlukSatis1(QWidget *parent = nullptr);
     ~TGunlukSatis1() override;
-
-    Ui::TGunlukSatis1 *ui;
 
     // "Rapor": the report of the filters as they stand, in the preview.
     void runReport();

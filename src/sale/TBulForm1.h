@@ -15,11 +15,13 @@ class SqlRowsModel;
 // entry. Created once; the boxes and the last list stay between openings.
 class TBulForm1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TBulForm1 *ui;
+
 public:
     explicit TBulForm1(QWidget *parent = nullptr);
     ~TBulForm1() override;
 
-    Ui::TBulForm1 *ui;
     QMenu *PopupMenu1;
 
     // Kod and Aciklama of the current row; empty when the list has none.

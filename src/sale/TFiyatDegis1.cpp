@@ -2,6 +2,7 @@
 #include "ui_TFiyatDegis1.h"
 
 #include "Messages.h"
+#include "Numbers.h"
 #include "Products.h"
 #include "SaleLimits.h"
 
@@ -47,4 +48,25 @@ void TFiyatDegis1::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
     ui->cxCurrencyEdit1->setFocus();
     ui->cxCurrencyEdit1->selectAll();
+}
+
+void TFiyatDegis1::showLine(const zcore::SaleLine &line) {
+    ui->cxTextEdit1->setText(line.kod);
+    ui->cxTextEdit2->setText(line.aciklama);
+    ui->cxTextEdit3->setText(zcore::formatQuantity(line.kdv));
+    ui->cxTextEdit4->setText(zcore::formatQuantity(line.miktar));
+    ui->cxTextEdit5->setText(line.birim);
+    ui->cxCurrencyEdit1->setValue(line.fiyat);
+}
+
+QString TFiyatDegis1::priceText() const {
+    return ui->cxCurrencyEdit1->text();
+}
+
+double TFiyatDegis1::checkedPrice() const {
+    return ui->cxCurrencyEdit1->checkedValue();
+}
+
+QString TFiyatDegis1::quantityText() const {
+    return ui->cxTextEdit4->text();
 }

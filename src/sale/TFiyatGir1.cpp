@@ -87,3 +87,40 @@ void TFiyatGir1::showProduct(const zdb::ProductRow &p, double quantity) {
     ui->cxCurrencyEdit1->clear();
     ui->cxSpinEdit1->setValue(quantity);
 }
+
+void TFiyatGir1::showLine(const zcore::SaleLine &line) {
+    ui->cxTextEdit1->setText(line.aciklama);
+    ui->cxTextEdit1->setToolTip(line.kod);
+    ui->cxTextEdit2->setText(line.birim);
+    ui->cxTextEdit3->setText(zcore::formatQuantity(line.kdv));
+    ui->cxTextEdit4->setText(zcore::formatQuantity(line.miktar));
+    ui->cxCurrencyEdit1->setValue(line.fiyat);
+}
+
+double TFiyatGir1::quantity() const {
+    return ui->cxSpinEdit1->value();
+}
+
+void TFiyatGir1::setQuantity(double q) {
+    ui->cxSpinEdit1->setValue(q);
+}
+
+QString TFiyatGir1::lineQuantityText() const {
+    return ui->cxTextEdit4->text();
+}
+
+QString TFiyatGir1::priceText() const {
+    return ui->cxCurrencyEdit1->text();
+}
+
+double TFiyatGir1::price(bool *ok) const {
+    return ui->cxCurrencyEdit1->value(ok);
+}
+
+double TFiyatGir1::checkedPrice() const {
+    return ui->cxCurrencyEdit1->checkedValue();
+}
+
+void TFiyatGir1::setPrice(double price) {
+    ui->cxCurrencyEdit1->setValue(price);
+}

@@ -12,11 +12,12 @@ class QSqlTableModel;
 // is the campaign in force.
 class TKamForm1 : public QDialog {
     Q_OBJECT
+    // The form's controls: private; tests find them by objectName.
+    Ui::TKamForm1 *ui;
+
 public:
     explicit TKamForm1(QWidget *parent = nullptr);
     ~TKamForm1() override;
-
-    Ui::TKamForm1 *ui;
 
     // Opens the store (created with samples on first use); throws zdb::DbError.
     void openTable();

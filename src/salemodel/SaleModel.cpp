@@ -258,6 +258,8 @@ zposting::Receipt SaleModel::postingFor(Closing c, const zposting::Customer &cus
     r.posHesap = paid && kind.carriesPos ? m_posAccount : QString();
     r.kimlik = receiptId();
     r.yazarKasa = paid && kind.fiscal && m_start.bagli;
+    // One payment of the whole receipt; a return gives the amount back in cash.
+    r.odemeler = {{QLatin1String(kind.record), r.posHesap, m_totals.genelToplam}};
     return r;
 }
 

@@ -4,10 +4,10 @@ namespace zsale {
 
 namespace {
 const TenderKindInfo kKinds[] = {
-    // kind               name     fiscal odeme carriesPos namedCustomer remembersPos
-    {TenderKind::Cash, "Nakit", true, "1", false, false, false},
-    {TenderKind::Card, "Pos", true, "0", true, false, true},
-    {TenderKind::Account, "Cari", false, "0", false, true, false},
+    // kind               name     fiscal odeme carriesPos namedCustomer remembersPos record
+    {TenderKind::Cash, "Nakit", true, "1", false, false, false, "NAKIT"},
+    {TenderKind::Card, "Pos", true, "0", true, false, true, "KART"},
+    {TenderKind::Account, "Cari", false, "0", false, true, false, "CARI"},
 };
 } // namespace
 

@@ -16,6 +16,7 @@ struct TenderKindInfo {
     bool carriesPos;     // the posting names the POS account the card went through
     bool namedCustomer;  // the debt goes to the account the cashier chose, not the retail account
     bool remembersPos;   // the till proposes this POS account for its next card sale
+    const char *record;  // as the till's own payment records (and the shift reports) name it
 };
 
 const TenderKindInfo &tenderKindInfo(TenderKind kind);

@@ -1,11 +1,11 @@
 #include "tillfixture.h"
+#include "guitest.h"
 
 #include "Database.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "TBarkodForm1.h"
 #include "TKasiyer1.h"
-#include "ui_TKasiyer1.h"
 
 #include <QDir>
 #include <QSqlDatabase>
@@ -44,8 +44,8 @@ void TillFixture::start(const QString &user, const QString &password) {
         if (!Kasiyer1->isVisible()) {
             return;
         }
-        Kasiyer1->ui->cxComboBox1->setCurrentText(user);
-        Kasiyer1->ui->cxTextEdit1->setText(password);
+        child<QComboBox>(Kasiyer1, "cxComboBox1")->setCurrentText(user);
+        child<QLineEdit>(Kasiyer1, "cxTextEdit1")->setText(password);
         Kasiyer1->Giris();
     });
     BarkodForm1->FormShow();

@@ -1,7 +1,7 @@
 #include "Forms.h"
 #include "TKamForm1.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TKamForm1.h"
 #include "ztest.h"
 
 #include <QSqlRecord>
@@ -20,7 +20,7 @@ private slots:
         QCOMPARE(KamForm1->campaign().oran, 0.0);
         QCOMPARE(KamForm1->campaign().fiyat, 0.0);
         // A new campaign through the navigator and the grid, written on post.
-        KamForm1->ui->NavInsert->click();
+        child<QToolButton>(KamForm1, "NavInsert")->click();
         QCOMPARE(KamForm1->currentRow(), 3);
         m->setData(m->index(3, m->fieldIndex(QStringLiteral("Kampanya"))), QStringLiteral("Hafta Sonu"));
         m->setData(m->index(3, m->fieldIndex(QStringLiteral("Oran"))), 5);

@@ -1,7 +1,9 @@
 // A cashier in a queue: nothing lost by one key, the change in sight, every command from
 // the keyboard, weighed products asked for their weight, no silent failure.
 #include "Checkout.h"
+#include "CurrencyEdit.h"
 #include "Database.h"
+#include "FitWidgets.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "KeyboardKeeper.h"
@@ -17,14 +19,8 @@
 #include "TParaUstu1.h"
 #include "TParamForm1.h"
 #include "TPosSatis1.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TBulForm1.h"
-#include "ui_TCariSatis1.h"
-#include "ui_TKasiyer1.h"
-#include "ui_TParaUstu1.h"
-#include "ui_TParamForm1.h"
-#include "ui_TPosSatis1.h"
 #include "ztest.h"
 
 #include <QInputDialog>
@@ -40,9 +36,6 @@
 namespace {
 zdb::Database &db() {
     return zdb::Database::instance();
-}
-Ui::TBarkodForm1 *ui() {
-    return BarkodForm1->ui;
 }
 qint64 lastInvoice() {
     return db().scalar(QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS")).toLongLong();
@@ -92,7 +85,7 @@ void typeText(const QString &text) {
 // The scanner: digits and Enter into the focused widget, which must be the barcode box.
 void scan(const QString &barcode) {
     waitForKeyboard();
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui()->Edit1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QLineEdit>(BarkodForm1, "Edit1")));
     typeText(barcode);
     key(Qt::Key_Return);
 }
@@ -164,11 +157,11 @@ private slots:
         m_till->msgs.answer = true;
         m_till->msgs.inputAnswer.clear();
         m_till->msgs.inputCancels = false;
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
-        ParamForm1->ui->CheckBox3->setChecked(true);
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Kapalı"));
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(true);
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Kapalı"));
         BarkodForm1->settings.bagli = false;
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     }
 
     // F5, F11 and Çıkış throw a receipt away only after "Fiş iptal edilsin mi?".
@@ -196,7 +189,7 @@ private slots:
         } else {
             // Çıkış on the menu bar, clicked where the cashier would click it.
             QMenuBar *bar = BarkodForm1->menuBar();
-            const QPoint at = bar->actionGeometry(ui()->k1).center();
+            const QPoint at = bar->actionGeometry(child<QAction>(BarkodForm1, "k1")).center();
             QWidget *target = bar->childAt(at) ? bar->childAt(at) : bar;
             QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(bar, at));
         }
@@ -260,9 +253,9 @@ private slots:
         key(openKey);
         QVERIFY(opened);
         QVERIFY(!BulForm1->isVisible());
-        QCOMPARE(ui()->Edit1->text(), QString());
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit1")->text(), QString());
         waitForKeyboard();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui()->Edit1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QLineEdit>(BarkodForm1, "Edit1")));
         // The next scan is read as it is.
         scan(QStringLiteral("BC002"));
         QCOMPARE(receipt()->rowCount(), 1);
@@ -280,7 +273,7 @@ private slots:
         QCOMPARE(receipt()->rowCount(), 2); // 10 + 40
         whenModal(ParaUstu1, [&](QWidget *) {
             typeText(QStringLiteral("100"));
-            QCOMPARE(ParaUstu1->ui->cxCurrencyEdit2->text(), QStringLiteral("50,00"));
+            QCOMPARE(child<CurrencyEdit>(ParaUstu1, "cxCurrencyEdit2")->text(), QStringLiteral("50,00"));
             key(Qt::Key_F2);
         });
         key(Qt::Key_F2);
@@ -292,7 +285,8 @@ private slots:
         QCOMPARE(alinan->text(), QStringLiteral("100,00 "));
         QCOMPARE(paraUstu->text(), QStringLiteral("50,00 "));
         QVERIFY(paraUstu->isVisible());
-        QCOMPARE(paraUstu->font().pointSizeF(), ui()->StaticText1->font().pointSizeF());
+        QCOMPARE(paraUstu->font().pointSizeF(),
+                 child<FitLabel>(BarkodForm1, "StaticText1")->font().pointSizeF());
         Checkout::Tender t;
         QVERIFY(BarkodForm1->checkout->tender(BarkodForm1->checkout->lastCompleted(), &t));
         QCOMPARE(t.alinan, 100.0);
@@ -336,7 +330,7 @@ private slots:
         scan(QStringLiteral("BC002"));
         scan(QStringLiteral("BC001"));
         QCoreApplication::processEvents();
-        QTableView *g = ui()->cxGrid1TableView1;
+        QTableView *g = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
         const QFontMetrics fm(g->font());
         for (int r = 0; r < receipt()->rowCount(); ++r) {
             const QString name = receipt()->lines().at(r).aciklama;
@@ -391,12 +385,12 @@ private slots:
         scan(QStringLiteral("BC001"));
         key(Qt::Key_Up);
         key(Qt::Key_Up);
-        QCOMPARE(ui()->cxGrid1TableView1->currentIndex().row(), 0);
+        QCOMPARE(child<QTableView>(BarkodForm1, "cxGrid1TableView1")->currentIndex().row(), 0);
         key(Qt::Key_Delete);
         QCOMPARE(receipt()->rowCount(), 2);
         QCOMPARE(receipt()->lines().first().kod, QStringLiteral("C002"));
         key(Qt::Key_Up);
-        QCOMPARE(ui()->cxGrid1TableView1->currentIndex().row(), 0);
+        QCOMPARE(child<QTableView>(BarkodForm1, "cxGrid1TableView1")->currentIndex().row(), 0);
         whenModal(isA<QInputDialog>, [](QWidget *) {
             key(Qt::Key_A, Qt::ControlModifier);
             typeText(QStringLiteral("10"));
@@ -406,7 +400,7 @@ private slots:
         QCOMPARE(receipt()->lines().first().isk, 10.0);
         QCOMPARE(BarkodForm1->totals.genelToplam, 28.0f); // 18 + 10
         waitForKeyboard();
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui()->Edit1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QLineEdit>(BarkodForm1, "Edit1")));
 
         // Card: F3, the first POS account chosen with the arrow, F3 saves.
         zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("PosHesap"), QString());
@@ -441,7 +435,8 @@ private slots:
         QString chosen;
         whenModal(CariSatis1, [&](QWidget *) {
             key(Qt::Key_Tab); // from the code box to the name box
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(CariSatis1->ui->cxTextEdit2));
+            QCOMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget *>(child<QLineEdit>(CariSatis1, "cxTextEdit2")));
             whenModal(CariBul1, [&](QWidget *) {
                 // "Bakiye", the last column, is not cut off at the grid's right edge.
                 auto *g = CariBul1->findChild<QTableView *>(QStringLiteral("DBGrid1"));
@@ -455,7 +450,7 @@ private slots:
             });
             typeText(QStringLiteral("A"));
             key(Qt::Key_Return);
-            QCOMPARE(CariSatis1->ui->cxTextEdit1->text(), chosen);
+            QCOMPARE(child<QLineEdit>(CariSatis1, "cxTextEdit1")->text(), chosen);
             key(Qt::Key_F4);
         });
         key(Qt::Key_F4);
@@ -468,7 +463,7 @@ private slots:
     void menusByAltKeys() {
         bool opened = false;
         QTimer::singleShot(50, [&] {
-            opened = QApplication::activePopupWidget() == ui()->Tular1;
+            opened = QApplication::activePopupWidget() == child<QMenu>(BarkodForm1, "Tular1");
             if (QWidget *p = QApplication::activePopupWidget()) {
                 p->close();
             }
@@ -476,10 +471,10 @@ private slots:
         key(Qt::Key_T, Qt::AltModifier);
         QTest::qWait(120);
         QVERIFY(opened);
-        QCOMPARE(ui()->Edit1->text(), QString());
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit1")->text(), QString());
         // Every command of the key map is in a menu with its key.
         QStringList keys;
-        for (QAction *a : ui()->Tular1->actions()) {
+        for (QAction *a : child<QMenu>(BarkodForm1, "Tular1")->actions()) {
             keys << a->shortcut().toString();
         }
         for (const char *k : {"F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Del", "Ctrl+Z"}) {
@@ -497,7 +492,7 @@ private slots:
         typeText(QStringLiteral("BC00"));
         key(Qt::Key_Home);
         key(Qt::Key_Delete);
-        QCOMPARE(ui()->Edit1->text(), QStringLiteral("C00"));
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit1")->text(), QStringLiteral("C00"));
         QCOMPARE(receipt()->rowCount(), 2);
     }
 
@@ -541,8 +536,8 @@ private slots:
         if (quantity > 0) {
             QCOMPARE(receipt()->lines().last().miktar, quantity);
         }
-        QCOMPARE(ui()->Edit1->text(), QString());
-        QCOMPARE(ui()->Edit2->text(), QStringLiteral("1"));
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit1")->text(), QString());
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit2")->text(), QStringLiteral("1"));
     }
 
     // A quick key of a weighed product asks for the weight before its line is added.
@@ -567,7 +562,7 @@ private slots:
     void missingProgramsAreReported() {
         zcore::settingsFile().writeString(QStringLiteral("Programlar"), QStringLiteral("SanalKlavye"),
                                           QStringLiteral("/yok/sanal-klavye"));
-        QTest::mouseClick(ui()->SpeedButton7, Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(BarkodForm1, "SpeedButton7"), Qt::LeftButton);
         QCOMPARE(m_till->msgs.infos.size(), 1);
         QVERIFY(m_till->msgs.infos.first().contains(QStringLiteral("/yok/sanal-klavye")));
         QVERIFY(m_till->msgs.infos.first().startsWith(QStringLiteral("Sanal klavye başlatılamadı")));
@@ -577,41 +572,42 @@ private slots:
     void sidePanelStaysPut() {
         BarkodForm1->resize(1024, 740);
         QCoreApplication::processEvents();
-        const int x = ui()->RzSizePanel1->mapTo(BarkodForm1, QPoint(0, 0)).x();
+        const int x = child<QWidget>(BarkodForm1, "RzSizePanel1")->mapTo(BarkodForm1, QPoint(0, 0)).x();
         for (int i = 0; i < 12; ++i) {
             m_till->msgs.inputAnswer.clear();
-            ui()->Edit2->setText(QStringLiteral("999"));
+            child<QLineEdit>(BarkodForm1, "Edit2")->setText(QStringLiteral("999"));
             scan(QStringLiteral("BC002"));
         }
         QCoreApplication::processEvents();
         QVERIFY(BarkodForm1->totals.genelToplam > 200000);
-        QCOMPARE(ui()->RzSizePanel1->mapTo(BarkodForm1, QPoint(0, 0)).x(), x);
+        QCOMPARE(child<QWidget>(BarkodForm1, "RzSizePanel1")->mapTo(BarkodForm1, QPoint(0, 0)).x(), x);
         BarkodForm1->Vazgec();
     }
 
     // Login: the wrong password goes, the user who logged in is remembered, the keypad
     // gives the height back, "Giriş" does not cover the keypad button.
     void login() {
-        Ui::TKasiyer1 *k = Kasiyer1->ui;
         Kasiyer1->setAnimationSteps(0);
         bool errorShown = false;
         QString left;
         QRect giris, pad;
         int h = 0, opened = 0, closed = 0;
         whenModal(Kasiyer1, [&](QWidget *) {
-            giris = QRect(k->RzBitBtn2->mapTo(Kasiyer1, QPoint(0, 0)), k->RzBitBtn2->size());
-            pad = QRect(k->SpeedButton1->mapTo(Kasiyer1, QPoint(0, 0)), k->SpeedButton1->size());
+            giris = QRect(child<QPushButton>(Kasiyer1, "RzBitBtn2")->mapTo(Kasiyer1, QPoint(0, 0)),
+                          child<QPushButton>(Kasiyer1, "RzBitBtn2")->size());
+            pad = QRect(child<QToolButton>(Kasiyer1, "SpeedButton1")->mapTo(Kasiyer1, QPoint(0, 0)),
+                        child<QToolButton>(Kasiyer1, "SpeedButton1")->size());
             h = Kasiyer1->height();
-            QTest::mouseClick(k->SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(child<QToolButton>(Kasiyer1, "SpeedButton1"), Qt::LeftButton);
             opened = Kasiyer1->height();
-            QTest::mouseClick(k->SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(child<QToolButton>(Kasiyer1, "SpeedButton1"), Qt::LeftButton);
             closed = Kasiyer1->height();
-            k->cxComboBox1->setCurrentText(QStringLiteral("KASIYER2"));
-            k->cxTextEdit1->setFocus();
+            child<QComboBox>(Kasiyer1, "cxComboBox1")->setCurrentText(QStringLiteral("KASIYER2"));
+            child<QLineEdit>(Kasiyer1, "cxTextEdit1")->setFocus();
             typeText(QStringLiteral("0000"));
             key(Qt::Key_Return);
-            errorShown = k->RzLabel1->isVisible();
-            left = k->cxTextEdit1->text();
+            errorShown = child<QLabel>(Kasiyer1, "RzLabel1")->isVisible();
+            left = child<QLineEdit>(Kasiyer1, "cxTextEdit1")->text();
             typeText(QStringLiteral("5678"));
             key(Qt::Key_Return);
         });
@@ -625,7 +621,7 @@ private slots:
         QCOMPARE(left, QString());
         QCOMPARE(zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), {}),
                  QStringLiteral("KASIYER2"));
-        ui()->Edit6->setText(QStringLiteral("KASIYER1"));
+        child<QLineEdit>(BarkodForm1, "Edit6")->setText(QStringLiteral("KASIYER1"));
     }
 };
 

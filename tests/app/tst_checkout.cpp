@@ -1,25 +1,21 @@
+#include "CalcEdit.h"
 #include "Checkout.h"
+#include "CurrencyEdit.h"
 #include "Database.h"
 #include "Forms.h"
-#include "ReceiptJournal.h"
 #include "Posting.h"
+#include "ReceiptJournal.h"
 #include "ReceiptModel.h"
 #include "SqlRowsModel.h"
 #include "TBarkodForm1.h"
-#include "TCariBul1.h"
 #include "TBelgeTipiForm1.h"
+#include "TCariBul1.h"
 #include "TCariSatis1.h"
 #include "TParaUstu1.h"
 #include "TParamForm1.h"
 #include "TPosSatis1.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TBelgeTipiForm1.h"
-#include "ui_TCariBul1.h"
-#include "ui_TCariSatis1.h"
-#include "ui_TParaUstu1.h"
-#include "ui_TParamForm1.h"
-#include "ui_TPosSatis1.h"
 #include "ztest.h"
 
 #include <QMenuBar>
@@ -28,9 +24,6 @@
 namespace {
 zdb::Database &db() {
     return zdb::Database::instance();
-}
-Ui::TBarkodForm1 *ui() {
-    return BarkodForm1->ui;
 }
 QVariant scalar(const QString &sql, const QVariantMap &p = {}) {
     return db().scalar(sql, p);
@@ -117,8 +110,8 @@ void whenModal(QDialog *d, std::function<void()> f) {
 }
 
 void scan(const QString &barcode) {
-    QTest::keyClicks(ui()->Edit1, barcode);
-    QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+    QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), barcode);
+    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
 }
 } // namespace
 
@@ -154,15 +147,15 @@ private slots:
         BarkodForm1->Vazgec();
         m_till->msgs.clear();
         m_till->msgs.answer = true;
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
-        ParamForm1->ui->CheckBox3->setChecked(true);
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(true);
         BarkodForm1->settings.bagli = false;
         Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
             return FiscalAnswer{true, {}};
         };
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     }
 
     void customerSearch_data() {
@@ -179,9 +172,9 @@ private slots:
         QFETCH(bool, byName);
         QFETCH(QString, typed);
         QFETCH(QStringList, kods);
-        QLineEdit *box = byName ? CariBul1->ui->Edit2 : CariBul1->ui->Edit1;
-        CariBul1->ui->Edit1->clear();
-        CariBul1->ui->Edit2->clear();
+        QLineEdit *box = byName ? child<QLineEdit>(CariBul1, "Edit2") : child<QLineEdit>(CariBul1, "Edit1");
+        child<QLineEdit>(CariBul1, "Edit1")->clear();
+        child<QLineEdit>(CariBul1, "Edit2")->clear();
         box->setFocus();
         QTest::keyClicks(box, typed);
         QStringList got;
@@ -218,7 +211,7 @@ private slots:
 
     void defaultAccountIsTheExactCode() {
         // Both begin with the code; whichever the server lists first, the exact one is taken.
-        CariBul1->ui->DBGrid1->setCurrentIndex({});
+        child<QTableView>(CariBul1, "DBGrid1")->setCurrentIndex({});
         CariBul1->positionOn(QStringLiteral("120 0001"));
         QCOMPARE(CariBul1->count(), 2);
         QCOMPARE(CariBul1->current().kod, QStringLiteral("120 0001"));
@@ -231,22 +224,21 @@ private slots:
         const int headers = count(QStringLiteral("FATFIS"));
         QString change;
         whenModal(ParaUstu1, [&] {
-            Ui::TParaUstu1 *d = ParaUstu1->ui;
-            QCOMPARE(d->cxCurrencyEdit1->text(), QStringLiteral("87,50"));
-            click(d->SpeedButton8);
-            click(d->SpeedButton6);
-            click(d->SpeedButton4);
-            QCOMPARE(d->cxCalcEdit1->text(), QStringLiteral("125,00"));
-            change = d->cxCurrencyEdit2->text();
-            click(d->SpeedButton1);
+            QCOMPARE(child<CurrencyEdit>(ParaUstu1, "cxCurrencyEdit1")->text(), QStringLiteral("87,50"));
+            click(child<QToolButton>(ParaUstu1, "SpeedButton8"));
+            click(child<QToolButton>(ParaUstu1, "SpeedButton6"));
+            click(child<QToolButton>(ParaUstu1, "SpeedButton4"));
+            QCOMPARE(child<CalcEdit>(ParaUstu1, "cxCalcEdit1")->text(), QStringLiteral("125,00"));
+            change = child<CurrencyEdit>(ParaUstu1, "cxCurrencyEdit2")->text();
+            click(child<QPushButton>(ParaUstu1, "SpeedButton1"));
         });
         key(Qt::Key_F2);
         QCOMPARE(change, QStringLiteral("37,50"));
         QCOMPARE(m_till->msgs.errors, QStringList());
         QCOMPARE(receipt()->rowCount(), 0);
-        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
-        QCOMPARE(ui()->Label12->text(), QStringLiteral("0"));
-        QCOMPARE(ParaUstu1->sonuc, QString());
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label12")->text(), QStringLiteral("0"));
+        QVERIFY(!ParaUstu1->isVisible());
         QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
         const qint64 no = lastInvoice();
         QCOMPARE(header(no, "FATFISCARKOD").toString(), QStringLiteral("120 0001"));
@@ -265,15 +257,15 @@ private slots:
         BarkodForm1->checkout->setPending(QStringLiteral("777"), 11);
         const int headers = count(QStringLiteral("FATFIS"));
         whenModal(ParaUstu1, [] {
-            QTest::keyClick(ParaUstu1->ui->cxCalcEdit1, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(ParaUstu1->ui->cxCalcEdit1, QStringLiteral("50"));
-            QCOMPARE(ParaUstu1->ui->cxCurrencyEdit2->text(), QStringLiteral("-37,50"));
-            click(ParaUstu1->ui->SpeedButton2);
+            QTest::keyClick(child<CalcEdit>(ParaUstu1, "cxCalcEdit1"), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(child<CalcEdit>(ParaUstu1, "cxCalcEdit1"), QStringLiteral("50"));
+            QCOMPARE(child<CurrencyEdit>(ParaUstu1, "cxCurrencyEdit2")->text(), QStringLiteral("-37,50"));
+            click(child<QPushButton>(ParaUstu1, "SpeedButton2"));
         });
         key(Qt::Key_F2);
         QCOMPARE(count(QStringLiteral("FATFIS")), headers);
         QCOMPARE(receipt()->rowCount(), 3);
-        QCOMPARE(ui()->Label7->text(), QStringLiteral("777"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QStringLiteral("777"));
         QCOMPARE(BarkodForm1->checkout->pendingType(), 11);
     }
 
@@ -286,15 +278,14 @@ private slots:
         bool stayed = false;
         int headersMeanwhile = -1;
         whenModal(ParaUstu1, [&] {
-            Ui::TParaUstu1 *d = ParaUstu1->ui;
-            QTest::keyClick(d->cxCalcEdit1, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(d->cxCalcEdit1, QStringLiteral("50"));
-            click(d->SpeedButton1);
+            QTest::keyClick(child<CalcEdit>(ParaUstu1, "cxCalcEdit1"), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(child<CalcEdit>(ParaUstu1, "cxCalcEdit1"), QStringLiteral("50"));
+            click(child<QPushButton>(ParaUstu1, "SpeedButton1"));
             shown = m_till->msgs.infos;
             stayed = ParaUstu1->isVisible();
             headersMeanwhile = count(QStringLiteral("FATFIS"));
-            d->cxCalcEdit1->clear();
-            click(d->SpeedButton1);
+            child<CalcEdit>(ParaUstu1, "cxCalcEdit1")->clear();
+            click(child<QPushButton>(ParaUstu1, "SpeedButton1"));
         });
         key(Qt::Key_F2);
         QCOMPARE(shown.size(), 1);
@@ -311,21 +302,21 @@ private slots:
     // The first is a cash sale (no POS account); the second carries nothing of the first.
     void nothingOfOneSaleLeaksIntoTheNext() {
         scanThree();
-        ui()->cxMRUEdit1->setEditText(QStringLiteral("Birinci müşteri"));
-        click(ui()->SpeedButton4);
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA"));
-        BelgeTipiForm1->ui->cxTextEdit2->setText(QStringLiteral("12345678901"));
-        BelgeTipiForm1->ui->cxTextEdit1->setText(QStringLiteral("BLG-1"));
-        BelgeTipiForm1->ui->cxComboBox1->setCurrentText(QStringLiteral("E-Fatura"));
+        child<QComboBox>(BarkodForm1, "cxMRUEdit1")->setEditText(QStringLiteral("Birinci müşteri"));
+        click(child<QToolButton>(BarkodForm1, "SpeedButton4"));
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FATURA"));
+        child<QLineEdit>(BelgeTipiForm1, "cxTextEdit2")->setText(QStringLiteral("12345678901"));
+        child<QLineEdit>(BelgeTipiForm1, "cxTextEdit1")->setText(QStringLiteral("BLG-1"));
+        child<QComboBox>(BelgeTipiForm1, "cxComboBox1")->setCurrentText(QStringLiteral("E-Fatura"));
         whenModal(PosSatis1, [] {
-            PosSatis1->ui->cxLookupComboBox1->setCurrentIndex(0);
-            click(PosSatis1->ui->RzBitBtn2); // "ESC - Vazgeç"
+            child<QComboBox>(PosSatis1, "cxLookupComboBox1")->setCurrentIndex(0);
+            click(child<QPushButton>(PosSatis1, "RzBitBtn2")); // "ESC - Vazgeç"
         });
-        click(ui()->RzBitBtn2);
+        click(child<QPushButton>(BarkodForm1, "RzBitBtn2"));
         QCOMPARE(receipt()->rowCount(), 3);
         QVERIFY(!PosSatis1->posText().isEmpty()); // still chosen in the dialog
-        whenModal(ParaUstu1, [] { click(ParaUstu1->ui->SpeedButton1); });
-        click(ui()->RzBitBtn1);
+        whenModal(ParaUstu1, [] { click(child<QPushButton>(ParaUstu1, "SpeedButton1")); });
+        click(child<QPushButton>(BarkodForm1, "RzBitBtn1"));
         QCOMPARE(receipt()->rowCount(), 0);
         const qint64 first = lastInvoice();
         QCOMPARE(header(first, "FATFISOZKOD1").toString(), QStringLiteral("Birinci müşteri"));
@@ -337,8 +328,8 @@ private slots:
                  QString(""));
 
         scan(QStringLiteral("BK001"));
-        whenModal(ParaUstu1, [] { click(ParaUstu1->ui->SpeedButton1); });
-        click(ui()->RzBitBtn1);
+        whenModal(ParaUstu1, [] { click(child<QPushButton>(ParaUstu1, "SpeedButton1")); });
+        click(child<QPushButton>(BarkodForm1, "RzBitBtn1"));
         QCOMPARE(receipt()->rowCount(), 0);
         const qint64 second = lastInvoice();
         QVERIFY(second > first);
@@ -354,12 +345,12 @@ private slots:
                      .toString(),
                  QString(""));
         // The screen and the dialogs are ready for a new customer.
-        QCOMPARE(ui()->cxMRUEdit1->currentText(), QString());
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FİŞ"));
+        QCOMPARE(child<QComboBox>(BarkodForm1, "cxMRUEdit1")->currentText(), QString());
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FİŞ"));
         QCOMPARE(PosSatis1->posText(), QString());
-        QCOMPARE(BelgeTipiForm1->ui->cxTextEdit2->text(), QString());
-        QCOMPARE(BelgeTipiForm1->ui->cxTextEdit1->text(), QString());
-        QCOMPARE(BelgeTipiForm1->ui->cxComboBox1->currentText(), QStringLiteral("E-Arşiv"));
+        QCOMPARE(child<QLineEdit>(BelgeTipiForm1, "cxTextEdit2")->text(), QString());
+        QCOMPARE(child<QLineEdit>(BelgeTipiForm1, "cxTextEdit1")->text(), QString());
+        QCOMPARE(child<QComboBox>(BelgeTipiForm1, "cxComboBox1")->currentText(), QStringLiteral("E-Arşiv"));
         QCOMPARE(m_till->msgs.errors, QStringList());
     }
 
@@ -367,32 +358,34 @@ private slots:
     // and the parameters dialog says which.
     void emptyCariKodPostsToTheLowestCode() {
         const QString lowest = scalar(QStringLiteral("SELECT MIN(CARKOD) FROM CARKART")).toString();
-        ParamForm1->ui->cxComboBox3->setCurrentText(QString());
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QString());
         ParamForm1->showRetailAccount();
-        QVERIFY2(ParamForm1->ui->LblPerakendeCari->text().startsWith(QStringLiteral("Perakende satışlar: ") +
-                                                                      lowest),
-                 qPrintable(ParamForm1->ui->LblPerakendeCari->text()));
+        QVERIFY2(child<QLabel>(ParamForm1, "LblPerakendeCari")
+                     ->text()
+                     .startsWith(QStringLiteral("Perakende satışlar: ") + lowest),
+                 qPrintable(child<QLabel>(ParamForm1, "LblPerakendeCari")->text()));
         scan(QStringLiteral("BK001"));
-        whenModal(ParaUstu1, [] { click(ParaUstu1->ui->SpeedButton1); });
-        click(ui()->RzBitBtn1);
+        whenModal(ParaUstu1, [] { click(child<QPushButton>(ParaUstu1, "SpeedButton1")); });
+        click(child<QPushButton>(BarkodForm1, "RzBitBtn1"));
         QCOMPARE(receipt()->rowCount(), 0);
         QCOMPARE(header(lastInvoice(), "FATFISCARKOD").toString(), lowest);
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
         ParamForm1->showRetailAccount();
-        QVERIFY(ParamForm1->ui->LblPerakendeCari->text().startsWith(
-            QStringLiteral("Perakende satışlar: 120 0001 ")));
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("999 YOK"));
+        QVERIFY(child<QLabel>(ParamForm1, "LblPerakendeCari")
+                    ->text()
+                    .startsWith(QStringLiteral("Perakende satışlar: 120 0001 ")));
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("999 YOK"));
         ParamForm1->showRetailAccount();
-        QCOMPARE(ParamForm1->ui->LblPerakendeCari->text(),
+        QCOMPARE(child<QLabel>(ParamForm1, "LblPerakendeCari")->text(),
                  QStringLiteral("Bu koda uyan cari hesap yok: perakende satış yapılamaz."));
     }
 
     void cashWithoutChangeDialogInInvoiceMode() {
-        ParamForm1->ui->CheckBox3->setChecked(false);
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false);
         scanThree();
-        click(ui()->SpeedButton4);
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA"));
-        click(ui()->RzBitBtn1);
+        click(child<QToolButton>(BarkodForm1, "SpeedButton4"));
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FATURA"));
+        click(child<QPushButton>(BarkodForm1, "RzBitBtn1"));
         QCOMPARE(receipt()->rowCount(), 0);
         QCOMPARE(header(lastInvoice(), "FATFISTIPI").toInt(), ParamForm1->satFisTipi());
     }
@@ -403,18 +396,17 @@ private slots:
         QStringList shown;
         bool stayed = false;
         whenModal(PosSatis1, [&] {
-            Ui::TPosSatis1 *d = PosSatis1->ui;
-            QCOMPARE(d->cxCurrencyEdit1->text(), QStringLiteral("87,50"));
-            QVERIFY(d->cxLookupComboBox1->count() >= 2);
-            d->cxLookupComboBox1->setFocus();
+            QCOMPARE(child<CurrencyEdit>(PosSatis1, "cxCurrencyEdit1")->text(), QStringLiteral("87,50"));
+            QVERIFY(child<QComboBox>(PosSatis1, "cxLookupComboBox1")->count() >= 2);
+            child<QComboBox>(PosSatis1, "cxLookupComboBox1")->setFocus();
             key(Qt::Key_Delete);
             key(Qt::Key_F3);
             // A button's shortcut presses it visibly, so the click comes a moment later.
             QVERIFY(QTest::qWaitFor([&] { return !m_till->msgs.infos.isEmpty(); }));
             shown = m_till->msgs.infos;
             stayed = PosSatis1->isVisible();
-            d->cxLookupComboBox1->setCurrentIndex(0);
-            click(d->RzBitBtn1);
+            child<QComboBox>(PosSatis1, "cxLookupComboBox1")->setCurrentIndex(0);
+            click(child<QPushButton>(PosSatis1, "RzBitBtn1"));
         });
         key(Qt::Key_F3);
         QCOMPARE(shown, QStringList{QStringLiteral("Pos Hesabı Seçilmedi")});
@@ -427,15 +419,15 @@ private slots:
 
     void accountSaleFoundByName() {
         scanThree();
-        click(ui()->SpeedButton4); // "FATURA": an account sale still posts a retail receipt
+        click(child<QToolButton>(BarkodForm1,
+                                 "SpeedButton4")); // "FATURA": an account sale still posts a retail receipt
         bool filled = false;
         whenModal(CariSatis1, [&] {
-            Ui::TCariSatis1 *d = CariSatis1->ui;
-            QCOMPARE(QApplication::focusWidget(), d->cxTextEdit1);
-            click(d->cxTextEdit2);
-            typeText(d->cxTextEdit2, QStringLiteral("AYŞE K"));
+            QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(CariSatis1, "cxTextEdit1"));
+            click(child<QLineEdit>(CariSatis1, "cxTextEdit2"));
+            typeText(child<QLineEdit>(CariSatis1, "cxTextEdit2"), QStringLiteral("AYŞE K"));
             key(Qt::Key_Return);
-            filled = d->cxTextEdit1->text() == QStringLiteral("120 0003");
+            filled = child<QLineEdit>(CariSatis1, "cxTextEdit1")->text() == QStringLiteral("120 0003");
             key(Qt::Key_F4);
         });
         key(Qt::Key_F4);
@@ -445,7 +437,7 @@ private slots:
         const qint64 no = lastInvoice();
         QCOMPARE(header(no, "FATFISCARKOD").toString(), QStringLiteral("120 0003"));
         QCOMPARE(header(no, "FATFISTIPI").toInt(), ParamForm1->perFisTipi());
-        QVERIFY(CariSatis1->ui->cxTextEdit2->text().isEmpty());
+        QVERIFY(child<QLineEdit>(CariSatis1, "cxTextEdit2")->text().isEmpty());
     }
 
     // Several accounts match: the search window opens, the cashier picks one in its grid.
@@ -453,22 +445,21 @@ private slots:
         scanThree();
         QString chosen;
         whenModal(CariSatis1, [&] {
-            Ui::TCariSatis1 *d = CariSatis1->ui;
-            click(d->cxTextEdit1);
-            QTest::keyClicks(d->cxTextEdit1, QStringLiteral("120 000"));
+            click(child<QLineEdit>(CariSatis1, "cxTextEdit1"));
+            QTest::keyClicks(child<QLineEdit>(CariSatis1, "cxTextEdit1"), QStringLiteral("120 000"));
             whenModal(CariBul1, [&] {
                 QVERIFY(CariBul1->count() >= 6);
-                click(CariBul1->ui->DBGrid1->viewport());
-                QTest::keyClick(CariBul1->ui->DBGrid1, Qt::Key_Home);
+                click(child<QTableView>(CariBul1, "DBGrid1")->viewport());
+                QTest::keyClick(child<QTableView>(CariBul1, "DBGrid1"), Qt::Key_Home);
                 key(Qt::Key_Down);
                 key(Qt::Key_Down);
                 chosen = CariBul1->current().kod;
                 key(Qt::Key_Return);
             });
             key(Qt::Key_Return);
-            QCOMPARE(d->cxTextEdit1->text(), chosen);
-            QCOMPARE(d->cxTextEdit2->text(), CariBul1->current().unvan);
-            click(d->RzDialogButtons1->button(QDialogButtonBox::Ok));
+            QCOMPARE(child<QLineEdit>(CariSatis1, "cxTextEdit1")->text(), chosen);
+            QCOMPARE(child<QLineEdit>(CariSatis1, "cxTextEdit2")->text(), CariBul1->current().unvan);
+            click(child<QDialogButtonBox>(CariSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         });
         key(Qt::Key_F4);
         QVERIFY(!chosen.isEmpty());
@@ -482,7 +473,7 @@ private slots:
         CariSatis1->clearAccount();
         const int headers = count(QStringLiteral("FATFIS"));
         whenModal(CariSatis1, [] {
-            click(CariSatis1->ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+            click(child<QDialogButtonBox>(CariSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
             QVERIFY(CariSatis1->isVisible());
             key(Qt::Key_Escape);
         });
@@ -515,23 +506,24 @@ private slots:
     void cancelAndExchangeWriteNothing() {
         const int headers = count(QStringLiteral("FATFIS"));
         scanThree();
-        click(ui()->SpeedButton4);
+        click(child<QToolButton>(BarkodForm1, "SpeedButton4"));
         key(Qt::Key_F5);
         QCOMPARE(receipt()->rowCount(), 0);
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FİŞ"));
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FİŞ"));
         scanThree();
-        click(ui()->SpeedButton4);
-        ui()->cxGrid1TableView1->setFocus();
+        click(child<QToolButton>(BarkodForm1, "SpeedButton4"));
+        child<QTableView>(BarkodForm1, "cxGrid1TableView1")->setFocus();
         key(Qt::Key_F11);
         QCOMPARE(receipt()->rowCount(), 0);
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA")); // the exchange keeps the mode
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(),
+                 QStringLiteral("FATURA")); // the exchange keeps the mode
         QCOMPARE(count(QStringLiteral("FATFIS")), headers);
     }
 
     // A sale the fiscal device refused is taken back out at once; a failing posting after
     // that keeps the receipt and posts nothing; the next good posting closes the sale.
     void refusedSaleThenFailedPosting() {
-        ParamForm1->ui->CheckBox3->setChecked(false);
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false);
         BarkodForm1->settings.bagli = true;
         Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
             return FiscalAnswer{false, QStringLiteral("Kağıt bitti")};
@@ -541,8 +533,8 @@ private slots:
         const qint64 no = lastInvoice() + 1;
         key(Qt::Key_F2);
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Kağıt bitti")});
-        QCOMPARE(ui()->Label12->text(), QString::number(no));
-        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label12")->text(), QString::number(no));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QStringLiteral("0"));
         QCOMPARE(receipt()->rowCount(), 3);
         QCOMPARE(count(QStringLiteral("FATFIS")), headers);
 
@@ -556,13 +548,13 @@ private slots:
         QCOMPARE(m_till->msgs.errors.size(), 1);
         QVERIFY(m_till->msgs.errors.first().contains(QStringLiteral("stok fişi yazılamadı")));
         QCOMPARE(receipt()->rowCount(), 3);
-        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QStringLiteral("0"));
         QCOMPARE(count(QStringLiteral("FATFIS")), headers);
 
         key(Qt::Key_F2);
         QCOMPARE(receipt()->rowCount(), 0);
-        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
-        QCOMPARE(ui()->Label12->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label12")->text(), QStringLiteral("0"));
         QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
         QCOMPARE(header(no, "FATFISGENTOPLAM").toDouble(), 87.5);
     }
@@ -570,7 +562,7 @@ private slots:
     // A refusal whose undo fails keeps the posting pending, says both, and the next
     // closing command replaces it instead of posting the sale twice.
     void refusalWhoseUndoFails() {
-        ParamForm1->ui->CheckBox3->setChecked(false);
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false);
         BarkodForm1->settings.bagli = true;
         Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
             return FiscalAnswer{false, QStringLiteral("Kağıt bitti")};
@@ -584,9 +576,9 @@ private slots:
         QCOMPARE(m_till->msgs.errors.size(), 1);
         QVERIFY(m_till->msgs.errors.first().startsWith(QStringLiteral("Kağıt bitti\n")));
         QVERIFY(m_till->msgs.errors.first().contains(QStringLiteral("fatura silinemedi")));
-        const QString pending = ui()->Label7->text();
+        const QString pending = child<QLabel>(BarkodForm1, "Label7")->text();
         QCOMPARE(pending, QString::number(lastInvoice()));
-        QCOMPARE(ui()->Label12->text(), pending);
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label12")->text(), pending);
         QCOMPARE(count(QStringLiteral("FATFIS")), headers + 1);
 
         Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
@@ -598,8 +590,8 @@ private slots:
     }
 
     void noRetailAccountNoSale() {
-        ParamForm1->ui->CheckBox3->setChecked(false);
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("999 9999"));
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false);
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("999 9999"));
         scanThree();
         const int headers = count(QStringLiteral("FATFIS"));
         key(Qt::Key_F2);
@@ -611,12 +603,12 @@ private slots:
 
     void setRefNoIsForTheManager() {
         db().exec(QStringLiteral("UPDATE HARREFNO SET HARREFDEGER=1 WHERE HARREFMODUL='3'"));
-        QMenu *ayarlar = ui()->Ayarlar1;
+        QMenu *ayarlar = child<QMenu>(BarkodForm1, "Ayarlar1");
         ayarlar->popup(BarkodForm1->mapToGlobal(QPoint(10, 30)));
         QVERIFY(QTest::qWaitForWindowExposed(ayarlar));
-        QVERIFY(ui()->SetRefNo1->menuAction()->isVisible());
+        QVERIFY(child<QMenu>(BarkodForm1, "SetRefNo1")->menuAction()->isVisible());
         ayarlar->hide();
-        ui()->FatFis1->trigger();
+        child<QAction>(BarkodForm1, "FatFis1")->trigger();
         QCOMPARE(
             scalar(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")).toLongLong(),
             lastInvoice() + 1);
@@ -624,26 +616,26 @@ private slots:
         BarkodForm1->applyManagerMode(false, true);
         ayarlar->popup(BarkodForm1->mapToGlobal(QPoint(10, 30)));
         QVERIFY(QTest::qWaitForWindowExposed(ayarlar));
-        QVERIFY(!ui()->SetRefNo1->menuAction()->isVisible());
+        QVERIFY(!child<QMenu>(BarkodForm1, "SetRefNo1")->menuAction()->isVisible());
         ayarlar->hide();
         BarkodForm1->applyManagerMode(true, true);
     }
 
     void noteIsLimitedTo50() {
-        ui()->cxMRUEdit1->setFocus();
-        QTest::keyClicks(ui()->cxMRUEdit1, QString(60, QLatin1Char('x')));
-        QCOMPARE(ui()->cxMRUEdit1->currentText().size(), 50);
-        ui()->cxMRUEdit1->setCurrentText(QString());
+        child<QComboBox>(BarkodForm1, "cxMRUEdit1")->setFocus();
+        QTest::keyClicks(child<QComboBox>(BarkodForm1, "cxMRUEdit1"), QString(60, QLatin1Char('x')));
+        QCOMPARE(child<QComboBox>(BarkodForm1, "cxMRUEdit1")->currentText().size(), 50);
+        child<QComboBox>(BarkodForm1, "cxMRUEdit1")->setCurrentText(QString());
     }
 
     // Runs last: it starts the till again in the same folder, as after a crash.
     void zJournalBringsTheReceiptBack() {
         scan(QStringLiteral("BK001"));
         scan(QStringLiteral("BK003"));
-        click(ui()->SpeedButton4);
-        click(ui()->Edit2);
-        QTest::keyClick(ui()->Edit2, Qt::Key_Backspace);
-        QTest::keyClick(ui()->Edit2, Qt::Key_3);
+        click(child<QToolButton>(BarkodForm1, "SpeedButton4"));
+        click(child<QLineEdit>(BarkodForm1, "Edit2"));
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_Backspace);
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_3);
         QCoreApplication::processEvents();
         BarkodForm1->checkout->journal()->waitIdle();
         {
@@ -657,15 +649,15 @@ private slots:
         m_till->start();
         QCOMPARE(receipt()->rowCount(), 2);
         QCOMPARE(receipt()->line(1).kod, QStringLiteral("K003"));
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA"));
-        QCOMPARE(ui()->Edit2->text(), QStringLiteral("3"));
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FATURA"));
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit2")->text(), QStringLiteral("3"));
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Yarım kalan fiş geri yüklendi (2 satır).")});
 
         // A cancelled receipt leaves nothing to bring back.
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
-        click(ui()->RzBitBtn4); // "F5 Vazgeç"
+        click(child<QPushButton>(BarkodForm1, "RzBitBtn4")); // "F5 Vazgeç"
         QCoreApplication::processEvents();
         BarkodForm1->checkout->journal()->waitIdle();
         QVERIFY(ReceiptJournal(ReceiptJournal::defaultFile()).load().empty());
@@ -686,7 +678,7 @@ private slots:
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
         scanThree();
         QCoreApplication::processEvents();
         BarkodForm1->checkout->journal()->waitIdle();
@@ -713,7 +705,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
         if (!fiscalDue) {
             QCOMPARE(receipt()->rowCount(), 0);
-            QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+            QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QStringLiteral("0"));
             QCOMPARE(m_till->msgs.infos,
                      QStringList{QStringLiteral("Son fiş satılmış olarak kaydedilmişti (Fiş No %1); yeniden "
                                                 "yüklenmedi.")
@@ -723,18 +715,18 @@ private slots:
             return;
         }
         QCOMPARE(receipt()->rowCount(), 3);
-        QCOMPARE(ui()->Label7->text(), QString::number(p.fatRefNo));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QString::number(p.fatRefNo));
         QCOMPARE(m_till->msgs.infos.size(), 1);
         QVERIFY(m_till->msgs.infos.first().startsWith(QStringLiteral("Yarım kalan fiş geri yüklendi (3 satır).")));
         QVERIFY(m_till->msgs.infos.first().contains(QString::number(p.fatRefNo)));
         // Closed again (the device takes it now): the sale is in the books once.
         BarkodForm1->settings.bagli = true;
-        ParamForm1->ui->CheckBox3->setChecked(false);
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false);
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
         m_till->msgs.clear();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
         key(Qt::Key_F2);
         QVERIFY2(m_till->msgs.errors.isEmpty() && m_till->msgs.infos.isEmpty(),
                  qPrintable((m_till->msgs.errors + m_till->msgs.infos).join(QLatin1Char('\n'))));

@@ -13,11 +13,9 @@
 #include "TGunlukSatis1.h"
 #include "TParamForm1.h"
 #include "filebytes.h"
+#include "guitest.h"
 #include "openguard.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TGunlukSatis1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QDialogButtonBox>
@@ -40,9 +38,6 @@ const QString kCompany = QStringLiteral("VODIR_EZUZ_2020.sqlite");
 
 zdb::Database &db() {
     return zdb::Database::instance();
-}
-Ui::TBarkodForm1 *ui() {
-    return BarkodForm1->ui;
 }
 QString company() {
     return QDir::current().absoluteFilePath(kCompany);
@@ -80,7 +75,7 @@ void clickAt(QWidget *w, QPoint p = {}) {
 }
 
 void clickMenu(QMenu *menu, QAction *entry) {
-    QMenuBar *bar = ui()->MainMenu1;
+    QMenuBar *bar = child<QMenuBar>(BarkodForm1, "MainMenu1");
     clickAt(bar, bar->actionGeometry(menu->menuAction()).center());
     QTRY_VERIFY(menu->isVisible());
     clickAt(menu, menu->actionGeometry(entry).center());
@@ -95,9 +90,9 @@ QString demoBarcode() {
 }
 
 void scan() {
-    ui()->Edit1->setFocus();
-    QTest::keyClicks(ui()->Edit1, demoBarcode());
-    QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+    child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+    QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), demoBarcode());
+    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
 }
 
 // A cash sale of one line, F2 pressed as the cashier does (no change dialog).
@@ -111,13 +106,13 @@ void sell() {
 void readyToSell(TillFixture &t) {
     t.start();
     QVERIFY(BarkodForm1->started());
-    ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
-    ParamForm1->ui->CheckBox3->setChecked(false);
+    child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
+    child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false);
     BarkodForm1->show();
     BarkodForm1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
     QTRY_COMPARE(QApplication::activeWindow(), BarkodForm1);
-    ui()->Edit1->setFocus();
+    child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
 }
 
 // The save dialog that the next click opens, once it lists the working folder with the
@@ -180,11 +175,11 @@ private slots:
         bool seen = false;
         if (command == QLatin1String("Yedekle")) {
             cancelSaveDialogWhenShown(&seen);
-            clickMenu(ui()->lemler1, ui()->Yedekle1);
+            clickMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "Yedekle1"));
         } else {
-            clickMenu(ui()->Rapor1, ui()->GnlkSatlar1);
+            clickMenu(child<QMenu>(BarkodForm1, "Rapor1"), child<QAction>(BarkodForm1, "GnlkSatlar1"));
             QTRY_VERIFY(GunlukSatis1->isVisible());
-            clickAt(GunlukSatis1->ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+            clickAt(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
             ReportPreview *p = GunlukSatis1->findChild<ReportPreview *>(QStringLiteral("ReportPreview"));
             QVERIFY2(
                 p, qPrintable(t.msgs.errors.join(QLatin1Char('\n')) + t.msgs.infos.join(QLatin1Char('\n'))));
@@ -213,7 +208,7 @@ private slots:
         GunlukSatis1->hide();
         BarkodForm1->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), BarkodForm1);
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
         sell();
         QCOMPARE(t.msgs.errors, QStringList());
         const qint64 no = BarkodForm1->checkout->lastCompleted();
@@ -354,7 +349,7 @@ private slots:
         QDir().mkpath(t.dir() + QStringLiteral("/yedek"));
         reports::setSavePathChooser(
             [target](QWidget *, const QString &, const QString &, const QString &) { return target; });
-        clickMenu(ui()->lemler1, ui()->Yedekle1);
+        clickMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "Yedekle1"));
         QCOMPARE(t.msgs.errors, QStringList());
         QCOMPARE(t.msgs.infos.size(), 1);
         QVERIFY2(t.msgs.infos.first().startsWith(QStringLiteral("Yedek alındı: ") +
@@ -381,7 +376,7 @@ private slots:
         const QFileInfo before(company());
         reports::setSavePathChooser(
             [](QWidget *, const QString &, const QString &, const QString &) { return company(); });
-        clickMenu(ui()->lemler1, ui()->Yedekle1);
+        clickMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "Yedekle1"));
         QCOMPARE(t.msgs.errors.size(), 1);
         QVERIFY2(t.msgs.errors.first().contains(QStringLiteral("kendi dosyasının üzerine yazılamaz")),
                  qPrintable(t.msgs.errors.first()));
@@ -396,7 +391,7 @@ private slots:
         const QFileInfo masterBefore(master);
         reports::setSavePathChooser(
             [master](QWidget *, const QString &, const QString &, const QString &) { return master; });
-        clickMenu(ui()->lemler1, ui()->Yedekle1);
+        clickMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "Yedekle1"));
         QCOMPARE(t.msgs.errors.size(), 1);
         QVERIFY2(t.msgs.errors.first().contains(QStringLiteral("çalışma klasöründeki bir veritabanı")),
                  qPrintable(t.msgs.errors.first()));
@@ -430,7 +425,7 @@ private slots:
         auto original = zdb::Database::busyHook();
         zdb::Database::busyHook() = [&](bool busy, int seconds) {
             original(busy, seconds);
-            shown << ui()->StatusBar1->currentMessage();
+            shown << child<QStatusBar>(BarkodForm1, "StatusBar1")->currentMessage();
             cursors << (QApplication::overrideCursor() ? int(QApplication::overrideCursor()->shape()) : -1);
         };
         std::atomic<bool> locked{false};
@@ -454,7 +449,7 @@ private slots:
         QVERIFY2(shown.first().startsWith(QStringLiteral("Veritabanı meşgul")), qPrintable(shown.first()));
         QCOMPARE(cursors.first(), int(Qt::BusyCursor));
         QCOMPARE(shown.last(), QString()); // the wait ended: the message is gone
-        QCOMPARE(ui()->StatusBar1->currentMessage(), QString());
+        QCOMPARE(child<QStatusBar>(BarkodForm1, "StatusBar1")->currentMessage(), QString());
         QVERIFY(!QApplication::overrideCursor());
         if (sold) {
             QCOMPARE(t.msgs.errors, QStringList());

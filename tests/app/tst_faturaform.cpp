@@ -10,11 +10,9 @@
 #include "TFaturaForm1.h"
 #include "TParamForm1.h"
 #include "filebytes.h"
+#include "guitest.h"
 #include "otheruser.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TFaturaForm1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QApplication>
@@ -41,7 +39,7 @@ void click(QWidget *w) {
 
 // A menu of the main window's menu bar opened by a click, and one of its items clicked.
 void chooseFromMenu(QMenu *menu, QAction *item) {
-    QMenuBar *bar = BarkodForm1->ui->MainMenu1;
+    QMenuBar *bar = child<QMenuBar>(BarkodForm1, "MainMenu1");
     const QPoint p = bar->actionGeometry(menu->menuAction()).center();
     QCOMPARE(bar->childAt(p), nullptr); // the bar itself, no child over the item
     QTest::mouseClick(bar, Qt::LeftButton, {}, p);
@@ -82,7 +80,7 @@ QString mark(const zposting::LineKey &k) {
 // A double click on the source list's row that holds the line, through the window.
 void doubleClickLine(const zposting::LineKey &k) {
     TFaturaForm1 *f = FaturaForm1;
-    QTableView *view = f->ui->cxGrid1DBTableView1;
+    QTableView *view = child<QTableView>(f, "cxGrid1DBTableView1");
     int row = -1;
     for (int i = 0; i < f->sourceModel()->rowCount(); ++i) {
         if (f->sourceModel()->row(i).line.key == k) {
@@ -130,7 +128,7 @@ private slots:
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
     }
     void cleanupTestCase() { delete m_till; }
     void init() { m_till->msgs.clear(); }
@@ -162,20 +160,20 @@ private slots:
             doubleClickLine(b2);
             pickedAfterDoubles = f->pickedModel()->rowCount();
             afterPicks = {mark(a1), mark(b2), mark(b1)};
-            click(f->ui->ToolButton8); // Temizle
+            click(child<QToolButton>(f, "ToolButton8")); // Temizle
             afterTemizle = {mark(a1), mark(b2), mark(b1)};
             QCOMPARE(f->pickedModel()->rowCount(), 0);
             doubleClickLine(a2);
             doubleClickLine(a1);
             doubleClickLine(b2);
-            footer = f->ui->cxGrid2Footer->text();
-            click(f->ui->ToolButton4); // Satış Faturası Yap
+            footer = child<QLabel>(f, "cxGrid2Footer")->text();
+            click(child<QToolButton>(f, "ToolButton4")); // Satış Faturası Yap
             QCOMPARE(f->pickedModel()->rowCount(), 0);
             doubleClickLine(b1); // still the other window's
             QCOMPARE(f->pickedModel()->rowCount(), 0);
-            click(f->ui->ToolButton2); // Kapat
+            click(child<QToolButton>(f, "ToolButton2")); // Kapat
         });
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
 
         QCOMPARE(pickedAfterDoubles, 2);
@@ -218,7 +216,7 @@ private slots:
             whilePicked = mark({a, 1});
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
         QCOMPARE(whilePicked, QStringLiteral("->0"));
         QCOMPARE(mark({a, 1}), QString());
@@ -237,12 +235,12 @@ private slots:
         QString whileOpen;
         whenModal(f, [&] {
             doubleClickLine({a, 1});
-            click(f->ui->ToolButton4);
+            click(child<QToolButton>(f, "ToolButton4"));
             picked = f->pickedModel()->rowCount();
             whileOpen = mark({a, 1});
-            click(f->ui->ToolButton2);
+            click(child<QToolButton>(f, "ToolButton2"));
         });
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
         db().exec(QStringLiteral("DROP TRIGGER temp.inject"));
         QCOMPARE(m_till->msgs.errors.size(), 1);
@@ -261,17 +259,17 @@ private slots:
         TFaturaForm1 *f = FaturaForm1;
         QStringList listed;
         whenModal(f, [&] {
-            click(f->ui->cxGrid1FilterRow);
+            click(child<QLineEdit>(f, "cxGrid1FilterRow"));
             QWidget *box = QApplication::focusWidget();
-            QCOMPARE(box, f->ui->cxGrid1FilterRow);
+            QCOMPARE(box, child<QLineEdit>(f, "cxGrid1FilterRow"));
             for (const QChar ch : QStringLiteral("şeker %")) {
                 QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
             }
             QVERIFY(QTest::qWaitFor([f] { return f->sourceModel()->rowCount() == 1; }));
             listed << f->sourceModel()->row(0).line.kod;
-            click(f->ui->ToolButton2);
+            click(child<QToolButton>(f, "ToolButton2"));
         });
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->FaturaOluturma1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "FaturaOluturma1"));
         QVERIFY(QTest::qWaitFor([f] { return !f->isVisible(); }));
         QCOMPARE(listed, QStringList{QStringLiteral("K7")});
         QCOMPARE(m_till->msgs.errors, QStringList());
@@ -317,7 +315,7 @@ private slots:
         }
         const QString path = QDir::current().filePath(QStringLiteral("CASTerazi.PLU"));
         writeBytes(path, "an older file\r\n");
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->TeraziDosyas1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "TeraziDosyas1"));
         QCOMPARE(
             m_till->msgs.infos,
             QStringList{QStringLiteral(
@@ -335,7 +333,7 @@ private slots:
             QStringLiteral("DELETE FROM STKBARKOD WHERE STKBARKOD LIKE '27%' OR STKBARKOD LIKE '28%' OR "
                            "STKBARKOD LIKE '29%'"));
         const QString path = QDir::current().filePath(QStringLiteral("CASTerazi.PLU"));
-        chooseFromMenu(BarkodForm1->ui->lemler1, BarkodForm1->ui->TeraziDosyas1);
+        chooseFromMenu(child<QMenu>(BarkodForm1, "lemler1"), child<QAction>(BarkodForm1, "TeraziDosyas1"));
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Dosya Oluşturuldu")});
         QCOMPARE(bytesOf(path), QByteArray());
         QVERIFY(QFileInfo::exists(path));

@@ -10,11 +10,8 @@
 #include "TParamForm1.h"
 #include "TPosSatis1.h"
 #include "filebytes.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TBelgeTipiForm1.h"
-#include "ui_TParamForm1.h"
-#include "ui_TPosSatis1.h"
 #include "ztest.h"
 
 #include <QDir>
@@ -26,9 +23,6 @@
 namespace {
 zdb::Database &db() {
     return zdb::Database::instance();
-}
-Ui::TBarkodForm1 *ui() {
-    return BarkodForm1->ui;
 }
 QVariant scalar(const QString &sql) {
     return db().scalar(sql);
@@ -119,8 +113,8 @@ void whenModal(QDialog *d, std::function<void()> f) {
 }
 
 void scan(const QString &entry) {
-    QTest::keyClicks(ui()->Edit1, entry);
-    QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+    QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), entry);
+    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
 }
 } // namespace
 
@@ -161,8 +155,8 @@ private slots:
     void init() {
         BarkodForm1->Vazgec();
         m_till->msgs.clear();
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
-        ParamForm1->ui->CheckBox3->setChecked(false); // F2 posts at once
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false); // F2 posts at once
         BarkodForm1->settings.bagli = true;
         Checkout::fiscalHook() = &zfiscal::SendToFiscalDevice;
         for (const char *f : {"zovuvi.yanit", "zovuvi.hata", "zovuvi.bekle", "urunler.csv"}) {
@@ -174,7 +168,7 @@ private slots:
         }
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     }
 
     void acceptedCashSale() {
@@ -183,8 +177,8 @@ private slots:
         key(Qt::Key_F2);
         QCOMPARE(m_till->msgs.infos + m_till->msgs.errors, QStringList());
         QCOMPARE(receipt()->rowCount(), 0);
-        QCOMPARE(ui()->Label12->text(), QStringLiteral("0"));
-        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label12")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QStringLiteral("0"));
         QCOMPARE(invoiceType(no), 11);
         QCOMPARE(bytesOf(inDir("urunler.csv")), bytesOf(QStringLiteral(FISCAL_DATA "/urunler.csv")));
         QVERIFY(log().endsWith(QStringLiteral("answer: SatisYapildi\n\n")));
@@ -201,8 +195,8 @@ private slots:
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Kağıt bitti!")});
         QCOMPARE(m_till->msgs.errors, QStringList());
         QCOMPARE(receipt()->rowCount(), 3);
-        QCOMPARE(ui()->Label12->text(), QString::number(no));
-        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label12")->text(), QString::number(no));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QStringLiteral("0"));
         QCOMPARE(dump(), before);
 
         QFile::remove(inDir("zovuvi.yanit"));
@@ -210,37 +204,39 @@ private slots:
         key(Qt::Key_F2);
         QCOMPARE(m_till->msgs.infos, QStringList());
         QCOMPARE(receipt()->rowCount(), 0);
-        QCOMPARE(ui()->Label12->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label12")->text(), QStringLiteral("0"));
         QCOMPARE(invoiceType(no), 11); // the same number again: nothing came in between
     }
 
     // Invoice mode: the posting has the invoice type, and a refusal still takes it out.
     void invoiceCardSaleWithTaxNumber() {
         writeBytes(inDir("zovuvi.yanit"), "Yazar kasa me\xfegul");
-        click(ui()->SpeedButton4);
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA"));
+        click(child<QToolButton>(BarkodForm1, "SpeedButton4"));
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FATURA"));
         sellThree();
         const QString before = dump();
         const qint64 no = nextInvoice();
         bool refusedStaysInDialog = false, refusedLeftNothing = false;
         whenModal(PosSatis1, [&] {
-            Ui::TPosSatis1 *d = PosSatis1->ui;
-            d->cxLookupComboBox1->setCurrentIndex(0);
+            child<QComboBox>(PosSatis1, "cxLookupComboBox1")->setCurrentIndex(0);
             whenModal(BelgeTipiForm1, [] {
-                Ui::TBelgeTipiForm1 *b = BelgeTipiForm1->ui;
-                QCOMPARE(b->cxComboBox1->currentText(), QStringLiteral("E-Arşiv"));
-                retype(b->cxTextEdit2, QStringLiteral("1234567890"));
-                retype(b->cxTextEdit1, QStringLiteral("A 17"));
-                click(b->RzDialogButtons1->button(QDialogButtonBox::Ok));
+                QCOMPARE(child<QComboBox>(BelgeTipiForm1, "cxComboBox1")->currentText(),
+                         QStringLiteral("E-Arşiv"));
+                retype(child<QLineEdit>(BelgeTipiForm1, "cxTextEdit2"), QStringLiteral("1234567890"));
+                retype(child<QLineEdit>(BelgeTipiForm1, "cxTextEdit1"), QStringLiteral("A 17"));
+                click(child<QDialogButtonBox>(BelgeTipiForm1, "RzDialogButtons1")
+                          ->button(QDialogButtonBox::Ok));
             });
-            click(d->RzBitBtn1);
-            refusedStaysInDialog = PosSatis1->isVisible() && ui()->Label12->text() == QString::number(no);
+            click(child<QPushButton>(PosSatis1, "RzBitBtn1"));
+            refusedStaysInDialog = PosSatis1->isVisible() &&
+                                   child<QLabel>(BarkodForm1, "Label12")->text() == QString::number(no);
             refusedLeftNothing = dump() == before;
             QFile::remove(inDir("zovuvi.yanit"));
             whenModal(BelgeTipiForm1, [] { // the values stay from the first time
-                click(BelgeTipiForm1->ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+                click(child<QDialogButtonBox>(BelgeTipiForm1, "RzDialogButtons1")
+                          ->button(QDialogButtonBox::Ok));
             });
-            click(d->RzBitBtn1);
+            click(child<QPushButton>(PosSatis1, "RzBitBtn1"));
         });
         key(Qt::Key_F3);
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Yazar kasa meşgul")});
@@ -256,13 +252,13 @@ private slots:
     }
 
     void wrongTaxNumberPostsNothing() {
-        click(ui()->SpeedButton4);
+        click(child<QToolButton>(BarkodForm1, "SpeedButton4"));
         sellThree();
         const QString before = dump();
         const QString logBefore = log();
         whenModal(BelgeTipiForm1, [] {
-            retype(BelgeTipiForm1->ui->cxTextEdit2, QStringLiteral("123456789"));
-            click(BelgeTipiForm1->ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+            retype(child<QLineEdit>(BelgeTipiForm1, "cxTextEdit2"), QStringLiteral("123456789"));
+            click(child<QDialogButtonBox>(BelgeTipiForm1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         });
         key(Qt::Key_F2);
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Vergi/Kimlik No Hatalı!")});
@@ -308,7 +304,7 @@ private slots:
         QCOMPARE(m_till->msgs.infos, QStringList{shown});
         QCOMPARE(m_till->msgs.errors, QStringList());
         QCOMPARE(receipt()->rowCount(), 3);
-        QCOMPARE(ui()->Label12->text(), QString::number(no));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label12")->text(), QString::number(no));
         QCOMPARE(dump(), before);
         QCOMPARE(log().count(QStringLiteral("args:")), runs + (bridgeRan ? 1 : 0));
     }
@@ -335,7 +331,7 @@ private slots:
                 // that the modal block is part of the test.
                 QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
                 escKept = w->isVisible();
-                QWidget *f5 = ui()->RzBitBtn4;
+                QWidget *f5 = child<QPushButton>(BarkodForm1, "RzBitBtn4");
                 QWindow *main = BarkodForm1->windowHandle();
                 QTest::mouseClick(main, Qt::LeftButton, {},
                                   main->mapFromGlobal(f5->mapToGlobal(f5->rect().center())));

@@ -10,10 +10,8 @@
 #include "TBarkodForm1.h"
 #include "THareketForm1.h"
 #include "TParamForm1.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_THareketForm1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QLineEdit>
@@ -23,12 +21,6 @@
 namespace {
 zdb::Database &db() {
     return zdb::Database::instance();
-}
-Ui::TBarkodForm1 *ui() {
-    return BarkodForm1->ui;
-}
-Ui::THareketForm1 *hui() {
-    return HareketForm1->ui;
 }
 QVariant scalar(const QString &sql) {
     return db().scalar(sql);
@@ -115,8 +107,8 @@ void typeText(QWidget *w, const QString &text) {
 }
 
 void scan(const QString &barcode) {
-    QTest::keyClicks(ui()->Edit1, barcode);
-    QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+    QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), barcode);
+    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
 }
 
 // A cash sale through the sale screen; its invoice number.
@@ -124,7 +116,7 @@ qint64 sell(const QStringList &barcodes) {
     for (const QString &b : barcodes) {
         scan(b);
     }
-    QTest::keyClick(ui()->Edit1, Qt::Key_F2);
+    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_F2);
     return BarkodForm1->receipt->rowCount() == 0 ? lastInvoice() : 0;
 }
 
@@ -135,21 +127,21 @@ QPoint rowPoint(qint64 refNo, int column = 2) {
     if (row < 0) {
         return {-1, -1};
     }
-    hui()->cxGrid1DBTableView1->scrollTo(m->index(row, column));
-    return hui()->cxGrid1DBTableView1->visualRect(m->index(row, column)).center();
+    child<QTableView>(HareketForm1, "cxGrid1DBTableView1")->scrollTo(m->index(row, column));
+    return child<QTableView>(HareketForm1, "cxGrid1DBTableView1")->visualRect(m->index(row, column)).center();
 }
 void clickReceipt(qint64 refNo, Qt::KeyboardModifiers mods = {}, bool twice = false) {
     const QPoint p = rowPoint(refNo);
     QVERIFY2(p.x() >= 0, qPrintable(QStringLiteral("receipt %1 is not listed").arg(refNo)));
-    clickAt(hui()->cxGrid1DBTableView1->viewport(), p, mods, twice);
+    clickAt(child<QTableView>(HareketForm1, "cxGrid1DBTableView1")->viewport(), p, mods, twice);
 }
 
 void openBrowser() {
     QMenuBar *bar = BarkodForm1->menuBar();
-    clickAt(bar, bar->actionGeometry(ui()->lemler1->menuAction()).center());
-    QMenu *menu = ui()->lemler1;
+    clickAt(bar, bar->actionGeometry(child<QMenu>(BarkodForm1, "lemler1")->menuAction()).center());
+    QMenu *menu = child<QMenu>(BarkodForm1, "lemler1");
     QVERIFY(QTest::qWaitForWindowExposed(menu));
-    clickAt(menu, menu->actionGeometry(ui()->Hareketler1).center());
+    clickAt(menu, menu->actionGeometry(child<QAction>(BarkodForm1, "Hareketler1")).center());
     QTRY_VERIFY(QApplication::activeWindow() == HareketForm1);
     QVERIFY(!HareketForm1->isModal());
 }
@@ -158,7 +150,7 @@ void backToTheSaleScreen() {
     QTRY_VERIFY(!HareketForm1->isVisible());
     BarkodForm1->activateWindow();
     QTRY_VERIFY(QApplication::activeWindow() == BarkodForm1);
-    QTRY_VERIFY(QApplication::focusWidget() == ui()->Edit1);
+    QTRY_VERIFY(QApplication::focusWidget() == child<QLineEdit>(BarkodForm1, "Edit1"));
 }
 } // namespace
 
@@ -175,8 +167,8 @@ private slots:
         addProduct(QStringLiteral("M001"), 10);
         addProduct(QStringLiteral("M002"), 20);
         addProduct(QStringLiteral("M003"), 5.5);
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
-        ParamForm1->ui->CheckBox3->setChecked(false); // cash without the change dialog
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false); // cash without the change dialog
         BarkodForm1->show();
     }
     void cleanupTestCase() { delete m_till; }
@@ -187,7 +179,7 @@ private slots:
         m_till->msgs.answer = true;
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     }
 
     void listFiltersAndSearch() {
@@ -221,7 +213,7 @@ private slots:
         QCOMPARE(cinsi->placeholderText(), QStringLiteral("ARA BUL"));
         click(cinsi);
         typeText(cinsi, QStringLiteral("ürün m003"));
-        QCOMPARE(hui()->cxGridDBTableView1->model()->rowCount(), 1);
+        QCOMPARE(child<QTableView>(HareketForm1, "cxGridDBTableView1")->model()->rowCount(), 1);
         cinsi->clear();
 
         // Filter row of the receipts: typed text is text, whatever it holds.
@@ -232,7 +224,8 @@ private slots:
         QCOMPARE(m->refNo(0), b);
         refNo->clear();
         QLineEdit *unvan = HareketForm1->receiptFilter()->edit(6);
-        hui()->cxGrid1DBTableView1->scrollTo(m->index(0, 6)); // the filter row scrolls along
+        child<QTableView>(HareketForm1, "cxGrid1DBTableView1")
+            ->scrollTo(m->index(0, 6)); // the filter row scrolls along
         click(unvan);
         typeText(unvan, QStringLiteral("' OR 'a'='a"));
         QCOMPARE(m->rowCount(), 0);
@@ -242,8 +235,8 @@ private slots:
 
         // Incremental search on RefNo: digits typed into the list move to that receipt.
         clickReceipt(b);
-        QTest::keyClicks(hui()->cxGrid1DBTableView1, QString::number(a));
-        QCOMPARE(hui()->cxGrid1DBTableView1->currentIndex().row(), m->rowOf(a));
+        QTest::keyClicks(child<QTableView>(HareketForm1, "cxGrid1DBTableView1"), QString::number(a));
+        QCOMPARE(child<QTableView>(HareketForm1, "cxGrid1DBTableView1")->currentIndex().row(), m->rowOf(a));
         QCOMPARE(HareketForm1->lines()->rowCount(), 1);
     }
 
@@ -257,26 +250,26 @@ private slots:
         clickReceipt(a, {}, true);
         backToTheSaleScreen();
         QCOMPARE(receipt()->rowCount(), 2);
-        QCOMPARE(ui()->Label7->text(), QString::number(a));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QString::number(a));
         QCOMPARE(BarkodForm1->checkout->pendingType(), 11);
         QCOMPARE(BarkodForm1->totals.genelToplam, 30.0);
 
         // Quantity 3 in the quantity box, then a double click on the first line takes it.
-        click(ui()->Edit2);
-        QTest::keyClick(ui()->Edit2, Qt::Key_Backspace);
-        QTest::keyClick(ui()->Edit2, Qt::Key_3);
-        QCOMPARE(ui()->Edit2->text(), QStringLiteral("3"));
-        QTableView *grid = ui()->cxGrid1TableView1;
+        click(child<QLineEdit>(BarkodForm1, "Edit2"));
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_Backspace);
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_3);
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit2")->text(), QStringLiteral("3"));
+        QTableView *grid = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
         clickAt(grid->viewport(), grid->visualRect(receipt()->index(0, zcore::F_Kod)).center(), {}, true);
         QCOMPARE(receipt()->line(0).kod, QStringLiteral("M001"));
         QCOMPARE(receipt()->line(0).miktar, 3.0);
         QCOMPARE(BarkodForm1->totals.genelToplam, 50.0);
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
 
         key(Qt::Key_F2);
         QCOMPARE(m_till->msgs.errors, QStringList());
         QCOMPARE(receipt()->rowCount(), 0);
-        QCOMPARE(ui()->Label7->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QStringLiteral("0"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), headers);
         // The old posting went first, so the new one may take its number again.
         QCOMPARE(
@@ -306,13 +299,13 @@ private slots:
         clickReceipt(c);
         clickReceipt(a, Qt::ControlModifier);
         clickReceipt(b, Qt::ControlModifier);
-        click(hui()->ToolButton8);
+        click(child<QToolButton>(HareketForm1, "ToolButton8"));
         QCOMPARE(
             m_till->msgs.questions,
             QStringList{QStringLiteral("Birleştirme başlayacak emin misiniz?\nNot: İşlem Geri Alınamaz!")});
         backToTheSaleScreen();
         QCOMPARE(receipt()->rowCount(), 5);
-        QCOMPARE(ui()->Label7->text(), QString::number(c));
+        QCOMPARE(child<QLabel>(BarkodForm1, "Label7")->text(), QString::number(c));
         QCOMPARE(BarkodForm1->totals.genelToplam, 51.0);
 
         key(Qt::Key_F2);
@@ -337,7 +330,7 @@ private slots:
         QVERIFY(balances() != before);
         openBrowser();
         clickReceipt(a);
-        click(hui()->ToolButton6);
+        click(child<QToolButton>(HareketForm1, "ToolButton6"));
         QCOMPARE(m_till->msgs.questions, QStringList{QStringLiteral("Perakende Fiş Silinecek?")});
         QCOMPARE(balances(), before);
         QCOMPARE(HareketForm1->receipts()->rowOf(a), -1);
@@ -351,7 +344,7 @@ private slots:
         db().exec(QStringLiteral("CREATE TEMP TRIGGER failCar BEFORE DELETE ON CARHAR BEGIN SELECT "
                                  "RAISE(ABORT, 'cari silinemedi'); END"));
         clickReceipt(b);
-        click(hui()->ToolButton6);
+        click(child<QToolButton>(HareketForm1, "ToolButton6"));
         db().exec(QStringLiteral("DROP TRIGGER temp.failCar"));
         QCOMPARE(m_till->msgs.errors.size(), 1);
         QVERIFY(m_till->msgs.errors.first().contains(QStringLiteral("cari silinemedi")));
@@ -366,7 +359,7 @@ private slots:
         BarkodForm1->checkout->setPending(QString::number(a), 11); // as after a recall
         openBrowser();
         clickReceipt(a);
-        click(hui()->ToolButton4);
+        click(child<QToolButton>(HareketForm1, "ToolButton4"));
         QCOMPARE(m_till->msgs.questions, QStringList{QStringLiteral("Satış Faturasına Dönüştürülecek!")});
         QCOMPARE(count(QStringLiteral("SELECT FATFISTIPI FROM FATFIS WHERE FATFISREFNO=%1").arg(a)),
                  ParamForm1->satFisTipi());
@@ -381,9 +374,12 @@ private slots:
         const qint64 focused = HareketForm1->receipts()->refNo(0);
         QVERIFY(focused > 0);
         clickReceipt(focused, Qt::ControlModifier); // the only selected row, deselected
-        QVERIFY(hui()->cxGrid1DBTableView1->selectionModel()->selectedRows().isEmpty());
+        QVERIFY(child<QTableView>(HareketForm1, "cxGrid1DBTableView1")
+                    ->selectionModel()
+                    ->selectedRows()
+                    .isEmpty());
         const int headers = count(QStringLiteral("SELECT COUNT(*) FROM FATFIS"));
-        click(hui()->ToolButton8);
+        click(child<QToolButton>(HareketForm1, "ToolButton8"));
         QCOMPARE(m_till->msgs.questions, QStringList());
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Birleştirilecek fiş seçilmedi.")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), headers);

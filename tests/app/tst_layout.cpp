@@ -6,9 +6,8 @@
 #include "SqlRowsModel.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TBulForm1.h"
 #include "ztest.h"
 
 #include <QHeaderView>
@@ -25,8 +24,6 @@ class TestLayout : public QObject {
     Q_OBJECT
     TillFixture *m_till = nullptr;
     QFont m_oldFont;
-
-    static Ui::TBarkodForm1 *ui() { return BarkodForm1->ui; }
 
     static QRect inWindow(const QWidget *w) { return QRect(w->mapTo(BarkodForm1, QPoint(0, 0)), w->size()); }
 
@@ -239,48 +236,57 @@ private slots:
         if (keysShown) {
             QCOMPARE(BarkodForm1->size(), size);
         }
-        QCOMPARE(!ui()->MainSplitter->panelFolded(), keysShown);
+        QCOMPARE(!child<SideSplitter>(BarkodForm1, "MainSplitter")->panelFolded(), keysShown);
 
         // The menu bar shows every menu: none is pushed into an overflow button.
-        verifyInside(ui()->MainMenu1, "MainMenu1");
-        for (QAction *a : ui()->MainMenu1->actions()) {
+        verifyInside(child<QMenuBar>(BarkodForm1, "MainMenu1"), "MainMenu1");
+        for (QAction *a : child<QMenuBar>(BarkodForm1, "MainMenu1")->actions()) {
             if (a->isVisible()) {
-                QVERIFY2(ui()->MainMenu1->rect().contains(ui()->MainMenu1->actionGeometry(a)),
+                QVERIFY2(child<QMenuBar>(BarkodForm1, "MainMenu1")
+                             ->rect()
+                             .contains(child<QMenuBar>(BarkodForm1, "MainMenu1")->actionGeometry(a)),
                          qPrintable(a->text()));
             }
         }
-        verifyInside(ui()->Edit1, "Edit1");
-        QVERIFY(ui()->Edit1->width() >= 200);
-        verifyInside(ui()->Edit2, "Edit2");
-        verifyInside(ui()->SpeedButton3, "SpeedButton3");
+        verifyInside(child<QLineEdit>(BarkodForm1, "Edit1"), "Edit1");
+        QVERIFY(child<QLineEdit>(BarkodForm1, "Edit1")->width() >= 200);
+        verifyInside(child<QLineEdit>(BarkodForm1, "Edit2"), "Edit2");
+        verifyInside(child<QToolButton>(BarkodForm1, "SpeedButton3"), "SpeedButton3");
         const QList<QAbstractButton *> buttons = {
-            ui()->RzBitBtn1,   ui()->RzBitBtn2,    ui()->RzBitBtn3,    ui()->RzBitBtn4,   ui()->RzBitBtn6,
-            ui()->RzBitBtn11,  ui()->RzBitBtn9,    ui()->suiButton1,   ui()->suiButton10, ui()->suiButton11,
-            ui()->suiButton12, ui()->SpeedButton4, ui()->SpeedButton8, ui()->SpeedButton7};
+            child<QPushButton>(BarkodForm1, "RzBitBtn1"),    child<QPushButton>(BarkodForm1, "RzBitBtn2"),
+            child<QPushButton>(BarkodForm1, "RzBitBtn3"),    child<QPushButton>(BarkodForm1, "RzBitBtn4"),
+            child<QPushButton>(BarkodForm1, "RzBitBtn6"),    child<QPushButton>(BarkodForm1, "RzBitBtn11"),
+            child<QPushButton>(BarkodForm1, "RzBitBtn9"),    child<QPushButton>(BarkodForm1, "suiButton1"),
+            child<QPushButton>(BarkodForm1, "suiButton10"),  child<QPushButton>(BarkodForm1, "suiButton11"),
+            child<QPushButton>(BarkodForm1, "suiButton12"),  child<QToolButton>(BarkodForm1, "SpeedButton4"),
+            child<QToolButton>(BarkodForm1, "SpeedButton8"), child<QToolButton>(BarkodForm1, "SpeedButton7")};
         for (const QAbstractButton *b : buttons) {
             verifyTextFits(b);
         }
-        for (const FitLineEdit *e :
-             {ui()->cxCurrencyEdit1, ui()->cxCurrencyEdit2, ui()->cxCurrencyEdit3, ui()->cxCurrencyEdit5}) {
+        for (const FitLineEdit *e : {child<FitLineEdit>(BarkodForm1, "cxCurrencyEdit1"),
+                                     child<FitLineEdit>(BarkodForm1, "cxCurrencyEdit2"),
+                                     child<FitLineEdit>(BarkodForm1, "cxCurrencyEdit3"),
+                                     child<FitLineEdit>(BarkodForm1, "cxCurrencyEdit5")}) {
             verifyTextFits(e);
         }
-        verifyTextFits(ui()->StaticText1);
-        verifyTextFits(ui()->DBText1);
-        verifyInside(ui()->cxMRUEdit1, "cxMRUEdit1");
-        verifyInside(ui()->DBLookupComboBox2, "DBLookupComboBox2");
+        verifyTextFits(child<FitLabel>(BarkodForm1, "StaticText1"));
+        verifyTextFits(child<FitLabel>(BarkodForm1, "DBText1"));
+        verifyInside(child<QComboBox>(BarkodForm1, "cxMRUEdit1"), "cxMRUEdit1");
+        verifyInside(child<QComboBox>(BarkodForm1, "DBLookupComboBox2"), "DBLookupComboBox2");
 
         // "Tutar", "Miktar" and the other figures are whole, also a negative weighed
         // quantity and a line of millions; the grid has no column past its right edge.
-        verifyColumnsWhole(ui()->cxGrid1TableView1,
+        verifyColumnsWhole(child<QTableView>(BarkodForm1, "cxGrid1TableView1"),
                            {zcore::F_Kod, zcore::F_Miktar, zcore::F_Birim, zcore::F_Kdv, zcore::F_Isk,
                             zcore::F_Fiyat, zcore::F_Toplam},
                            "receipt grid");
 
         // The status bar: every caption, the warehouse, the date and the clock whole; the
         // server and company name may give way, but keeps its whole text as a tooltip.
-        verifyInside(ui()->StatusBar1, "StatusBar1");
+        verifyInside(child<QStatusBar>(BarkodForm1, "StatusBar1"), "StatusBar1");
         for (int i = 0; i < 10; ++i) {
-            auto *p = ui()->StatusBar1->findChild<StatusPanel *>(QStringLiteral("StatusBar1Panel%1").arg(i));
+            auto *p = child<QStatusBar>(BarkodForm1, "StatusBar1")
+                          ->findChild<StatusPanel *>(QStringLiteral("StatusBar1Panel%1").arg(i));
             QVERIFY(p);
             verifyInside(p, qPrintable(p->text()));
             if (i == 1 || i == 9) {
@@ -296,20 +302,21 @@ private slots:
         // The words of an ordinary total are whole.
         setReceipt({line(QStringLiteral("1"), QStringLiteral("X"), 1, QStringLiteral("ADET"), 4847.06)});
         QCOMPARE(BarkodForm1->panelText(9), QStringLiteral("DörtBinSekizYüzKırkYedi TL Altı Krş."));
-        auto *words = ui()->StatusBar1->findChild<StatusPanel *>(QStringLiteral("StatusBar1Panel9"));
+        auto *words = child<QStatusBar>(BarkodForm1, "StatusBar1")
+                          ->findChild<StatusPanel *>(QStringLiteral("StatusBar1Panel9"));
         QVERIFY(!words->isElided());
 
         if (keysShown) {
-            verifyInside(ui()->RzSizePanel1, "RzSizePanel1");
+            verifyInside(child<QWidget>(BarkodForm1, "RzSizePanel1"), "RzSizePanel1");
             for (const char *key : {"RzButton1", "RzButton6", "RzButton73", "RzButton78"}) {
                 verifyInside(BarkodForm1->findChild<QWidget *>(QLatin1String(key)), key);
             }
             // Edit mode's extra controls do not push the window wider.
-            ui()->cxCheckBox1->setChecked(true);
+            child<QCheckBox>(BarkodForm1, "cxCheckBox1")->setChecked(true);
             QCoreApplication::processEvents();
             QVERIFY(BarkodForm1->minimumSizeHint().width() <= size.width());
-            verifyInside(ui()->RzColorComboBox1, "RzColorComboBox1");
-            ui()->cxCheckBox1->setChecked(false);
+            verifyInside(child<QComboBox>(BarkodForm1, "RzColorComboBox1"), "RzColorComboBox1");
+            child<QCheckBox>(BarkodForm1, "cxCheckBox1")->setChecked(false);
         }
     }
 
@@ -326,23 +333,25 @@ private slots:
         QFETCH(QSize, size);
         setReceipt({});
         showAt(size);
-        QCOMPARE(ui()->StaticText1->text(), QStringLiteral("0,00 "));
-        const QRect entry = inWindow(ui()->Edit1);
-        const QRect total = inWindow(ui()->StaticText1);
+        QCOMPARE(child<FitLabel>(BarkodForm1, "StaticText1")->text(), QStringLiteral("0,00 "));
+        const QRect entry = inWindow(child<QLineEdit>(BarkodForm1, "Edit1"));
+        const QRect total = inWindow(child<FitLabel>(BarkodForm1, "StaticText1"));
         for (double price : {4505.56, 15000000015.0}) {
             setReceipt({line(QStringLiteral("1"), QStringLiteral("X"), 1, QStringLiteral("ADET"), price)});
             // Neither moved nor narrowed (a grid column may widen for a line of billions).
-            QCOMPARE(inWindow(ui()->Edit1).topLeft(), entry.topLeft());
-            QVERIFY(ui()->Edit1->width() >= entry.width());
-            QCOMPARE(inWindow(ui()->StaticText1).topLeft().y(), total.topLeft().y());
-            QVERIFY(ui()->StaticText1->width() >= total.width());
-            verifyTextFits(ui()->StaticText1);
-            verifyTextFits(ui()->cxCurrencyEdit5);
+            QCOMPARE(inWindow(child<QLineEdit>(BarkodForm1, "Edit1")).topLeft(), entry.topLeft());
+            QVERIFY(child<QLineEdit>(BarkodForm1, "Edit1")->width() >= entry.width());
+            QCOMPARE(inWindow(child<FitLabel>(BarkodForm1, "StaticText1")).topLeft().y(),
+                     total.topLeft().y());
+            QVERIFY(child<FitLabel>(BarkodForm1, "StaticText1")->width() >= total.width());
+            verifyTextFits(child<FitLabel>(BarkodForm1, "StaticText1"));
+            verifyTextFits(child<FitLineEdit>(BarkodForm1, "cxCurrencyEdit5"));
         }
-        QCOMPARE(ui()->StaticText1->text(), QStringLiteral("15.000.000.015,00 "));
+        QCOMPARE(child<FitLabel>(BarkodForm1, "StaticText1")->text(), QStringLiteral("15.000.000.015,00 "));
         // Back to an ordinary amount, the designed size again.
         setReceipt({line(QStringLiteral("1"), QStringLiteral("X"), 1, QStringLiteral("ADET"), 12.5)});
-        QCOMPARE(ui()->StaticText1->font().pointSizeF(), ui()->StaticText1->designedPointSize());
+        QCOMPARE(child<FitLabel>(BarkodForm1, "StaticText1")->font().pointSizeF(),
+                 child<FitLabel>(BarkodForm1, "StaticText1")->designedPointSize());
     }
 
     // After a drag the panel keeps the chosen width when the window grows again; a narrower
@@ -350,22 +359,22 @@ private slots:
     void sidePanelGivesWayAndComesBack() {
         setReceipt({});
         showAt(QSize(1920, 1040));
-        ui()->MainSplitter->setPreferredPanelWidth(520);
+        child<SideSplitter>(BarkodForm1, "MainSplitter")->setPreferredPanelWidth(520);
         QCoreApplication::processEvents();
-        QCOMPARE(ui()->RzSizePanel1->width(), 520);
+        QCOMPARE(child<QWidget>(BarkodForm1, "RzSizePanel1")->width(), 520);
         showAt(QSize(1024, 728));
-        QVERIFY(ui()->RzSizePanel1->width() < 520);
-        QVERIFY(inWindow(ui()->RzSizePanel1).right() < BarkodForm1->width());
+        QVERIFY(child<QWidget>(BarkodForm1, "RzSizePanel1")->width() < 520);
+        QVERIFY(inWindow(child<QWidget>(BarkodForm1, "RzSizePanel1")).right() < BarkodForm1->width());
         showAt(QSize(1920, 1040));
-        QCOMPARE(ui()->RzSizePanel1->width(), 520);
-        ui()->MainSplitter->setPreferredPanelWidth(400);
+        QCOMPARE(child<QWidget>(BarkodForm1, "RzSizePanel1")->width(), 520);
+        child<SideSplitter>(BarkodForm1, "MainSplitter")->setPreferredPanelWidth(400);
     }
 
     // "Stok Bul": headers and 13-digit barcodes whole, prices and stock whole, nothing past
     // the grid's right edge.
     void searchColumnsAreWhole() {
         BulForm1->show();
-        BulForm1->ui->Edit1->setText(QStringLiteral("SÜT"));
+        child<QLineEdit>(BulForm1, "Edit1")->setText(QStringLiteral("SÜT"));
         QCoreApplication::processEvents();
         QVERIFY(BulForm1->model()->rowCount() > 0);
         bool thirteen = false;
@@ -374,7 +383,7 @@ private slots:
                 thirteen || BulForm1->model()->value(r, QStringLiteral("Barkod")).toString().size() == 13;
         }
         QVERIFY(thirteen);
-        verifyColumnsWhole(BulForm1->ui->DBGrid1, {0, 2, 3, 4, 5, 6, 7, 8, 9}, "Stok Bul");
+        verifyColumnsWhole(child<QTableView>(BulForm1, "DBGrid1"), {0, 2, 3, 4, 5, 6, 7, 8, 9}, "Stok Bul");
         BulForm1->hide();
     }
 };

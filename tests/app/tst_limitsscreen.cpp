@@ -1,6 +1,7 @@
 // Quantities and prices beyond the sale limits, entered every way a cashier can: each is
 // refused with a message, no line is added or changed, and nothing is posted.
 #include "Checkout.h"
+#include "CurrencyEdit.h"
 #include "Database.h"
 #include "Forms.h"
 #include "Posting.h"
@@ -10,10 +11,8 @@
 #include "TBarkodForm1.h"
 #include "TFiyatDegis1.h"
 #include "TParamForm1.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TFiyatDegis1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QTableView>
@@ -22,9 +21,6 @@
 namespace {
 zdb::Database &db() {
     return zdb::Database::instance();
-}
-Ui::TBarkodForm1 *ui() {
-    return BarkodForm1->ui;
 }
 int invoices() {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM FATFIS")).toInt();
@@ -76,11 +72,11 @@ private slots:
     void init() {
         BarkodForm1->Vazgec();
         m_till->msgs.clear();
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
-        ParamForm1->ui->CheckBox3->setChecked(false);
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false);
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     }
 
     // The barcode box: with a quantity prefix, a bare quantity, the quantity box, a quick
@@ -111,24 +107,24 @@ private slots:
         BarkodForm1->settings.ondalik = QStringLiteral("0");
         const int before = invoices();
         if (!quantityBox.isEmpty()) {
-            clickAt(ui()->Edit2);
-            QTest::keyClick(ui()->Edit2, Qt::Key_A, Qt::ControlModifier);
+            clickAt(child<QLineEdit>(BarkodForm1, "Edit2"));
+            QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_A, Qt::ControlModifier);
             typeIntoFocus(quantityBox);
-            QTest::keyClick(ui()->Edit2, Qt::Key_Return);
+            QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_Return);
         }
         if (quickKey) {
             QuickKeyButton *k = BarkodForm1->quickKeys->button(1);
             QVERIFY(k && !k->toolTip().isEmpty());
-            ui()->RzPageControl1->setCurrentIndex(0);
+            child<QTabWidget>(BarkodForm1, "RzPageControl1")->setCurrentIndex(0);
             // Through the window, to whatever is under the key's middle.
             QWidget *top = k->window();
             const QPoint p = k->mapTo(top, k->rect().center());
             QCOMPARE(top->childAt(p), k);
             QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         } else {
-            ui()->Edit1->setFocus();
+            child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
             typeIntoFocus(entry);
-            QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+            QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
         }
         BarkodForm1->settings.miktar = QStringLiteral("2");
         BarkodForm1->settings.ondalik = QStringLiteral("3");
@@ -138,16 +134,16 @@ private slots:
         QCOMPARE(receipt()->rowCount(), 0);
         // The refused quantity never became the quantity box's.
         if (quantityBox.isEmpty()) {
-            QCOMPARE(ui()->Edit2->text(), QStringLiteral("1"));
+            QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit2")->text(), QStringLiteral("1"));
         }
         // F2 on the empty receipt posts nothing either.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
         QCOMPARE(invoices(), before);
         // The till goes on: an ordinary scan sells.
-        ui()->Edit2->setText(QStringLiteral("2"));
-        ui()->Edit1->setFocus();
-        QTest::keyClicks(ui()->Edit1, QStringLiteral("BL001"));
-        QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+        child<QLineEdit>(BarkodForm1, "Edit2")->setText(QStringLiteral("2"));
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+        QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), QStringLiteral("BL001"));
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
         QCOMPARE(receipt()->rowCount(), 1);
         QCOMPARE(receipt()->line(0).miktar, 2.0);
     }
@@ -161,29 +157,29 @@ private slots:
     }
     void priceChangeOnTheLine() {
         QFETCH(QString, price);
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
-        QTest::keyClicks(ui()->Edit1, QStringLiteral("BL001"));
-        QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Açık"));
+        QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), QStringLiteral("BL001"));
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
         QCOMPARE(receipt()->rowCount(), 1);
         bool seen = false;
         QTimer::singleShot(0, FiyatDegis1, [&] {
             QTRY_VERIFY(FiyatDegis1->isVisible() && QApplication::activeModalWidget() == FiyatDegis1);
-            Ui::TFiyatDegis1 *d = FiyatDegis1->ui;
-            QTRY_COMPARE(QApplication::focusWidget(), d->cxCurrencyEdit1);
-            QTest::keyClick(d->cxCurrencyEdit1, Qt::Key_A, Qt::ControlModifier);
+            QTRY_COMPARE(QApplication::focusWidget(), child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1"));
+            QTest::keyClick(child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1"), Qt::Key_A,
+                            Qt::ControlModifier);
             typeIntoFocus(price);
-            QCOMPARE(d->cxCurrencyEdit1->text(), price);
-            QTest::keyClick(d->cxCurrencyEdit1, Qt::Key_Return);
+            QCOMPARE(child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1")->text(), price);
+            QTest::keyClick(child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1"), Qt::Key_Return);
             seen = FiyatDegis1->isVisible() && !FiyatDegis1->stored();
             FiyatDegis1->reject();
         });
         // F8 belongs to the grid: the line is clicked first, as the cashier does.
-        QTableView *grid = ui()->cxGrid1TableView1;
+        QTableView *grid = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
         const QPoint cell = grid->visualRect(receipt()->index(0, zcore::F_Kod)).center();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
         QCOMPARE(QApplication::focusWidget(), grid);
         QTest::keyClick(grid, Qt::Key_F8);
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Kapalı"));
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Kapalı"));
         QVERIFY2(seen, qPrintable(m_till->msgs.infos.join(QLatin1Char('|')) +
                                   m_till->msgs.errors.join(QLatin1Char('|'))));
         QVERIFY(!m_till->msgs.infos.isEmpty());
@@ -199,8 +195,8 @@ private slots:
 
     // An edit in the grid's cell: refused with the message, the line keeps its value.
     void gridEdit() {
-        QTest::keyClicks(ui()->Edit1, QStringLiteral("BL001"));
-        QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+        QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), QStringLiteral("BL001"));
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
         QVERIFY(!receipt()->setData(receipt()->index(0, zcore::F_Miktar), QStringLiteral("1000000")));
         QVERIFY(!receipt()->setData(receipt()->index(0, zcore::F_Fiyat), QStringLiteral("-5")));
         QCOMPARE(m_till->msgs.infos.size(), 2);
@@ -211,8 +207,8 @@ private slots:
     // The last guard: a line beyond the limits that reached the receipt anyway is not
     // posted; the receipt stays.
     void lastGuardBeforePosting() {
-        QTest::keyClicks(ui()->Edit1, QStringLiteral("BL001"));
-        QTest::keyClick(ui()->Edit1, Qt::Key_Return);
+        QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"), QStringLiteral("BL001"));
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
         zcore::SaleLine l = receipt()->line(0);
         l.miktar = 1e20;
         receipt()->setLine(0, l);

@@ -4,13 +4,12 @@
 #include "KeyboardKeeper.h"
 #include "Numbers.h"
 #include "QtTranslations.h"
+#include "SideSplitter.h"
 #include "TBarkodForm1.h"
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TKasiyer1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QDialog>
@@ -92,17 +91,16 @@ private slots:
                 .writeString(QStringLiteral("Param"), QStringLiteral("Yonetici"), yonetici);
         }
         t.create();
-        Ui::TBarkodForm1 *ui = BarkodForm1->ui;
-        QCOMPARE(ui->Parametreler1->isVisible(), shown);
-        QCOMPARE(menuShown(ui->Yazc1), shown);
-        QCOMPARE(menuShown(ui->SetRefNo1), shown); // rewrites the ERP's counters
-        QCOMPARE(menuShown(ui->lemler1), shown);
-        QCOMPARE(menuShown(ui->Rapor1), shown);
-        QVERIFY(menuShown(ui->Ayarlar1));
-        QVERIFY(ui->Kampanyalar1->isVisible());
-        QVERIFY(menuShown(ui->Tular1));
-        QVERIFY(menuShown(ui->Yardm1));
-        QVERIFY(ui->k1->isVisible());
+        QCOMPARE(child<QAction>(BarkodForm1, "Parametreler1")->isVisible(), shown);
+        QCOMPARE(menuShown(child<QMenu>(BarkodForm1, "Yazc1")), shown);
+        QCOMPARE(menuShown(child<QMenu>(BarkodForm1, "SetRefNo1")), shown); // rewrites the ERP's counters
+        QCOMPARE(menuShown(child<QMenu>(BarkodForm1, "lemler1")), shown);
+        QCOMPARE(menuShown(child<QMenu>(BarkodForm1, "Rapor1")), shown);
+        QVERIFY(menuShown(child<QMenu>(BarkodForm1, "Ayarlar1")));
+        QVERIFY(child<QAction>(BarkodForm1, "Kampanyalar1")->isVisible());
+        QVERIFY(menuShown(child<QMenu>(BarkodForm1, "Tular1")));
+        QVERIFY(menuShown(child<QMenu>(BarkodForm1, "Yardm1")));
+        QVERIFY(child<QAction>(BarkodForm1, "k1")->isVisible());
     }
 
     void parametersSaveShowsTheManagerItems() {
@@ -111,10 +109,10 @@ private slots:
         // Hidden until the parameters are first saved, manager mode or not.
         QAction *iade = BarkodForm1->PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"));
         QVERIFY(iade && !iade->isVisible());
-        ParamForm1->ui->cxComboBox1->setCurrentText(QStringLiteral("Şube Depo"));
+        child<QComboBox>(ParamForm1, "cxComboBox1")->setCurrentText(QStringLiteral("Şube Depo"));
         ParamForm1->Kaydet();
         QVERIFY(iade->isVisible());
-        QVERIFY(menuShown(BarkodForm1->ui->Rapor1));
+        QVERIFY(menuShown(child<QMenu>(BarkodForm1, "Rapor1")));
         zcore::IniFile ini(t.settingsPath());
         QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("Depo"), {}),
                  QStringLiteral("Şube Depo"));
@@ -144,9 +142,8 @@ private slots:
     void startUpConnectsAndLogsIn() {
         TillFixture t;
         t.start();
-        Ui::TBarkodForm1 *ui = BarkodForm1->ui;
         QVERIFY(t.msgs.errors.isEmpty());
-        QCOMPARE(ui->Edit6->text(), QStringLiteral("KASIYER1"));
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit6")->text(), QStringLiteral("KASIYER1"));
         QVERIFY(BarkodForm1->panelText(1).contains(QStringLiteral("VODIR_EZUZ_2020")));
         QCOMPARE(BarkodForm1->panelText(3), QStringLiteral("Merkez Depo"));
         QCOMPARE(BarkodForm1->panelText(5), zcore::formatLongDate(QDate::currentDate()));
@@ -156,9 +153,10 @@ private slots:
         QVERIFY(QFile::exists(QDir(t.dir()).filePath(QStringLiteral("Kampanya.sqlite"))));
         // The parameters dialog's lists come from the database.
         ParamForm1->refillLists();
-        QVERIFY(ParamForm1->ui->cxComboBox1->findText(QStringLiteral("Merkez Depo")) >= 0);
-        QCOMPARE(ParamForm1->ui->cxComboBox1->count(), ParamForm1->ui->cxComboBox7->count());
-        QCOMPARE(ParamForm1->ui->cxComboBox1->currentText(), QStringLiteral("Merkez Depo"));
+        QVERIFY(child<QComboBox>(ParamForm1, "cxComboBox1")->findText(QStringLiteral("Merkez Depo")) >= 0);
+        QCOMPARE(child<QComboBox>(ParamForm1, "cxComboBox1")->count(),
+                 child<QComboBox>(ParamForm1, "cxComboBox7")->count());
+        QCOMPARE(child<QComboBox>(ParamForm1, "cxComboBox1")->currentText(), QStringLiteral("Merkez Depo"));
     }
 
     void unreachableDatabaseShowsOneMessage() {
@@ -186,30 +184,29 @@ private slots:
     void login() {
         TillFixture t;
         t.start();
-        Ui::TKasiyer1 *k = Kasiyer1->ui;
-        k->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
-        k->cxTextEdit1->setText(QStringLiteral("' OR '1'='1"));
+        child<QComboBox>(Kasiyer1, "cxComboBox1")->setCurrentText(QStringLiteral("KASIYER1"));
+        child<QLineEdit>(Kasiyer1, "cxTextEdit1")->setText(QStringLiteral("' OR '1'='1"));
         Kasiyer1->Giris();
-        QVERIFY(!k->RzLabel1->isHidden());
-        QTest::keyClick(k->cxTextEdit1, Qt::Key_1);
-        QVERIFY(k->RzLabel1->isHidden());
+        QVERIFY(!child<QLabel>(Kasiyer1, "RzLabel1")->isHidden());
+        QTest::keyClick(child<QLineEdit>(Kasiyer1, "cxTextEdit1"), Qt::Key_1);
+        QVERIFY(child<QLabel>(Kasiyer1, "RzLabel1")->isHidden());
         // Keypad: digits append, "Sil" empties; open and close returns to the height.
         Kasiyer1->setAnimationSteps(71);
         const int h = Kasiyer1->height();
         Kasiyer1->toggleKeypad();
         QCOMPARE(Kasiyer1->height(), h + 140);
-        QVERIFY(!k->RzBitBtn7->isHidden());
-        k->cxTextEdit1->clear();
-        k->RzBitBtn10->click(); // "1"
-        k->RzBitBtn11->click(); // "2"
-        QCOMPARE(k->cxTextEdit1->text(), QStringLiteral("12"));
-        k->RzBitBtn13->click();
-        QVERIFY(k->cxTextEdit1->text().isEmpty());
+        QVERIFY(!child<QPushButton>(Kasiyer1, "RzBitBtn7")->isHidden());
+        child<QLineEdit>(Kasiyer1, "cxTextEdit1")->clear();
+        child<QPushButton>(Kasiyer1, "RzBitBtn10")->click(); // "1"
+        child<QPushButton>(Kasiyer1, "RzBitBtn11")->click(); // "2"
+        QCOMPARE(child<QLineEdit>(Kasiyer1, "cxTextEdit1")->text(), QStringLiteral("12"));
+        child<QPushButton>(Kasiyer1, "RzBitBtn13")->click();
+        QVERIFY(child<QLineEdit>(Kasiyer1, "cxTextEdit1")->text().isEmpty());
         Kasiyer1->toggleKeypad();
         QCOMPARE(Kasiyer1->height(), h);
-        QVERIFY(k->RzBitBtn7->isHidden());
+        QVERIFY(child<QPushButton>(Kasiyer1, "RzBitBtn7")->isHidden());
         // The default user is saved and proposed next time.
-        k->cxComboBox1->setCurrentText(QStringLiteral("KASIYER2"));
+        child<QComboBox>(Kasiyer1, "cxComboBox1")->setCurrentText(QStringLiteral("KASIYER2"));
         Kasiyer1->saveDefaultUser();
         QCOMPARE(zcore::IniFile(t.settingsPath())
                      .readString(QStringLiteral("Param"), QStringLiteral("Kasiyer"), {}),
@@ -219,19 +216,18 @@ private slots:
     void focusKeeper() {
         TillFixture t;
         t.start();
-        Ui::TBarkodForm1 *ui = BarkodForm1->ui;
         QTimer *timer = BarkodForm1->Timer1;
         QVERIFY(timer->isActive());
-        QTest::keyClick(ui->Edit2, Qt::Key_5);
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_5);
         QVERIFY(!timer->isActive());
-        QTest::keyClick(ui->Edit2, Qt::Key_Return);
+        QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit2"), Qt::Key_Return);
         QVERIFY(timer->isActive());
-        QTest::mouseClick(ui->cxMRUEdit1, Qt::LeftButton);
+        QTest::mouseClick(child<QComboBox>(BarkodForm1, "cxMRUEdit1"), Qt::LeftButton);
         QVERIFY(!timer->isActive());
         timer->start();
-        QTest::mouseClick(ui->DBLookupComboBox2, Qt::LeftButton);
+        QTest::mouseClick(child<QComboBox>(BarkodForm1, "DBLookupComboBox2"), Qt::LeftButton);
         QVERIFY(!timer->isActive());
-        ui->DBLookupComboBox2->hidePopup();
+        child<QComboBox>(BarkodForm1, "DBLookupComboBox2")->hidePopup();
         QTRY_VERIFY(timer->isActive());
         // A dialog over the sale screen stops the clock until the next starting event.
         QEvent deactivate(QEvent::WindowDeactivate);
@@ -252,21 +248,21 @@ private slots:
         t.start();
         BarkodForm1->resize(1296, 852);
         BarkodForm1->show();
-        QTRY_VERIFY(BarkodForm1->ui->RzSizePanel1->width() > 300);
-        BarkodForm1->ui->MainSplitter->setSizes({800, 450});
+        QTRY_VERIFY(child<QWidget>(BarkodForm1, "RzSizePanel1")->width() > 300);
+        child<SideSplitter>(BarkodForm1, "MainSplitter")->setSizes({800, 450});
         // The end of a drag of the bar writes the width at once.
-        QTest::mouseRelease(BarkodForm1->ui->MainSplitter->handle(1), Qt::LeftButton);
+        QTest::mouseRelease(child<SideSplitter>(BarkodForm1, "MainSplitter")->handle(1), Qt::LeftButton);
         QTRY_COMPARE(zcore::IniFile(t.settingsPath())
                          .readInteger(QStringLiteral("SideBar"), QStringLiteral("Width"), 0),
-                     BarkodForm1->ui->RzSizePanel1->width());
+                     child<QWidget>(BarkodForm1, "RzSizePanel1")->width());
         BarkodForm1->hide();
     }
 
     void closeSavesTheWindowSettings() {
         TillFixture t;
         t.start();
-        BarkodForm1->ui->cxGrid1TableView1->setColumnWidth(0, 150);
-        ParamForm1->ui->Kdv_Onay1->setChecked(false);
+        child<QTableView>(BarkodForm1, "cxGrid1TableView1")->setColumnWidth(0, 150);
+        child<QCheckBox>(ParamForm1, "Kdv_Onay1")->setChecked(false);
         BarkodForm1->AyarlarKaydet();
         zcore::IniFile ini(t.settingsPath());
         QCOMPARE(ini.readInteger(QStringLiteral("Grid"), QStringLiteral("Alan1"), 0), 150);
@@ -277,7 +273,7 @@ private slots:
         t.destroy();
         t.create();
         t.start();
-        QCOMPARE(BarkodForm1->ui->cxGrid1TableView1->columnWidth(0), 150);
+        QCOMPARE(child<QTableView>(BarkodForm1, "cxGrid1TableView1")->columnWidth(0), 150);
         QVERIFY(!ParamForm1->kdvDahil());
     }
 };

@@ -8,9 +8,8 @@
 #include "TBarkodForm1.h"
 #include "TParamForm1.h"
 #include "TemplateDesigner.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QDirIterator>
@@ -26,9 +25,6 @@
 namespace {
 zdb::Database &db() {
     return zdb::Database::instance();
-}
-Ui::TBarkodForm1 *ui() {
-    return BarkodForm1->ui;
 }
 
 const QString kRetail = QStringLiteral("120 0001");
@@ -72,7 +68,7 @@ void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
 }
 
 void scan(const QString &barcode) {
-    ui()->Edit1->setFocus();
+    child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     QTest::keyClicks(QApplication::focusWidget(), barcode);
     key(Qt::Key_Return);
 }
@@ -136,9 +132,9 @@ private slots:
     void init() {
         BarkodForm1->Vazgec();
         m_till->msgs.clear();
-        ParamForm1->ui->cxComboBox3->setCurrentText(kRetail);
-        ParamForm1->ui->CheckBox3->setChecked(false); // no change dialog
-        ParamForm1->ui->ComboBox1->setCurrentText(QStringLiteral("Evet"));
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(kRetail);
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false); // no change dialog
+        child<QComboBox>(ParamForm1, "ComboBox1")->setCurrentText(QStringLiteral("Evet"));
         BarkodForm1->settings.bagli = false;
         Checkout::fiscalHook() = [](const FiscalSale &, const FiscalDevice &) {
             return FiscalAnswer{true, {}};
@@ -146,7 +142,7 @@ private slots:
         qputenv("ZADORUVO_YAZICI_PDF", m_pdfs.path().toUtf8());
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     }
 
     // The shipped template reached the working folder and fills with a posted sale's figures.
@@ -240,7 +236,7 @@ private slots:
                      text.contains(QStringLiteral("ŞEKER 1 KG")) && !text.contains(QStringLiteral("ÇAY")),
                  qPrintable(text));
 
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
         key(Qt::Key_F10);
         text = nextPrint(before + 1);
         QVERIFY2(text.contains(QStringLiteral("Fiş No: %1").arg(mine)), qPrintable(text));
@@ -288,12 +284,18 @@ private slots:
 
     // "Fiş Düzenle" from the menu: a word changed and saved in the designer is on the next print.
     void designerChangeReachesThePrint() {
-        QMenuBar *bar = ui()->MainMenu1;
-        clickAt(bar, bar->actionGeometry(ui()->Ayarlar1->menuAction()).center());
-        QTRY_VERIFY(ui()->Ayarlar1->isVisible());
-        clickAt(ui()->Ayarlar1, ui()->Ayarlar1->actionGeometry(ui()->Yazc1->menuAction()).center());
-        QTRY_VERIFY(ui()->Yazc1->isVisible());
-        clickAt(ui()->Yazc1, ui()->Yazc1->actionGeometry(ui()->FiDzenle1).center());
+        QMenuBar *bar = child<QMenuBar>(BarkodForm1, "MainMenu1");
+        clickAt(bar, bar->actionGeometry(child<QMenu>(BarkodForm1, "Ayarlar1")->menuAction()).center());
+        QTRY_VERIFY(child<QMenu>(BarkodForm1, "Ayarlar1")->isVisible());
+        clickAt(child<QMenu>(BarkodForm1, "Ayarlar1"),
+                child<QMenu>(BarkodForm1, "Ayarlar1")
+                    ->actionGeometry(child<QMenu>(BarkodForm1, "Yazc1")->menuAction())
+                    .center());
+        QTRY_VERIFY(child<QMenu>(BarkodForm1, "Yazc1")->isVisible());
+        clickAt(child<QMenu>(BarkodForm1, "Yazc1"),
+                child<QMenu>(BarkodForm1, "Yazc1")
+                    ->actionGeometry(child<QAction>(BarkodForm1, "FiDzenle1"))
+                    .center());
         TemplateDesigner *d = nullptr;
         QTRY_VERIFY((d = BarkodForm1->findChild<TemplateDesigner *>()) && d->isVisible());
         QVERIFY(QTest::qWaitForWindowExposed(d));
@@ -319,7 +321,7 @@ private slots:
 
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
-        ui()->Edit1->setFocus();
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
         const int before = printed(m_pdfs.path()).size();
         key(Qt::Key_F10);
         const QString text = nextPrint(before);
@@ -328,11 +330,13 @@ private slots:
 
     // The document-mode button toggles, and twice is back where it began.
     void documentModeToggle() {
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FİŞ"));
-        clickAt(ui()->SpeedButton4, ui()->SpeedButton4->rect().center());
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FATURA"));
-        clickAt(ui()->SpeedButton4, ui()->SpeedButton4->rect().center());
-        QCOMPARE(ui()->SpeedButton4->text(), QStringLiteral("FİŞ"));
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FİŞ"));
+        clickAt(child<QToolButton>(BarkodForm1, "SpeedButton4"),
+                child<QToolButton>(BarkodForm1, "SpeedButton4")->rect().center());
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FATURA"));
+        clickAt(child<QToolButton>(BarkodForm1, "SpeedButton4"),
+                child<QToolButton>(BarkodForm1, "SpeedButton4")->rect().center());
+        QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FİŞ"));
     }
 };
 

@@ -12,12 +12,8 @@
 #include "TParamForm1.h"
 #include "TemplateDesigner.h"
 #include "TemplateFolder.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TDepartmanRap1.h"
-#include "ui_TGunlukHesap1.h"
-#include "ui_TGunlukSatis1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QAbstractItemView>
@@ -81,7 +77,7 @@ void clickAt(QWidget *w, QPoint p = {}) {
 // An entry of the main menu reached with the mouse: the menu bar's menu, its submenus,
 // then the entry.
 void clickMenu(const QList<QMenu *> &path, QAction *entry) {
-    QMenuBar *bar = BarkodForm1->ui->MainMenu1;
+    QMenuBar *bar = child<QMenuBar>(BarkodForm1, "MainMenu1");
     clickAt(bar, bar->actionGeometry(path.front()->menuAction()).center());
     QTRY_VERIFY(path.front()->isVisible());
     for (qsizetype i = 1; i < path.size(); ++i) {
@@ -92,7 +88,7 @@ void clickMenu(const QList<QMenu *> &path, QAction *entry) {
 }
 
 void openFromMenu(QAction *entry) {
-    clickMenu({BarkodForm1->ui->Rapor1}, entry);
+    clickMenu({child<QMenu>(BarkodForm1, "Rapor1")}, entry);
 }
 
 void typeInto(QWidget *w, const QString &text) {
@@ -208,7 +204,7 @@ private slots:
         postSale("AB", QTime(12, 40), 2); // 45,00
         postSale("B", QTime(18, 5), 3);   // 55,00
         postSale("AB", QTime(13, 0), 1, true);
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
@@ -225,19 +221,18 @@ private slots:
     void cleanup() { closePreviews(); }
 
     void dailySales() {
-        openFromMenu(BarkodForm1->ui->GnlkSatlar1);
+        openFromMenu(child<QAction>(BarkodForm1, "GnlkSatlar1"));
         QTRY_VERIFY(GunlukSatis1->isVisible());
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == GunlukSatis1; }));
         QVERIFY(!GunlukSatis1->isModal());
-        auto *ui = GunlukSatis1->ui;
-        QCOMPARE(ui->cxDateEdit1->date(), QDate::currentDate());
-        setDay(ui->cxDateEdit1, ui->cxDateEdit2);
+        QCOMPARE(child<QDateEdit>(GunlukSatis1, "cxDateEdit1")->date(), QDate::currentDate());
+        setDay(child<QDateEdit>(GunlukSatis1, "cxDateEdit1"), child<QDateEdit>(GunlukSatis1, "cxDateEdit2"));
         // Salesperson "A" also means "AB"; the end time 00:00 keeps the start time unused.
-        typeDigits(ui->cxTimeEdit1, "1200");
-        QCOMPARE(ui->cxTimeEdit1->time(), QTime(12, 0));
-        typeInto(ui->cxComboBox2->lineEdit(), QStringLiteral("A"));
-        typeInto(ui->cxTextEdit1, QStringLiteral("kuzu"));
-        clickAt(ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+        typeDigits(child<QTimeEdit>(GunlukSatis1, "cxTimeEdit1"), "1200");
+        QCOMPARE(child<QTimeEdit>(GunlukSatis1, "cxTimeEdit1")->time(), QTime(12, 0));
+        typeInto(child<QComboBox>(GunlukSatis1, "cxComboBox2")->lineEdit(), QStringLiteral("A"));
+        typeInto(child<QLineEdit>(GunlukSatis1, "cxTextEdit1"), QStringLiteral("kuzu"));
+        clickAt(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
         ReportPreview *p = preview(GunlukSatis1);
         QVERIFY(p);
@@ -257,28 +252,27 @@ private slots:
 
         // Returns of that day by the same salesperson, between 12:00 and 13:00.
         // The kind with the keyboard: back from the product name box to it, one down.
-        clickAt(ui->cxTextEdit1);
-        QCOMPARE(QApplication::focusWidget(), ui->cxTextEdit1);
+        clickAt(child<QLineEdit>(GunlukSatis1, "cxTextEdit1"));
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(GunlukSatis1, "cxTextEdit1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), ui->cxComboBox1);
-        QTest::keyClick(ui->cxComboBox1, Qt::Key_Down);
-        QCOMPARE(ui->cxComboBox1->currentText(), QStringLiteral("İADE"));
-        typeDigits(ui->cxTimeEdit2, "1300");
-        clickAt(ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+        QCOMPARE(QApplication::focusWidget(), child<QComboBox>(GunlukSatis1, "cxComboBox1"));
+        QTest::keyClick(child<QComboBox>(GunlukSatis1, "cxComboBox1"), Qt::Key_Down);
+        QCOMPARE(child<QComboBox>(GunlukSatis1, "cxComboBox1")->currentText(), QStringLiteral("İADE"));
+        typeDigits(child<QTimeEdit>(GunlukSatis1, "cxTimeEdit2"), "1300");
+        clickAt(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         closePreview(GunlukSatis1);
-        typeDigits(ui->cxTimeEdit2, "1259");
-        clickAt(ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+        typeDigits(child<QTimeEdit>(GunlukSatis1, "cxTimeEdit2"), "1259");
+        clickAt(child<QDialogButtonBox>(GunlukSatis1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Hareket Bulunamadı!")});
         QVERIFY(!preview(GunlukSatis1));
     }
 
     void dailyAccount() {
-        openFromMenu(BarkodForm1->ui->GnlkHesap1);
+        openFromMenu(child<QAction>(BarkodForm1, "GnlkHesap1"));
         QTRY_VERIFY(GunlukHesap1->isVisible());
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == GunlukHesap1; }));
-        auto *ui = GunlukHesap1->ui;
-        setDay(ui->cxDateEdit1, ui->cxDateEdit2);
-        clickAt(ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+        setDay(child<QDateEdit>(GunlukHesap1, "cxDateEdit1"), child<QDateEdit>(GunlukHesap1, "cxDateEdit2"));
+        clickAt(child<QDialogButtonBox>(GunlukHesap1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
         ReportPreview *p = preview(GunlukHesap1);
         QVERIFY(p);
@@ -290,18 +284,18 @@ private slots:
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("Net \\(satış - iade\\)\\s+100,00"))));
         // Closing the window and reporting again: the temporary table is made anew.
         closePreview(GunlukHesap1);
-        clickAt(ui->RzDialogButtons1->button(QDialogButtonBox::Cancel));
+        clickAt(child<QDialogButtonBox>(GunlukHesap1, "RzDialogButtons1")->button(QDialogButtonBox::Cancel));
         QTRY_VERIFY(!GunlukHesap1->isVisible());
-        openFromMenu(BarkodForm1->ui->GnlkHesap1);
+        openFromMenu(child<QAction>(BarkodForm1, "GnlkHesap1"));
         QTRY_VERIFY(GunlukHesap1->isVisible());
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == GunlukHesap1; }));
-        QCOMPARE(ui->cxDateEdit1->date(), QDate::currentDate());
+        QCOMPARE(child<QDateEdit>(GunlukHesap1, "cxDateEdit1")->date(), QDate::currentDate());
         // A new till's empty "Cari Kod": the sales went to the first account, and they are
         // still cash sales.
-        ParamForm1->ui->cxComboBox3->setCurrentText(QString());
-        setDay(ui->cxDateEdit1, ui->cxDateEdit2);
-        clickAt(ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
-        ParamForm1->ui->cxComboBox3->setCurrentText(QStringLiteral("120 0001"));
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QString());
+        setDay(child<QDateEdit>(GunlukHesap1, "cxDateEdit1"), child<QDateEdit>(GunlukHesap1, "cxDateEdit2"));
+        clickAt(child<QDialogButtonBox>(GunlukHesap1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
+        child<QComboBox>(ParamForm1, "cxComboBox3")->setCurrentText(QStringLiteral("120 0001"));
         QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
         QVERIFY(preview(GunlukHesap1));
         const QString again = pdfText(preview(GunlukHesap1), m_till->dir() + QStringLiteral("/hesap2.pdf"));
@@ -310,15 +304,15 @@ private slots:
     }
 
     void departments() {
-        openFromMenu(BarkodForm1->ui->DepartmanRapMenu1);
+        openFromMenu(child<QAction>(BarkodForm1, "DepartmanRapMenu1"));
         QTRY_VERIFY(DepartmanRap1->isVisible());
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == DepartmanRap1; }));
-        auto *ui = DepartmanRap1->ui;
-        QCOMPARE(ui->cxComboBox1->currentText(), QString());
-        QCOMPARE(ui->cxComboBox1->itemText(3), QStringLiteral("9-KASAP"));
-        setDay(ui->cxDateEdit1, ui->cxDateEdit2);
-        chooseEntry(ui->cxComboBox1, QStringLiteral("9-KASAP"));
-        clickAt(ui->RzDialogButtons1->button(QDialogButtonBox::Ok));
+        QCOMPARE(child<QComboBox>(DepartmanRap1, "cxComboBox1")->currentText(), QString());
+        QCOMPARE(child<QComboBox>(DepartmanRap1, "cxComboBox1")->itemText(3), QStringLiteral("9-KASAP"));
+        setDay(child<QDateEdit>(DepartmanRap1, "cxDateEdit1"),
+               child<QDateEdit>(DepartmanRap1, "cxDateEdit2"));
+        chooseEntry(child<QComboBox>(DepartmanRap1, "cxComboBox1"), QStringLiteral("9-KASAP"));
+        clickAt(child<QDialogButtonBox>(DepartmanRap1, "RzDialogButtons1")->button(QDialogButtonBox::Ok));
         QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
         ReportPreview *p = preview(DepartmanRap1);
         QVERIFY(p);
@@ -334,10 +328,11 @@ private slots:
     // The template commands of "Ayarlar ▸ Yazıcı" open the designer on the report's
     // template with data of the report's shape.
     void templateCommandsOpenTheDesigner() {
-        for (QAction *a : {BarkodForm1->ui->SatrDzenle1, BarkodForm1->ui->HesapRapDzenle1,
-                           BarkodForm1->ui->DepartmanRapDzenle1}) {
+        for (QAction *a :
+             {child<QAction>(BarkodForm1, "SatrDzenle1"), child<QAction>(BarkodForm1, "HesapRapDzenle1"),
+              child<QAction>(BarkodForm1, "DepartmanRapDzenle1")}) {
             const auto before = BarkodForm1->findChildren<TemplateDesigner *>();
-            clickMenu({BarkodForm1->ui->Ayarlar1, BarkodForm1->ui->Yazc1}, a);
+            clickMenu({child<QMenu>(BarkodForm1, "Ayarlar1"), child<QMenu>(BarkodForm1, "Yazc1")}, a);
             QVERIFY2(m_till->msgs.errors.isEmpty(), qPrintable(m_till->msgs.errors.join(QLatin1Char('\n'))));
             const auto after = BarkodForm1->findChildren<TemplateDesigner *>();
             QCOMPARE(after.size(), before.size() + 1);

@@ -1,4 +1,5 @@
 #include "CalcEdit.h"
+#include "CurrencyEdit.h"
 #include "Database.h"
 #include "Forms.h"
 #include "ProductSearch.h"
@@ -11,14 +12,9 @@
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
 #include "TStokHar1.h"
+#include "guitest.h"
 #include "testdb.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TBulForm1.h"
-#include "ui_TFiyatDegis1.h"
-#include "ui_TFiyatGir1.h"
-#include "ui_TKasiyer1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QAbstractItemModelTester>
@@ -280,15 +276,15 @@ private slots:
         TBulForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTest::keyClicks(form.ui->Edit1, QStringLiteral("ma"));
-        QCOMPARE(form.ui->DBGrid1->currentIndex().row(), 0);
-        QTest::keyClick(form.ui->Edit1, Qt::Key_Down);
-        QTest::keyClick(form.ui->Edit1, Qt::Key_Down);
-        QTest::keyClick(form.ui->Edit1, Qt::Key_Up);
+        QTest::keyClicks(child<QLineEdit>(&form, "Edit1"), QStringLiteral("ma"));
+        QCOMPARE(child<QTableView>(&form, "DBGrid1")->currentIndex().row(), 0);
+        QTest::keyClick(child<QLineEdit>(&form, "Edit1"), Qt::Key_Down);
+        QTest::keyClick(child<QLineEdit>(&form, "Edit1"), Qt::Key_Down);
+        QTest::keyClick(child<QLineEdit>(&form, "Edit1"), Qt::Key_Up);
         QCOMPARE(form.currentProduct().first, QStringLiteral("M02"));
-        QCOMPARE(form.ui->Edit1->text(), QStringLiteral("ma"));
-        QTest::keyClick(form.ui->Edit1, Qt::Key_Return);
-        QVERIFY(form.ui->DBGrid1->hasFocus());
+        QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QStringLiteral("ma"));
+        QTest::keyClick(child<QLineEdit>(&form, "Edit1"), Qt::Key_Return);
+        QVERIFY(child<QTableView>(&form, "DBGrid1")->hasFocus());
     }
 
     // A failed search shows its message once; the activation that the closing message
@@ -301,7 +297,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         zdb::Database::instance().close();
-        QTest::keyClick(form.ui->Edit1, Qt::Key_A);
+        QTest::keyClick(child<QLineEdit>(&form, "Edit1"), Qt::Key_A);
         QCOMPARE(msgs.errors.size(), 1);
         QEvent activate(QEvent::WindowActivate);
         QApplication::sendEvent(&form, &activate);
@@ -324,13 +320,13 @@ private slots:
         TestDb db;
         seedCatalogue(db);
         t.create();
-        BulForm1->ui->Edit4->clear();
-        BulForm1->ui->Edit1->setText(kod);
+        child<QLineEdit>(BulForm1, "Edit4")->clear();
+        child<QLineEdit>(BulForm1, "Edit1")->setText(kod);
         QCOMPARE(BulForm1->chosenEntry(), entered);
         BulForm1->show();
         BulForm1->Sec1();
         QVERIFY(!BulForm1->isVisible());
-        QCOMPARE(BarkodForm1->ui->Edit1->text(), entered);
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit1")->text(), entered);
         t.destroy(); // drops the barcode entry waiting for the event loop
     }
 
@@ -339,12 +335,13 @@ private slots:
         TestDb db;
         seedCatalogue(db);
         t.create();
-        BulForm1->ui->Edit1->setText(QStringLiteral("AB100"));
-        BarkodForm1->ui->PageControl1->setCurrentIndex(
-            BarkodForm1->ui->PageControl1->addTab(new QWidget, "X"));
-        QVERIFY(BarkodForm1->ui->PageControl1->currentWidget() != BarkodForm1->ui->TabSheet1);
+        child<QLineEdit>(BulForm1, "Edit1")->setText(QStringLiteral("AB100"));
+        child<QTabWidget>(BarkodForm1, "PageControl1")
+            ->setCurrentIndex(child<QTabWidget>(BarkodForm1, "PageControl1")->addTab(new QWidget, "X"));
+        QVERIFY(child<QTabWidget>(BarkodForm1, "PageControl1")->currentWidget() !=
+                child<QWidget>(BarkodForm1, "TabSheet1"));
         BulForm1->Sec1();
-        QCOMPARE(BarkodForm1->ui->Edit1->text(), QString());
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit1")->text(), QString());
     }
 
     // The hand-over runs the sale screen's barcode entry once the window is closed.
@@ -353,7 +350,7 @@ private slots:
         TestDb db;
         seedCatalogue(db);
         t.create();
-        BulForm1->ui->Edit1->setText(QStringLiteral("AB100"));
+        child<QLineEdit>(BulForm1, "Edit1")->setText(QStringLiteral("AB100"));
         BulForm1->Sec1();
         QTRY_COMPARE(BarkodForm1->receipt->rowCount(), 1);
         QCOMPARE(BarkodForm1->receipt->lines().first().kod, QStringLiteral("AB100"));
@@ -374,7 +371,7 @@ private slots:
         db.exec(QStringLiteral(
             "INSERT INTO STKHAR (STKHARSTKKOD,STKHARMIKTAR,STKHARGCFLAG) VALUES ('X300',5,1)"));
         TBulForm1 form;
-        form.ui->Edit1->setText(QStringLiteral("X300"));
+        child<QLineEdit>(&form, "Edit1")->setText(QStringLiteral("X300"));
         QCOMPARE(form.currentProduct().first, QStringLiteral("X300"));
         const int cards = count(QStringLiteral("SELECT COUNT(*) FROM STKKART"));
         form.Sil1Click();
@@ -424,9 +421,9 @@ private slots:
         product(db, QStringLiteral("P2"), QStringLiteral("İKİ"));
         TFiyatDegis1 dlg;
         dlg.show();
-        dlg.ui->cxTextEdit1->setText(kod);
-        dlg.ui->cxCurrencyEdit1->setText(price);
-        QTest::keyClick(dlg.ui->cxCurrencyEdit1, Qt::Key_Return);
+        child<QLineEdit>(&dlg, "cxTextEdit1")->setText(kod);
+        child<CurrencyEdit>(&dlg, "cxCurrencyEdit1")->setText(price);
+        QTest::keyClick(child<CurrencyEdit>(&dlg, "cxCurrencyEdit1"), Qt::Key_Return);
         QCOMPARE(dlg.stored(), stored);
         QCOMPARE(dlg.isVisible(), !stored);
         QCOMPARE(msgs.infos.size() + msgs.errors.size(), stored ? 0 : 1);
@@ -451,8 +448,8 @@ private slots:
         db.exec(QStringLiteral("DROP TABLE STKFIYAT"));
         TFiyatDegis1 dlg;
         dlg.show();
-        dlg.ui->cxTextEdit1->setText(QStringLiteral("P1"));
-        dlg.ui->cxCurrencyEdit1->setText(QStringLiteral("5"));
+        child<QLineEdit>(&dlg, "cxTextEdit1")->setText(QStringLiteral("P1"));
+        child<CurrencyEdit>(&dlg, "cxCurrencyEdit1")->setText(QStringLiteral("5"));
         dlg.RzDialogButtons1ClickOk();
         QCOMPARE(msgs.errors.size(), 1);
         QVERIFY(msgs.errors.first().contains(QStringLiteral("STKFIYAT")));
@@ -511,11 +508,11 @@ private slots:
             "INSERT INTO STKHAR (STKHARSTKKOD,STKHARTAR,STKHARREFNO,STKHARGCFLAG,STKHARMIKTAR) "
             "VALUES ('P1','2026-03-01',1,1,5),('P1','2026-03-02',2,2,1),('P2','2026-03-01',3,1,1)"));
         t.create();
-        FiyatGir1->ui->cxTextEdit1->setToolTip(QStringLiteral("P1"));
+        child<QLineEdit>(FiyatGir1, "cxTextEdit1")->setToolTip(QStringLiteral("P1"));
         int rows = -1;
         int clickedRow = -1;
         QTimer::singleShot(0, [&] {
-            QTest::mouseClick(FiyatGir1->ui->SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(child<QToolButton>(FiyatGir1, "SpeedButton1"), Qt::LeftButton);
             auto *grid = StokHar1->findChild<QTableView *>(QStringLiteral("cxGrid1DBTableView1"));
             rows = grid->model()->rowCount();
             if (QTest::qWaitForWindowExposed(StokHar1) && rows > 1) {
@@ -536,22 +533,22 @@ private slots:
     void priceEntryKeys() {
         TFiyatGir1 dlg;
         dlg.setWindowTitle(QStringLiteral("K1 Ürün Detayları"));
-        dlg.ui->cxCurrencyEdit1->clear();
+        child<CurrencyEdit>(&dlg, "cxCurrencyEdit1")->clear();
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        QVERIFY(dlg.ui->cxSpinEdit1->hasFocus());
-        QCOMPARE(dlg.ui->cxSpinEdit1->value(), 1.0);
-        dlg.ui->cxSpinEdit1->setValue(2.5);
-        QTest::keyClick(dlg.ui->cxSpinEdit1, Qt::Key_Return);
+        QVERIFY(child<QDoubleSpinBox>(&dlg, "cxSpinEdit1")->hasFocus());
+        QCOMPARE(child<QDoubleSpinBox>(&dlg, "cxSpinEdit1")->value(), 1.0);
+        child<QDoubleSpinBox>(&dlg, "cxSpinEdit1")->setValue(2.5);
+        QTest::keyClick(child<QDoubleSpinBox>(&dlg, "cxSpinEdit1"), Qt::Key_Return);
         QVERIFY(dlg.isVisible());
-        QVERIFY(dlg.ui->cxCurrencyEdit1->hasFocus());
-        QTest::keyClicks(dlg.ui->cxCurrencyEdit1, QStringLiteral("7,25"));
-        QTest::keyClick(dlg.ui->cxCurrencyEdit1, Qt::Key_Return);
+        QVERIFY(child<CurrencyEdit>(&dlg, "cxCurrencyEdit1")->hasFocus());
+        QTest::keyClicks(child<CurrencyEdit>(&dlg, "cxCurrencyEdit1"), QStringLiteral("7,25"));
+        QTest::keyClick(child<CurrencyEdit>(&dlg, "cxCurrencyEdit1"), Qt::Key_Return);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Ok"));
-        QCOMPARE(dlg.ui->cxCurrencyEdit1->value(), 7.25);
-        QCOMPARE(dlg.ui->cxSpinEdit1->value(), 2.5);
+        QCOMPARE(child<CurrencyEdit>(&dlg, "cxCurrencyEdit1")->value(), 7.25);
+        QCOMPARE(child<QDoubleSpinBox>(&dlg, "cxSpinEdit1")->value(), 2.5);
     }
 
     // On a touch screen the login keypad is the keyboard: a key on it hides the error line
@@ -559,11 +556,10 @@ private slots:
     void loginKeypadHidesTheErrorLine() {
         TillFixture t;
         t.start();
-        Ui::TKasiyer1 *k = Kasiyer1->ui;
         Kasiyer1->setAnimationSteps(1);
         Kasiyer1->show();
         QVERIFY(QTest::qWaitForWindowActive(Kasiyer1));
-        k->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
+        child<QComboBox>(Kasiyer1, "cxComboBox1")->setCurrentText(QStringLiteral("KASIYER1"));
         // Clicks through the dialog's window, on whatever lies under each button's middle.
         auto click = [](QWidget *w) {
             const QPoint p = w->mapTo(Kasiyer1, w->rect().center());
@@ -571,20 +567,25 @@ private slots:
             QTest::mouseClick(Kasiyer1->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
             return under;
         };
-        QCOMPARE(click(k->SpeedButton1), k->SpeedButton1);
+        QCOMPARE(click(child<QToolButton>(Kasiyer1, "SpeedButton1")),
+                 child<QToolButton>(Kasiyer1, "SpeedButton1"));
         QVERIFY(Kasiyer1->keypadOpen());
-        QCOMPARE(click(k->RzBitBtn7), k->RzBitBtn7); // "7"
-        QCOMPARE(click(k->RzBitBtn2), k->RzBitBtn2); // "Giriş" with a wrong password
-        QVERIFY(!k->RzLabel1->isHidden());
-        QCOMPARE(click(k->RzBitBtn10), k->RzBitBtn10); // "1"
-        QVERIFY(k->RzLabel1->isHidden());
+        QCOMPARE(click(child<QPushButton>(Kasiyer1, "RzBitBtn7")),
+                 child<QPushButton>(Kasiyer1, "RzBitBtn7")); // "7"
+        QCOMPARE(click(child<QPushButton>(Kasiyer1, "RzBitBtn2")),
+                 child<QPushButton>(Kasiyer1, "RzBitBtn2")); // "Giriş" with a wrong password
+        QVERIFY(!child<QLabel>(Kasiyer1, "RzLabel1")->isHidden());
+        QCOMPARE(click(child<QPushButton>(Kasiyer1, "RzBitBtn10")),
+                 child<QPushButton>(Kasiyer1, "RzBitBtn10")); // "1"
+        QVERIFY(child<QLabel>(Kasiyer1, "RzLabel1")->isHidden());
         // The wrong "7" went with the failed try.
-        QCOMPARE(k->cxTextEdit1->text(), QStringLiteral("1"));
-        QCOMPARE(click(k->RzBitBtn2), k->RzBitBtn2);
-        QVERIFY(!k->RzLabel1->isHidden());
-        QCOMPARE(click(k->RzBitBtn13), k->RzBitBtn13); // "Sil"
-        QVERIFY(k->RzLabel1->isHidden());
-        QVERIFY(k->cxTextEdit1->text().isEmpty());
+        QCOMPARE(child<QLineEdit>(Kasiyer1, "cxTextEdit1")->text(), QStringLiteral("1"));
+        QCOMPARE(click(child<QPushButton>(Kasiyer1, "RzBitBtn2")), child<QPushButton>(Kasiyer1, "RzBitBtn2"));
+        QVERIFY(!child<QLabel>(Kasiyer1, "RzLabel1")->isHidden());
+        QCOMPARE(click(child<QPushButton>(Kasiyer1, "RzBitBtn13")),
+                 child<QPushButton>(Kasiyer1, "RzBitBtn13")); // "Sil"
+        QVERIFY(child<QLabel>(Kasiyer1, "RzLabel1")->isHidden());
+        QVERIFY(child<QLineEdit>(Kasiyer1, "cxTextEdit1")->text().isEmpty());
         Kasiyer1->hide();
     }
 
@@ -603,8 +604,10 @@ private slots:
         MessagesScope scope;
         TFiyatGir1 gir;
         TFiyatDegis1 degis;
-        for (auto [calc, target] : {std::pair{gir.ui->cxCalcEdit1, gir.ui->cxCurrencyEdit1},
-                                    std::pair{degis.ui->cxCalcEdit1, degis.ui->cxCurrencyEdit1}}) {
+        for (auto [calc, target] :
+             {std::pair{child<CalcEdit>(&gir, "cxCalcEdit1"), child<CurrencyEdit>(&gir, "cxCurrencyEdit1")},
+              std::pair{child<CalcEdit>(&degis, "cxCalcEdit1"),
+                        child<CurrencyEdit>(&degis, "cxCurrencyEdit1")}}) {
             target->setText(QStringLiteral("1,00"));
             calc->setText(sum);
             QTest::keyClick(calc, Qt::Key_Return);

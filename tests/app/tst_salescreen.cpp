@@ -1,5 +1,6 @@
 #include "CurrencyEdit.h"
 #include "Database.h"
+#include "FitWidgets.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "Numbers.h"
@@ -12,12 +13,8 @@
 #include "TFiyatGir1.h"
 #include "TKamForm1.h"
 #include "TParamForm1.h"
+#include "guitest.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TBulForm1.h"
-#include "ui_TFiyatDegis1.h"
-#include "ui_TFiyatGir1.h"
-#include "ui_TParamForm1.h"
 #include "ztest.h"
 
 #include <QAbstractItemModelTester>
@@ -63,12 +60,8 @@ void addProduct(const QString &kod, const QString &name, double price, double st
     }
 }
 
-Ui::TBarkodForm1 *ui() {
-    return BarkodForm1->ui;
-}
-
 void scan(const QString &entry) {
-    ui()->Edit1->setText(entry);
+    child<QLineEdit>(BarkodForm1, "Edit1")->setText(entry);
     guarded([] { BarkodForm1->BarkodGir(); });
 }
 
@@ -92,9 +85,9 @@ QPoint checkPoint(QCheckBox *c) {
 // Types the entry into the barcode box as a scanner does, Enter included: keys go to the
 // widget that has the focus, which must be the barcode box.
 bool typeIntoScanBox(const QString &text) {
-    ui()->Edit1->setFocus();
+    child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     QWidget *f = QApplication::focusWidget();
-    if (f != ui()->Edit1) {
+    if (f != child<QLineEdit>(BarkodForm1, "Edit1")) {
         return false;
     }
     for (const QChar ch : text) {
@@ -156,9 +149,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
         BarkodForm1->Vazgec();
         m_till->msgs.clear();
-        ParamForm1->ui->cxComboBox6->setCurrentText(QStringLiteral("Devam"));
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Kapalı"));
-        ParamForm1->ui->Kdv_Onay1->setChecked(true);
+        child<QComboBox>(ParamForm1, "cxComboBox6")->setCurrentText(QStringLiteral("Devam"));
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Kapalı"));
+        child<QCheckBox>(ParamForm1, "Kdv_Onay1")->setChecked(true);
     }
 
     void barcodeEntry_data() {
@@ -207,7 +200,7 @@ private slots:
         QFETCH(QString, kod);
         QFETCH(double, miktar);
         QFETCH(double, fiyat);
-        ui()->Edit2->setText(quantityBox);
+        child<QLineEdit>(BarkodForm1, "Edit2")->setText(quantityBox);
         scan(entry);
         QCOMPARE(m_till->msgs.infos, QStringList());
         QCOMPARE(receipt()->rowCount(), 1);
@@ -215,8 +208,8 @@ private slots:
         QCOMPARE(lastLine().miktar, miktar);
         QCOMPARE(lastLine().fiyat, fiyat);
         QCOMPARE(lastLine().toplam, zcore::roundMoney(miktar * fiyat)); // to the kuruş
-        QCOMPARE(ui()->Edit2->text(), QStringLiteral("1"));
-        QVERIFY(ui()->Edit1->text().isEmpty());
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit2")->text(), QStringLiteral("1"));
+        QVERIFY(child<QLineEdit>(BarkodForm1, "Edit1")->text().isEmpty());
         QCOMPARE(BarkodForm1->panelText(9).isEmpty(), false);
     }
 
@@ -264,7 +257,7 @@ private slots:
             }
         }
         QVERIFY(m_till->msgs.errors.isEmpty());
-        QCOMPARE(ui()->Edit2->text(), quantityAfter);
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit2")->text(), quantityAfter);
     }
 
     void stockCheck_data() {
@@ -279,7 +272,7 @@ private slots:
         QFETCH(QString, mode);
         QFETCH(int, lines);
         QFETCH(QString, message);
-        ParamForm1->ui->cxComboBox6->setCurrentText(mode);
+        child<QComboBox>(ParamForm1, "cxComboBox6")->setCurrentText(mode);
         scan(QStringLiteral("BAR003"));
         QCOMPARE(receipt()->rowCount(), lines);
         QCOMPARE(m_till->msgs.infos, message.isEmpty() ? QStringList() : QStringList{message});
@@ -292,15 +285,15 @@ private slots:
         QCOMPARE(m_till->msgs.infos.size(), 1);
         QVERIFY2(m_till->msgs.infos.first().startsWith(QStringLiteral("T004 ")), qPrintable(m_till->msgs.infos.first()));
         QVERIFY(m_till->msgs.infos.first().contains(QStringLiteral("Satış Fiyatı Tanımlı Değil!")));
-        QVERIFY(ui()->Edit1->text().isEmpty());
+        QVERIFY(child<QLineEdit>(BarkodForm1, "Edit1")->text().isEmpty());
         m_till->msgs.clear();
         // Price entry on: the dialog's price and quantity are taken.
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Açık"));
         QString caption;
         QTimer::singleShot(0, FiyatGir1, [&] {
             caption = FiyatGir1->windowTitle();
-            FiyatGir1->ui->cxSpinEdit1->setValue(2);
-            FiyatGir1->ui->cxCurrencyEdit1->setText(QStringLiteral("12,50"));
+            child<QDoubleSpinBox>(FiyatGir1, "cxSpinEdit1")->setValue(2);
+            child<CurrencyEdit>(FiyatGir1, "cxCurrencyEdit1")->setText(QStringLiteral("12,50"));
             FiyatGir1->reject(); // closed by the close box: taken all the same
         });
         scan(QStringLiteral("BAR004"));
@@ -310,7 +303,7 @@ private slots:
         QCOMPARE(lastLine().miktar, 2.0);
         // Left empty: no line.
         QTimer::singleShot(0, FiyatGir1, [] {
-            FiyatGir1->ui->cxCurrencyEdit1->clear();
+            child<CurrencyEdit>(FiyatGir1, "cxCurrencyEdit1")->clear();
             FiyatGir1->accept();
         });
         scan(QStringLiteral("BAR004"));
@@ -320,7 +313,7 @@ private slots:
     void severalProductsOpenTheSearch() {
         QString searched;
         QTimer::singleShot(0, BulForm1, [&] {
-            searched = BulForm1->ui->Edit1->text();
+            searched = child<QLineEdit>(BulForm1, "Edit1")->text();
             BulForm1->reject();
         });
         scan(QStringLiteral("T002")); // two barcodes: two rows
@@ -332,19 +325,19 @@ private slots:
         for (const char *k : {"2", ",", "5"}) {
             BarkodForm1->MiktarGir(QString::fromLatin1(k), Qt::LeftButton);
         }
-        QCOMPARE(ui()->Edit2->text(), QStringLiteral("2,5"));
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit2")->text(), QStringLiteral("2,5"));
         scan(QStringLiteral("BAR001"));
         QCOMPARE(lastLine().miktar, 2.5);
         scan(QStringLiteral("271000123410"));
         guarded([] { BarkodForm1->RzBitBtn9Click(); });
         QCOMPARE(receipt()->rowCount(), 3);
         QCOMPARE(lastLine().miktar, -23.41); // weighed goods go back by their weight
-        QVERIFY(!ui()->RzBitBtn9->isEnabled());
+        QVERIFY(!child<QPushButton>(BarkodForm1, "RzBitBtn9")->isEnabled());
         guarded([] { BarkodForm1->RzBitBtn9Click(); }); // one-shot
         QCOMPARE(receipt()->rowCount(), 3);
         QVERIFY(qAbs(BarkodForm1->totals.genelToplam - 25.0) < 1e-9);
         scan(QStringLiteral("3*BAR001"));
-        QVERIFY(ui()->RzBitBtn9->isEnabled());
+        QVERIFY(child<QPushButton>(BarkodForm1, "RzBitBtn9")->isEnabled());
         guarded([] { BarkodForm1->RzBitBtn9Click(); });
         QCOMPARE(lastLine().miktar, -1.0); // anything else goes back by one piece
     }
@@ -353,12 +346,12 @@ private slots:
         scan(QStringLiteral("BAR001"));
         scan(QStringLiteral("BAR002"));
         // Without the price dialog the focused line takes the quantity box.
-        ui()->Edit2->setText(QStringLiteral("4"));
+        child<QLineEdit>(BarkodForm1, "Edit2")->setText(QStringLiteral("4"));
         guarded([] { BarkodForm1->Duzenle1(); });
         QCOMPARE(lastLine().miktar, 4.0);
         QCOMPARE(lastLine().toplam, 10.0);
         // A quantity box that is not a number stops with a message and changes nothing.
-        ui()->Edit2->setText(QStringLiteral(","));
+        child<QLineEdit>(BarkodForm1, "Edit2")->setText(QStringLiteral(","));
         QVERIFY(!guarded([] { BarkodForm1->Duzenle1(); }));
         QCOMPARE(lastLine().miktar, 4.0);
         // A cell edited to text is refused with a message; a number is taken.
@@ -376,10 +369,10 @@ private slots:
 
     // F8 with price entry on: the line and the product's price number 2 take the new price.
     void priceChange() {
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Açık"));
         scan(QStringLiteral("2*BAR001"));
         QTimer::singleShot(0, FiyatDegis1, [] {
-            FiyatDegis1->ui->cxCurrencyEdit1->setText(QStringLiteral("12,00"));
+            child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1")->setText(QStringLiteral("12,00"));
             FiyatDegis1->RzDialogButtons1ClickOk();
         });
         guarded([] { BarkodForm1->FiyatDeitir2Click(); });
@@ -393,7 +386,7 @@ private slots:
                      .toDouble(),
                  12.0);
         // With price entry off F8 only refocuses and recomputes.
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Kapalı"));
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Kapalı"));
         guarded([] { BarkodForm1->FiyatDeitir2Click(); });
         QCOMPARE(lastLine().fiyat, 12.0);
         zdb::Database::instance().exec(
@@ -403,11 +396,11 @@ private slots:
     // "Düzenle" with the dialog (price entry on, last product priced): its price and its
     // quantity text go to the line.
     void editWithPriceDialog() {
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Açık"));
         scan(QStringLiteral("BAR001"));
         QTimer::singleShot(0, FiyatGir1, [] {
-            FiyatGir1->ui->cxTextEdit4->setText(QStringLiteral("3"));
-            FiyatGir1->ui->cxCurrencyEdit1->setText(QStringLiteral("9,50"));
+            child<QLineEdit>(FiyatGir1, "cxTextEdit4")->setText(QStringLiteral("3"));
+            child<CurrencyEdit>(FiyatGir1, "cxCurrencyEdit1")->setText(QStringLiteral("9,50"));
             FiyatGir1->accept();
         });
         guarded([] { BarkodForm1->Duzenle1(); });
@@ -421,13 +414,13 @@ private slots:
         KamForm1->setCurrentRow(1);        // 10 %
         BarkodForm1->campaignListClosed();
         QVERIFY(qAbs(BarkodForm1->totals.genelToplam - 90.0) < 1e-9);
-        QCOMPARE(ui()->StaticText1->text(), QStringLiteral("90,00 "));
+        QCOMPARE(child<FitLabel>(BarkodForm1, "StaticText1")->text(), QStringLiteral("90,00 "));
         QCOMPARE(BarkodForm1->panelText(9), QStringLiteral("Doksan TL"));
         BarkodForm1->Vazgec();
         QCOMPARE(receipt()->rowCount(), 0);
         QCOMPARE(KamForm1->currentRow(), 0);
         QCOMPARE(BarkodForm1->panelText(9), QStringLiteral("Sıfır TL"));
-        QCOMPARE(ui()->DBLookupComboBox2->currentText(), KamForm1->campaignName());
+        QCOMPARE(child<QComboBox>(BarkodForm1, "DBLookupComboBox2")->currentText(), KamForm1->campaignName());
     }
 
     // A fresh demo till opens with the demo shop's keys on its first page, stored in the
@@ -448,7 +441,7 @@ private slots:
                 k == QByteArray(",") ? QStringLiteral("suiButton11") : QStringLiteral("suiButton%1").arg(k));
             QCOMPARE(clickOn(b, Qt::LeftButton), b);
         }
-        QCOMPARE(ui()->Edit2->text(), QStringLiteral("2,5"));
+        QCOMPARE(child<QLineEdit>(BarkodForm1, "Edit2")->text(), QStringLiteral("2,5"));
         QuickKeyButton *domates = keys->button(10);
         QCOMPARE(clickOn(domates, Qt::LeftButton), domates);
         QCOMPARE(m_till->msgs.infos, QStringList());
@@ -466,7 +459,7 @@ private slots:
         QuickKeys *keys = BarkodForm1->quickKeys;
         QuickKeyButton *key = keys->button(20);
         QVERIFY(keys->button(228) && !keys->button(229));
-        ui()->RzPageControl1->setCurrentIndex(0);
+        child<QTabWidget>(BarkodForm1, "RzPageControl1")->setCurrentIndex(0);
         // Right button outside edit mode: nothing, not even the page menu.
         {
             DialogWatch search(BulForm1);
@@ -478,15 +471,17 @@ private slots:
         }
         // Edit mode: the right button opens the product search and assigns its row, in
         // the colour of the picker.
-        QCOMPARE(clickOn(ui()->cxCheckBox1, Qt::LeftButton, checkPoint(ui()->cxCheckBox1)),
-                 ui()->cxCheckBox1);
-        QVERIFY(ui()->cxCheckBox1->isChecked());
-        QVERIFY(!ui()->RzColorComboBox1->isHidden());
-        ui()->RzColorComboBox1->setCurrentIndex(ui()->RzColorComboBox1->findData(255));
+        QCOMPARE(clickOn(child<QCheckBox>(BarkodForm1, "cxCheckBox1"), Qt::LeftButton,
+                         checkPoint(child<QCheckBox>(BarkodForm1, "cxCheckBox1"))),
+                 child<QCheckBox>(BarkodForm1, "cxCheckBox1"));
+        QVERIFY(child<QCheckBox>(BarkodForm1, "cxCheckBox1")->isChecked());
+        QVERIFY(!child<QComboBox>(BarkodForm1, "RzColorComboBox1")->isHidden());
+        child<QComboBox>(BarkodForm1, "RzColorComboBox1")
+            ->setCurrentIndex(child<QComboBox>(BarkodForm1, "RzColorComboBox1")->findData(255));
         bool searchOpened = false;
         QTimer::singleShot(0, BulForm1, [&] {
             searchOpened = BulForm1->isVisible();
-            BulForm1->ui->Edit1->setText(QStringLiteral("T001"));
+            child<QLineEdit>(BulForm1, "Edit1")->setText(QStringLiteral("T001"));
             BulForm1->reject();
         });
         QCOMPARE(clickOn(key, Qt::RightButton), key);
@@ -515,7 +510,7 @@ private slots:
         QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton20R"), {}),
                  QString::number(QuickKeys::kButtonFace));
         // The page menu still opens off the keys, on the page tabs.
-        QTabBar *tabs = ui()->RzPageControl1->tabBar();
+        QTabBar *tabs = child<QTabWidget>(BarkodForm1, "RzPageControl1")->tabBar();
         clickOn(tabs, Qt::RightButton, tabs->tabRect(0).center());
         QVERIFY(QApplication::activePopupWidget());
         QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("PopupMenu4"));
@@ -528,30 +523,31 @@ private slots:
         QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton10R"), {}),
                  QString::number(0x00FF00));
         // Renaming: a cancelled input resets the page to its default name.
-        ui()->RzPageControl1->setCurrentIndex(1);
+        child<QTabWidget>(BarkodForm1, "RzPageControl1")->setCurrentIndex(1);
         m_till->msgs.inputAnswer = QStringLiteral("Meyve");
         keys->T1Click();
-        QCOMPARE(ui()->RzPageControl1->tabText(1), QStringLiteral("Meyve"));
+        QCOMPARE(child<QTabWidget>(BarkodForm1, "RzPageControl1")->tabText(1), QStringLiteral("Meyve"));
         m_till->msgs.inputCancels = true;
         keys->T1Click();
         m_till->msgs.inputCancels = false;
-        QCOMPARE(ui()->RzPageControl1->tabText(1), QStringLiteral("Ürünler2"));
+        QCOMPARE(child<QTabWidget>(BarkodForm1, "RzPageControl1")->tabText(1), QStringLiteral("Ürünler2"));
         QCOMPARE(ini.readString(QStringLiteral("Gruplar"), QStringLiteral("Grup2"), {}),
                  QStringLiteral("Ürünler2"));
-        ui()->RzPageControl1->setCurrentIndex(0);
-        QCOMPARE(clickOn(ui()->cxCheckBox1, Qt::LeftButton, checkPoint(ui()->cxCheckBox1)),
-                 ui()->cxCheckBox1);
-        QVERIFY(!ui()->cxCheckBox1->isChecked());
-        QVERIFY(ui()->cxCheckBox2->isHidden());
+        child<QTabWidget>(BarkodForm1, "RzPageControl1")->setCurrentIndex(0);
+        QCOMPARE(clickOn(child<QCheckBox>(BarkodForm1, "cxCheckBox1"), Qt::LeftButton,
+                         checkPoint(child<QCheckBox>(BarkodForm1, "cxCheckBox1"))),
+                 child<QCheckBox>(BarkodForm1, "cxCheckBox1"));
+        QVERIFY(!child<QCheckBox>(BarkodForm1, "cxCheckBox1")->isChecked());
+        QVERIFY(child<QCheckBox>(BarkodForm1, "cxCheckBox2")->isHidden());
     }
 
     // A price with more than two decimals passes through the grid's cell editor and the
     // price-change dialog unchanged; only the display is rounded.
     void editorsKeepTheFullPrice() {
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Açık"));
         QVERIFY(typeIntoScanBox(QStringLiteral("BAR005")));
         QCOMPARE(lastLine().fiyat, 0.125);
-        QTableView *grid = ui()->cxGrid1TableView1;
+        QTableView *grid = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
         const QModelIndex price = receipt()->index(0, zcore::F_Fiyat);
         QCOMPARE(price.data().toString(), QStringLiteral("0,13 "));
         // A click selects the cell, a click on the selected cell opens its editor.
@@ -563,7 +559,8 @@ private slots:
                     grid->isAncestorOf(editor));
         QCOMPARE(editor->text(), QStringLiteral("0,125"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(QApplication::focusWidget(), ui()->Edit1); // the editor is closed
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     child<QLineEdit>(BarkodForm1, "Edit1")); // the editor is closed
         QCOMPARE(lastLine().fiyat, 0.125);
         // F8 in the grid, "Değiştir" without touching the field: the ERP's price stays 0,125.
         clickOn(grid->viewport(), Qt::LeftButton,
@@ -571,7 +568,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), grid);
         QString shown;
         QTimer::singleShot(0, FiyatDegis1, [&] {
-            CurrencyEdit *field = FiyatDegis1->ui->cxCurrencyEdit1;
+            CurrencyEdit *field = child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1");
             if (QTest::qWaitFor([field] { return field->hasFocus(); }, 3000)) {
                 shown = field->text();
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -590,22 +587,23 @@ private slots:
                  0.125);
         QCOMPARE(lastLine().fiyat, 0.125);
         // A price typed into the field is taken as typed.
-        FiyatDegis1->ui->cxCurrencyEdit1->setValue(0.125);
-        FiyatDegis1->ui->cxCurrencyEdit1->setText(QStringLiteral("0,13"));
-        QCOMPARE(FiyatDegis1->ui->cxCurrencyEdit1->value(), 0.13);
+        child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1")->setValue(0.125);
+        child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1")->setText(QStringLiteral("0,13"));
+        QCOMPARE(child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1")->value(), 0.13);
     }
 
     // After an entry that finds nothing, "Fiyat" shows no price and "Düzenle" uses no
     // product (no price dialog: the line only takes the quantity box).
     void failedLookupLeavesNoProduct() {
-        ParamForm1->ui->ComboBox3->setCurrentText(QStringLiteral("Açık"));
+        child<QComboBox>(ParamForm1, "ComboBox3")->setCurrentText(QStringLiteral("Açık"));
         QVERIFY(typeIntoScanBox(QStringLiteral("BAR001")));
-        QCOMPARE(ui()->DBText1->text(), QStringLiteral("10,00"));
+        QCOMPARE(child<FitLabel>(BarkodForm1, "DBText1")->text(), QStringLiteral("10,00"));
         QVERIFY(typeIntoScanBox(QStringLiteral("NOPE")));
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("NOPE: Ürün Tanımlı Değil!")});
-        QCOMPARE(ui()->DBText1->text(), QString());
-        QCOMPARE(clickOn(ui()->suiButton3, Qt::LeftButton), ui()->suiButton3);
-        QTableView *grid = ui()->cxGrid1TableView1;
+        QCOMPARE(child<FitLabel>(BarkodForm1, "DBText1")->text(), QString());
+        QCOMPARE(clickOn(child<QPushButton>(BarkodForm1, "suiButton3"), Qt::LeftButton),
+                 child<QPushButton>(BarkodForm1, "suiButton3"));
+        QTableView *grid = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
         DialogWatch priceDialog(FiyatGir1);
         const QPoint p = grid->viewport()->mapTo(
             BarkodForm1, grid->visualRect(receipt()->index(0, zcore::F_Kod)).center());
@@ -621,8 +619,8 @@ private slots:
     // note box keeps the focus.
     void noteBoxClickStopsTheFocusKeeper() {
         BarkodForm1->Timer1->start();
-        QLineEdit *text = ui()->cxMRUEdit1->lineEdit();
-        QCOMPARE(clickOn(ui()->cxMRUEdit1, Qt::LeftButton), text);
+        QLineEdit *text = child<QComboBox>(BarkodForm1, "cxMRUEdit1")->lineEdit();
+        QCOMPARE(clickOn(child<QComboBox>(BarkodForm1, "cxMRUEdit1"), Qt::LeftButton), text);
         QVERIFY(!BarkodForm1->Timer1->isActive());
         QVERIFY(text->hasFocus());
         QTest::qWait(1200);
@@ -666,7 +664,7 @@ private slots:
         QVERIFY(typeIntoScanBox(QStringLiteral("BAR001")));
         QVERIFY(typeIntoScanBox(QStringLiteral("BAR002")));
         QCOMPARE(receipt()->rowCount(), 2);
-        QTableView *grid = ui()->cxGrid1TableView1;
+        QTableView *grid = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
         const QModelIndex isk = receipt()->index(0, zcore::F_Isk);
         const QPoint cell = grid->visualRect(isk).center();
         QCOMPARE(clickOn(grid->viewport(), Qt::LeftButton, cell), grid->viewport());
@@ -680,7 +678,7 @@ private slots:
         QTRY_COMPARE(receipt()->line(0).isk, 10.0);
         QTRY_COMPARE(receipt()->line(0).iskTutar, 1.0);
         QTRY_COMPARE(BarkodForm1->totals.genelToplam, 11.5); // 10,00 - 1,00 + 2,50
-        QCOMPARE(ui()->cxCurrencyEdit3->text(), QStringLiteral("1,00"));
+        QCOMPARE(child<FitLineEdit>(BarkodForm1, "cxCurrencyEdit3")->text(), QStringLiteral("1,00"));
         QCOMPARE(m_till->msgs.errors, QStringList());
     }
 

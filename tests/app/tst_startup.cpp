@@ -5,9 +5,9 @@
 #include "ReceiptModel.h"
 #include "TBarkodForm1.h"
 #include "filebytes.h"
+#include "guitest.h"
 #include "otheruser.h"
 #include "tillfixture.h"
-#include "ui_TBarkodForm1.h"
 #include "ztest.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ void scanADemoProduct() {
                                 "B.STKBARKATSAYI=1 AND B.STKBARKOD NOT LIKE '2%' ORDER BY B.STKBARKOD"))
                             .toString();
     QVERIFY(!bar.isEmpty());
-    QLineEdit *edit = BarkodForm1->ui->Edit1;
+    QLineEdit *edit = child<QLineEdit>(BarkodForm1, "Edit1");
     edit->setFocus();
     QTest::keyClicks(edit, bar);
     QTest::keyClick(edit, Qt::Key_Return);
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(BarkodForm1->receipt->rowCount(), 1);
         QVERIFY(BarkodForm1->receipt->line(0).kdv > 0);
         // The first campaign row, which gives no discount, is there.
-        QCOMPARE(BarkodForm1->ui->DBLookupComboBox2->count(), 3);
+        QCOMPARE(child<QComboBox>(BarkodForm1, "DBLookupComboBox2")->count(), 3);
         if (kind == QLatin1String("renamed-master")) {
             QVERIFY(QFile::exists(dir.filePath(QStringLiteral("ANA_VERI.sqlite"))));
         }

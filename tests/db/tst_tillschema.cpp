@@ -2,6 +2,7 @@
 // (one of an earlier version of the program), never on top of a newer version, and the
 // same on SQL Server's script as on SQLite's.
 #include "Database.h"
+#include "ErpSchema.h"
 #include "TillSchema.h"
 #include "testdb.h"
 #include "ztest.h"
@@ -24,7 +25,7 @@ private slots:
         zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
                              QStringLiteral("VIRIZ_ODOZIZE8"), false);
         zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
-        QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), 1);
+        QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), zdb::kTillSchemaVersion);
         t.exec(QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,ZAMAN) VALUES "
                               "('k',1,11,GETDATE())"));
         QCOMPARE(zdb::Database::instance()
@@ -35,7 +36,7 @@ private slots:
 
     void newerVersionIsRefused() {
         TestDb t;
-        t.exec(QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=2 WHERE ADI='KASA'"));
+        t.exec(QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=%1 WHERE ADI='KASA'").arg(zdb::kTillSchemaVersion + 1));
         zdb::Database::instance().close();
         QString error;
         try {
@@ -54,22 +55,13 @@ private slots:
         QFile script(QStringLiteral(PROJECT_DIR "/scripts/mssql/create_test_company.sql"));
         QVERIFY(script.open(QIODevice::ReadOnly));
         const QString all = QString::fromUtf8(script.readAll());
-        const QStringList statements = QString::fromUtf8(runtime.readAll()).split(QStringLiteral(";\n"));
+        const QStringList statements = zdb::splitSqlScript(QString::fromUtf8(runtime.readAll()));
         int found = 0;
-        for (QString s : statements) {
-            // Each statement without its leading comment lines.
-            QStringList lines = s.split(QLatin1Char('\n'));
-            while (!lines.isEmpty() && (lines.first().startsWith(QLatin1String("--")) || lines.first().isEmpty())) {
-                lines.removeFirst();
-            }
-            s = lines.join(QLatin1Char('\n')).trimmed();
-            if (s.isEmpty()) {
-                continue;
-            }
+        for (const QString &s : statements) {
             QVERIFY2(all.contains(s), qPrintable(s));
             ++found;
         }
-        QCOMPARE(found, 4);
+        QCOMPARE(found, 21);
     }
 };
 

@@ -195,15 +195,17 @@ private slots:
         QTest::addColumn<int>("closing");
         QTest::addColumn<bool>("pos");
         QTest::addColumn<bool>("fiscal");
-        QTest::newRow("cash") << int(Closing::Cash) << false << true;
-        QTest::newRow("card") << int(Closing::Card) << true << true;
-        QTest::newRow("account") << int(Closing::Account) << false << false;
-        QTest::newRow("return") << int(Closing::Return) << false << false;
+        QTest::addColumn<QString>("payment");
+        QTest::newRow("cash") << int(Closing::Cash) << false << true << "NAKIT";
+        QTest::newRow("card") << int(Closing::Card) << true << true << "KART";
+        QTest::newRow("account") << int(Closing::Account) << false << false << "CARI";
+        QTest::newRow("return") << int(Closing::Return) << false << false << "NAKIT";
     }
     void postingCarriesWhatTheTenderNeeds() {
         QFETCH(int, closing);
         QFETCH(bool, pos);
         QFETCH(bool, fiscal);
+        QFETCH(QString, payment);
         SaleModel sale;
         sale.setParameters(params());
         sale.startSettings().bagli = true;
@@ -218,6 +220,10 @@ private slots:
         QCOMPARE(r.kasiyer, QStringLiteral("KASIYER1"));
         QCOMPARE(r.aciklama, QStringLiteral("Masa 4"));
         QVERIFY(!r.kimlik.isEmpty());
+        QCOMPARE(r.odemeler.size(), 1);
+        QCOMPARE(r.odemeler.first().tur, payment);
+        QCOMPARE(r.odemeler.first().posHesap, r.posHesap);
+        QCOMPARE(r.odemeler.first().tutar, 10.0);
         sale.startSettings().bagli = false;
         QVERIFY(!sale.postingFor(Closing(closing), retail()).yazarKasa);
     }

@@ -18,9 +18,7 @@
 #include "TBarkodForm1.h"
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
-#include "ui_TBarkodForm1.h"
-#include "ui_TKasiyer1.h"
-#include "ui_TParamForm1.h"
+#include "guitest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,12 +62,12 @@ void addProduct(const QString &kod, double price) {
 
 void keyToFocus(Qt::Key k) {
     QWidget *w = QApplication::focusWidget();
-    QTest::keyClick(w ? w : BarkodForm1->ui->Edit1, k);
+    QTest::keyClick(w ? w : child<QLineEdit>(BarkodForm1, "Edit1"), k);
 }
 
 void printReceipt() {
     std::printf("receipt %d pending %s\n", int(BarkodForm1->receipt->rowCount()),
-                BarkodForm1->ui->Label7->text().toUtf8().constData());
+                child<QLabel>(BarkodForm1, "Label7")->text().toUtf8().constData());
     std::fflush(stdout);
 }
 } // namespace
@@ -93,8 +91,8 @@ int main(int argc, char **argv) {
         Kasiyer1->setAnimationSteps(0);
         QTimer::singleShot(0, Kasiyer1, [] {
             if (Kasiyer1->isVisible()) {
-                Kasiyer1->ui->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
-                Kasiyer1->ui->cxTextEdit1->setText(QStringLiteral("1234"));
+                child<QComboBox>(Kasiyer1, "cxComboBox1")->setCurrentText(QStringLiteral("KASIYER1"));
+                child<QLineEdit>(Kasiyer1, "cxTextEdit1")->setText(QStringLiteral("1234"));
                 Kasiyer1->Giris();
             }
         });
@@ -108,16 +106,17 @@ int main(int argc, char **argv) {
         if (!QTest::qWaitForWindowActive(BarkodForm1)) {
             return;
         }
-        ParamForm1->ui->CheckBox3->setChecked(false); // F2 closes without the change dialog
-        BarkodForm1->ui->Edit1->setFocus();
+        child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false); // F2 closes without the change dialog
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
         if (mode == QLatin1String("sell") || mode == QLatin1String("hold")) {
             addProduct(QStringLiteral("K001"), 10);
             addProduct(QStringLiteral("K002"), 20);
             addProduct(QStringLiteral("K003"), 57.5);
             const int n = mode == QLatin1String("hold") && a.size() > 3 ? a.at(3).toInt() : 3;
             for (int i = 0; i < n; ++i) {
-                QTest::keyClicks(BarkodForm1->ui->Edit1, QStringLiteral("BK00%1").arg(i % 3 + 1));
-                QTest::keyClick(BarkodForm1->ui->Edit1, Qt::Key_Return);
+                QTest::keyClicks(child<QLineEdit>(BarkodForm1, "Edit1"),
+                                 QStringLiteral("BK00%1").arg(i % 3 + 1));
+                QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
                 QCoreApplication::processEvents();
             }
             QTest::qWait(50); // the journal's writer catches up as it would between scans
@@ -135,7 +134,7 @@ int main(int argc, char **argv) {
             if (!QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; })) {
                 std::printf("error: the sale screen is not the active window\n");
             }
-            BarkodForm1->ui->Edit1->setFocus();
+            child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
             keyToFocus(Qt::Key_F2);
             QCoreApplication::processEvents();
             BarkodForm1->checkout->journal()->waitIdle();

@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQLite), version 1.
+-- ZADORUVO: the till's own tables in the company database (SQLite), version 3.
 --
 -- They sit beside the ERP's tables and never change them. The T-SQL twin of this
 -- script is till_mssql.sql (also part of scripts/mssql/create_test_company.sql).
@@ -11,6 +11,25 @@
 --   posted. After a crash the till looks up the receipt its journal brought back:
 --   found, it was posted and must not be posted again. The undo of a posting
 --   removes its row.
+--
+-- The shop's day (version 3):
+-- ZADORUVO_ROL: the roles a shop gives its users (KASIYER, YONETICI and its own), with
+--   the discount rate (%) a user of the role may give without a manager.
+-- ZADORUVO_ROLYETKI: the commands a role may use (a code per command, see
+--   src/day/Rights.cpp); a command not listed for the role asks for a manager.
+-- ZADORUVO_KULLANICIROL: the role of a user of the ERP's salesperson table
+--   (SATPLSKART.SATPLSKOD). A user without a row has the till's default role.
+-- ZADORUVO_VARDIYA: the shifts of every till (KASA): opened with a float, closed with
+--   the counted cash and the cash the till expected. At most one open shift per till;
+--   a closed shift is never changed.
+-- ZADORUVO_KASAHAREKET: cash put into (GIRIS) or taken out of (CIKIS) a till's drawer
+--   during a shift, with the reason.
+-- ZADORUVO_ODEME: how each posted receipt was paid, one row per tender (NAKIT, KART,
+--   CARI or a card kind the shop added), in the shift and by the cashier who took it;
+--   IADE 1 for money given back. Written in the posting's transaction, removed with it.
+-- ZADORUVO_DENETIM: the audit trail: who did what, when, on which till and receipt,
+--   with the values before and after and the manager who approved it. Rows are only
+--   ever added: triggers refuse a change or a deletion.
 
 CREATE TABLE IF NOT EXISTS ZADORUVO_SURUM (
     ADI      VARCHAR(20) NOT NULL PRIMARY KEY,
@@ -27,4 +46,108 @@ CREATE TABLE IF NOT EXISTS ZADORUVO_SATIS (
 
 CREATE INDEX IF NOT EXISTS IX_ZADORUVO_SATIS_REFNO ON ZADORUVO_SATIS (FATREFNO);
 
-INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 1);
+CREATE TABLE IF NOT EXISTS ZADORUVO_ROL (
+    ROLKOD       VARCHAR(20) NOT NULL PRIMARY KEY,
+    ROLADI       VARCHAR(40) NOT NULL,
+    INDIRIMLIMIT FLOAT       NOT NULL DEFAULT 0
+);
+
+CREATE TABLE IF NOT EXISTS ZADORUVO_ROLYETKI (
+    ROLKOD VARCHAR(20) NOT NULL,
+    YETKI  VARCHAR(30) NOT NULL,
+    PRIMARY KEY (ROLKOD, YETKI)
+);
+
+CREATE TABLE IF NOT EXISTS ZADORUVO_KULLANICIROL (
+    SATPLSKOD VARCHAR(20) NOT NULL PRIMARY KEY,
+    ROLKOD    VARCHAR(20) NOT NULL
+);
+
+INSERT OR IGNORE INTO ZADORUVO_ROL (ROLKOD, ROLADI, INDIRIMLIMIT) VALUES ('KASIYER', 'Kasiyer', 5);
+
+INSERT OR IGNORE INTO ZADORUVO_ROL (ROLKOD, ROLADI, INDIRIMLIMIT) VALUES ('YONETICI', 'Yönetici', 100);
+
+INSERT OR IGNORE INTO ZADORUVO_ROLYETKI (ROLKOD, YETKI)
+    SELECT 'YONETICI', column1 FROM (VALUES ('FIYAT_DEGISTIR'), ('SATIR_SIL'), ('FIS_IPTAL'), ('IADE'),
+        ('DEGISIM'), ('INDIRIM_LIMIT'), ('ISLEMLER_MENU'), ('RAPOR_MENU'), ('PARAMETRELER'),
+        ('SABLON_TASARIM'), ('ISLEM_SIL'), ('BIRLESTIR'), ('SET_REFNO'), ('ALIS_FIYATI'),
+        ('CEKMECE_AC'), ('KASA_PARA'), ('GUN_SONU'), ('DENETIM'));
+
+CREATE TABLE IF NOT EXISTS ZADORUVO_VARDIYA (
+    VARDIYANO   INTEGER      PRIMARY KEY AUTOINCREMENT,
+    KASA        VARCHAR(40)  NOT NULL,
+    ACAN        VARCHAR(20)  NOT NULL,
+    ACILIS      DATETIME     NOT NULL,
+    ACILISNAKIT FLOAT        NOT NULL DEFAULT 0,
+    KAPATAN     VARCHAR(20)  NULL,
+    KAPANIS     DATETIME     NULL,
+    BEKLENEN    FLOAT        NULL,
+    SAYILAN     FLOAT        NULL,
+    SAYIM       VARCHAR(400) NULL
+);
+
+CREATE UNIQUE INDEX IF NOT EXISTS UX_ZADORUVO_VARDIYA_ACIK ON ZADORUVO_VARDIYA (KASA) WHERE KAPANIS IS NULL;
+
+CREATE TRIGGER IF NOT EXISTS ZADORUVO_VARDIYA_KAPALI BEFORE UPDATE ON ZADORUVO_VARDIYA
+WHEN OLD.KAPANIS IS NOT NULL
+BEGIN
+    SELECT RAISE(ABORT, 'Kapanmış vardiya değiştirilemez');
+END;
+
+CREATE TRIGGER IF NOT EXISTS ZADORUVO_VARDIYA_SILME BEFORE DELETE ON ZADORUVO_VARDIYA
+BEGIN
+    SELECT RAISE(ABORT, 'Vardiya silinemez');
+END;
+
+CREATE TABLE IF NOT EXISTS ZADORUVO_KASAHAREKET (
+    NO        INTEGER      PRIMARY KEY AUTOINCREMENT,
+    VARDIYANO INTEGER      NOT NULL,
+    ZAMAN     DATETIME     NOT NULL,
+    KULLANICI VARCHAR(20)  NOT NULL,
+    TUR       VARCHAR(10)  NOT NULL,
+    TUTAR     FLOAT        NOT NULL,
+    NEDEN     VARCHAR(200) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX IF NOT EXISTS IX_ZADORUVO_KASAHAREKET_VARDIYA ON ZADORUVO_KASAHAREKET (VARDIYANO);
+
+CREATE TABLE IF NOT EXISTS ZADORUVO_ODEME (
+    KIMLIK    VARCHAR(36) NOT NULL,
+    SIRA      INTEGER     NOT NULL,
+    VARDIYANO INTEGER     NOT NULL DEFAULT 0,
+    KASIYER   VARCHAR(20) NOT NULL DEFAULT '',
+    TUR       VARCHAR(20) NOT NULL,
+    POSHESAP  VARCHAR(40) NOT NULL DEFAULT '',
+    TUTAR     FLOAT       NOT NULL,
+    IADE      INTEGER     NOT NULL DEFAULT 0,
+    PRIMARY KEY (KIMLIK, SIRA)
+);
+
+CREATE INDEX IF NOT EXISTS IX_ZADORUVO_ODEME_VARDIYA ON ZADORUVO_ODEME (VARDIYANO);
+
+CREATE TABLE IF NOT EXISTS ZADORUVO_DENETIM (
+    NO        INTEGER      PRIMARY KEY AUTOINCREMENT,
+    ZAMAN     DATETIME     NOT NULL,
+    KASA      VARCHAR(40)  NOT NULL,
+    KULLANICI VARCHAR(20)  NOT NULL,
+    ONAYLAYAN VARCHAR(20)  NOT NULL DEFAULT '',
+    ISLEM     VARCHAR(30)  NOT NULL,
+    FATREFNO  INTEGER      NOT NULL DEFAULT 0,
+    ONCE      VARCHAR(400) NOT NULL DEFAULT '',
+    SONRA     VARCHAR(400) NOT NULL DEFAULT '',
+    ACIKLAMA  VARCHAR(200) NOT NULL DEFAULT ''
+);
+
+CREATE INDEX IF NOT EXISTS IX_ZADORUVO_DENETIM_ZAMAN ON ZADORUVO_DENETIM (ZAMAN);
+
+CREATE TRIGGER IF NOT EXISTS ZADORUVO_DENETIM_DEGISMEZ BEFORE UPDATE ON ZADORUVO_DENETIM
+BEGIN
+    SELECT RAISE(ABORT, 'Denetim kaydı değiştirilemez');
+END;
+
+CREATE TRIGGER IF NOT EXISTS ZADORUVO_DENETIM_SILINMEZ BEFORE DELETE ON ZADORUVO_DENETIM
+BEGIN
+    SELECT RAISE(ABORT, 'Denetim kaydı silinemez');
+END;
+
+INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 3);
