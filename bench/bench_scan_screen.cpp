@@ -17,9 +17,9 @@
 #include "TBarkodForm1.h"
 #include "TKasiyer1.h"
 #include "silentmessages.h"
-#include "ui_TKasiyer1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,8 +59,9 @@ struct Till {
         createForms();
         Kasiyer1->setAnimationSteps(0);
         QTimer::singleShot(0, Kasiyer1, [] {
-            Kasiyer1->ui->cxComboBox1->setCurrentText(QStringLiteral("KASIYER1"));
-            Kasiyer1->ui->cxTextEdit1->setText(QStringLiteral("1234"));
+            Kasiyer1->findChild<QComboBox *>(QStringLiteral("cxComboBox1"))
+                ->setCurrentText(QStringLiteral("KASIYER1"));
+            Kasiyer1->findChild<QLineEdit *>(QStringLiteral("cxTextEdit1"))->setText(QStringLiteral("1234"));
             Kasiyer1->Giris();
         });
         BarkodForm1->placeOnScreen(QApplication::primaryScreen()->availableGeometry());
