@@ -5,6 +5,12 @@
 //
 //   bench_reports [google-benchmark options]
 //
+// The month in the preview as the user gets it: "Tümünü Göster" (first page of the whole,
+// page count, any page painted, the longest the window's events wait), the PDF of the
+// whole month written page by page, and the process's memory before, at the peak and
+// after the preview has closed. Run each of those alone (--benchmark_filter) for its own
+// peak.
+//
 // ZADORUVO_BENCH_DB=<folder> runs on the embedded database in that folder (a copy of one
 // made by gen_large_db: the benchmark adds the month's receipts to it once, dated June
 // 2026, and never again); without it a fresh demo database is made in a temporary folder
@@ -22,14 +28,23 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <random>
 #include <vector>
+#include <malloc.h>
 
 namespace {
 const QDate kFirst(2026, 6, 1);
@@ -44,6 +59,48 @@ double peakRssMb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024.0;
+}
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double rssMb() {
+    std::ifstream f("/proc/self/statm");
+    long total = 0, resident = 0;
+    f >> total >> resident;
+    return resident * 4096.0 / (1024 * 1024);
+}
+
+// The longest time the window's events wait while the preview works: a timer that should
+// fire every 5 ms notes the longest gap between two of its calls.
+struct StallWatch {
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    StallWatch() {
+        clock.start();
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            const qint64 now = clock.elapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        });
+        timer.start();
+    }
+};
+
+void percentiles(benchmark::State &state, const char *name, std::vector<double> v) {
+    if (v.empty()) {
+        return;
+    }
+    std::sort(v.begin(), v.end());
+    const std::string n(name);
+    state.counters[n + "_p50_ms"] = v[v.size() / 2];
+    state.counters[n + "_p99_ms"] = v[std::min(v.size() - 1, v.size() * 99 / 100)];
+    state.counters[n + "_max_ms"] = v.back();
 }
 
 quint64 mix(quint64 z) {
@@ -237,6 +294,105 @@ void BM_DailySalesToFirstPage(benchmark::State &state) {
     state.counters["pages"] = pages;
 }
 
+// "Tümünü Göster" on the month: from the click to the first page of the whole, to the page
+// count, 60 pages painted anywhere in the report (each laid out anew when its piece is
+// not among those kept), and the memory once the preview has closed.
+void BM_MonthAllPages(benchmark::State &state) {
+    setup();
+    const ReportData d = zreports::dailySales(month(), salesFields());
+    QApplication::processEvents();
+    malloc_trim(0);
+    const double before = rssMb();
+    double afterClose = 0, firstMs = 0, countMs = 0, countCpu = 0, stall = 0;
+    int pages = 0;
+    std::vector<double> paint;
+    for (auto _ : state) {
+        ReportPreview *p = ReportPreview::open(nullptr, QStringLiteral("Korvel Perakende Satış Fişi"),
+                                               QStringLiteral("SatisRap"), d);
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu0 = cpuMs();
+        StallWatch watch;
+        // The first page of the whole is on screen when the pagination's first step has
+        // run; the click then paginates to the end with the window's events let through.
+        QObject::connect(p, &ReportPreview::completed, [&] {
+            countMs = clock.nsecsElapsed() / 1e6;
+            countCpu = cpuMs() - cpu0;
+        });
+        QTimer::singleShot(0, [&] { firstMs = clock.nsecsElapsed() / 1e6; });
+        p->showAllPages();
+        if (countMs == 0) {
+            countMs = clock.nsecsElapsed() / 1e6;
+        }
+        QApplication::processEvents();
+        stall = double(watch.longest);
+        pages = p->pageCount();
+        std::mt19937 random(7);
+        ReportPageView *view = p->pages();
+        for (int i = 0; i < 60; ++i) {
+            const int k = int(random() % unsigned(pages));
+            QElapsedTimer t;
+            t.start();
+            view->showPage(k);
+            view->viewport()->repaint();
+            paint.push_back(t.nsecsElapsed() / 1e6);
+        }
+        state.counters["peak_rss_mb"] = peakRssMb();
+        p->close();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        afterClose = rssMb();
+    }
+    state.counters["pages"] = pages;
+    state.counters["first_page_ms"] = firstMs;
+    state.counters["page_count_ms"] = countMs;
+    state.counters["page_count_cpu_ms"] = countCpu;
+    state.counters["max_stall_ms"] = stall;
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_after_close_mb"] = afterClose;
+    percentiles(state, "page", paint);
+}
+
+// The whole month as a PDF from the preview's "PDF Kaydet" (laid out as it is written,
+// page by page), with the longest wait of the window's events.
+void BM_MonthPdf(benchmark::State &state) {
+    setup();
+    const ReportData d = zreports::dailySales(month(), salesFields());
+    QApplication::processEvents();
+    malloc_trim(0);
+    const double before = rssMb();
+    const QString pdf = setup().tmp.filePath(QStringLiteral("ay.pdf"));
+    reports::setSavePathChooser([pdf](QWidget *, const QString &, const QString &, const QString &) { return pdf; });
+    double afterClose = 0, stall = 0;
+    int pages = 0;
+    for (auto _ : state) {
+        ReportPreview *p = ReportPreview::open(nullptr, QStringLiteral("Korvel Perakende Satış Fişi"),
+                                               QStringLiteral("SatisRap"), d);
+        QApplication::processEvents();
+        StallWatch watch;
+        QAction *save = p->findChild<QAction *>(QStringLiteral("PdfKaydet"));
+        const double cpu0 = cpuMs();
+        save->trigger();
+        state.counters["pdf_cpu_ms"] = cpuMs() - cpu0;
+        stall = double(watch.longest);
+        pages = p->pageCount();
+        state.PauseTiming();
+        state.counters["peak_rss_mb"] = peakRssMb();
+        state.counters["pdf_mb"] = QFileInfo(pdf).size() / (1024.0 * 1024.0);
+        p->close();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        afterClose = rssMb();
+        state.ResumeTiming();
+    }
+    reports::setSavePathChooser(nullptr);
+    state.counters["pages"] = pages;
+    state.counters["max_stall_ms"] = stall;
+    state.counters["rss_before_mb"] = before;
+    state.counters["rss_after_close_mb"] = afterClose;
+}
+
 void BM_DailyAccountMonth(benchmark::State &state) {
     setup();
     for (auto _ : state) {
@@ -255,6 +411,8 @@ void BM_DepartmentMonth(benchmark::State &state) {
 BENCHMARK(BM_DailySalesQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DailySalesFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DailySalesToFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MonthAllPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MonthPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DailyAccountMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DepartmentMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace

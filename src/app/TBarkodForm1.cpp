@@ -79,7 +79,6 @@ TBarkodForm1::TBarkodForm1(QWidget *parent)
     // its last letter to "…" ("PAK…" for PAKET).
     ui->cxGrid1TableView1->setTextElideMode(Qt::ElideNone);
     ui->cxGrid1TableView1->verticalHeader()->setMinimumSectionSize(26);
-    ui->cxGrid1TableView1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     // Nothing on the screen moves as the receipt grows: the row numbers have room for two
     // digits from the first line on (a receipt of a hundred lines widens them once), the
     // scroll bar is always there, and the footer's growing text takes no more room than
@@ -96,6 +95,7 @@ TBarkodForm1::TBarkodForm1(QWidget *parent)
     // smaller font: never broken inside a word, never a row of three lines.
     ui->cxGrid1TableView1->setItemDelegateForColumn(F_Aciklama, new WholeWordsDelegate(2, this));
     ui->GridFooter->setSizePolicy(QSizePolicy::Ignored, ui->GridFooter->sizePolicy().verticalPolicy());
+    fitRowHeights(ui->cxGrid1TableView1);
     ui->cxGrid1TableView1->setEditTriggers(QAbstractItemView::SelectedClicked |
                                            QAbstractItemView::EditKeyPressed |
                                            QAbstractItemView::AnyKeyPressed);

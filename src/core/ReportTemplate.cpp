@@ -166,6 +166,8 @@ struct Renderer {
     QString out;
     qsizetype limit = 0;
     bool overflow = false;
+    QString markSet;                        // the band whose rows are marked
+    std::vector<qsizetype> *marks = nullptr; // where they begin, then where the band ends
 
     void put(const QString &text) {
         if (out.size() + text.size() > limit) {
@@ -214,13 +216,20 @@ struct Renderer {
                 break;
             case Node::Band:
                 if (const ReportSet *s = set(n.text)) {
+                    const bool mark = marks && marks->empty() && levels.size() == 1 && n.text == markSet;
                     for (const ReportRow &row : s->rows) {
                         if (overflow) {
                             break;
                         }
+                        if (mark) {
+                            marks->push_back(out.size());
+                        }
                         levels.push_back({&row, &s->columns});
                         walk(n.children);
                         levels.pop_back();
+                    }
+                    if (mark) {
+                        marks->push_back(out.size());
                     }
                 }
                 break;
@@ -397,6 +406,14 @@ QString ReportTemplate::check(const ReportRow &root, int *line) const {
 }
 
 std::optional<QString> ReportTemplate::render(const ReportRow &root, QString *error) const {
+    return render(root, error, QString(), nullptr);
+}
+
+std::optional<QString> ReportTemplate::render(const ReportRow &root, QString *error, const QString &markSet,
+                                              std::vector<qsizetype> *rowStarts) const {
+    if (rowStarts) {
+        rowStarts->clear();
+    }
     const QString problem = check(root);
     if (!problem.isEmpty()) {
         if (error) {
@@ -408,6 +425,8 @@ std::optional<QString> ReportTemplate::render(const ReportRow &root, QString *er
     r.limit = outputLimit();
     r.out.reserve(std::min<qsizetype>(m_text.size() * 2, r.limit));
     r.levels.push_back({&root, nullptr});
+    r.markSet = markSet;
+    r.marks = rowStarts;
     r.walk(*m_nodes);
     if (r.overflow) {
         if (error) {

@@ -57,6 +57,11 @@ public:
     std::optional<QString> render(const ReportData &data, QString *error = nullptr) const {
         return render(data.root, error);
     }
+    // The same, and in *rowStarts where each row of the first top-level band of markSet
+    // begins in the HTML, then where that band ends (empty when the template has no such
+    // band): the report's output can then be laid out a few rows at a time.
+    std::optional<QString> render(const ReportRow &root, QString *error, const QString &markSet,
+                                  std::vector<qsizetype> *rowStarts) const;
 
     // The most characters one filled template may give. A month's sales report is a few
     // million; beyond the limit the text engine would stop the till for minutes.

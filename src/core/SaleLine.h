@@ -22,6 +22,8 @@ struct SaleLine {
     // discount, and its VAT base (what the line is paid, less its VAT).
     double kampanyaTutar = 0;
     double matrah = 0;
+
+    bool operator==(const SaleLine &) const = default;
 };
 
 // Column order of the receipt grid; the field index is how every part of the till

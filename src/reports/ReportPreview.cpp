@@ -1,26 +1,33 @@
 #include "ReportPreview.h"
 
+#include "ReportPages.h"
+
 #include "FileDialogs.h"
 #include "Messages.h"
 #include "ReportTemplate.h"
 #include "TemplateFolder.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
+#include <QSignalBlocker>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,59 +37,6 @@ namespace {
 SavePathChooser &chooserSlot() {
     static SavePathChooser chooser;
     return chooser;
-}
-
-// Width in millimetres of a roll page ("80mm"), 0 for a sheet.
-double rollWidth(const QString &page) {
-    static const QRegularExpression roll(QStringLiteral(R"(^\s*(\d+(?:[.,]\d+)?)\s*mm\s*$)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = roll.match(page);
-    if (!m.hasMatch()) {
-        return 0;
-    }
-    QString n = m.captured(1);
-    n.replace(QLatin1Char(','), QLatin1Char('.'));
-    return n.toDouble();
-}
-
-constexpr double kRollSideMargin = 3;   // mm
-constexpr double kRollEndMargin = 4;    // mm
-constexpr double kSheetMargin = 12;     // mm
-constexpr double kRollMinLength = 40;   // mm
-constexpr double kRollMaxLength = 5000; // mm; a runaway template cannot feed a whole roll
-
-// The document laid out for printer's resolution: a point is the same on paper and
-// in the preview.
-void prepare(QTextDocument &doc, const RenderedReport &report, QPrinter &printer) {
-    doc.documentLayout()->setPaintDevice(&printer);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(rollWidth(report.page) > 0 ? 8 : 9);
-    doc.setDefaultFont(font);
-    doc.setDocumentMargin(0);
-    doc.setHtml(report.html);
-}
-
-bool printTo(const RenderedReport &report, QPrinter &printer) {
-    QTextDocument doc;
-    prepare(doc, report, printer);
-    const QRectF area = printer.pageRect(QPrinter::DevicePixel);
-    const QSizeF page(area.width(), area.height());
-    doc.setPageSize(page);
-    QPainter p;
-    if (!p.begin(&printer)) {
-        return false;
-    }
-    const int pages = doc.pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0) {
-            printer.newPage();
-        }
-        p.save();
-        p.translate(0, -i * page.height());
-        doc.drawContents(&p, QRectF(QPointF(0, i * page.height()), page));
-        p.restore();
-    }
-    return p.end();
 }
 
 QString csvField(const QString &v) {
@@ -105,58 +59,60 @@ QString templatePath(const QString &templateBase) {
 std::optional<RenderedReport> render(const QString &templateBase, const ReportData &data, QString *error) {
     const zcore::ReportTemplate t =
         zcore::ReportTemplate::fromFile(QDir::toNativeSeparators(templatePath(templateBase)));
-    std::optional<QString> html = t.render(data, error);
+    std::vector<qsizetype> rowStarts;
+    std::optional<QString> html = t.render(data.root, error, data.mainSet, &rowStarts);
     if (!html) {
         return std::nullopt;
     }
-    return RenderedReport{std::move(*html), t.page(), templateBase};
+    return RenderedReport{std::move(*html), t.page(), templateBase, std::move(rowStarts)};
 }
 
 void setupPrinter(QPrinter &printer, const RenderedReport &report) {
     printer.setFullPage(false);
-    const double width = rollWidth(report.page);
-    if (width <= 0) {
-        const QString page = report.page.trimmed().toUpper();
-        const bool landscape = page.contains(QStringLiteral("YATAY"));
-        const QPageSize size(page.startsWith(QStringLiteral("A5")) ? QPageSize::A5 : QPageSize::A4);
-        printer.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                          QMarginsF(kSheetMargin, kSheetMargin, kSheetMargin, kSheetMargin),
-                                          QPageLayout::Millimeter));
-        return;
-    }
-    // A roll page is as long as what is on it: lay the content out at the roll's width
-    // and the printer's resolution, and cut there.
-    const int dpi = printer.resolution();
-    QTextDocument doc;
-    prepare(doc, report, printer);
-    doc.setTextWidth((width - 2 * kRollSideMargin) / 25.4 * dpi);
-    const double content = doc.size().height() / dpi * 25.4;
-    // The slack keeps rounding from spilling the last line onto a second page.
-    const double length = std::clamp(content + 2 * kRollEndMargin + 2, kRollMinLength, kRollMaxLength);
-    printer.setPageLayout(QPageLayout(
-        QPageSize(QSizeF(width, length), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF(kRollSideMargin, kRollEndMargin, kRollSideMargin, kRollEndMargin),
-        QPageLayout::Millimeter));
+    printer.setPageLayout(ReportPages(report).pageLayout());
 }
 
 bool paint(const RenderedReport &report, QPrinter &printer) {
-    return printTo(report, printer);
+    ReportPages pages(report);
+    return printPages(pages, printer);
+}
+
+bool writePdf(ReportPages &pages, const QString &title, const QString &pdfPath, QString *error,
+              const std::function<bool(double)> &progress) {
+    // Written beside the target and renamed when whole: a failed or stopped export
+    // leaves no half file, and an older file of that name stays until the new one is done.
+    const QString part = pdfPath + QStringLiteral(".part");
+    bool stopped = false;
+    bool ok = false;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(part);
+        printer.setDocName(title);
+        printer.setCreator(QStringLiteral("ZADORUVO"));
+        printer.setFullPage(false);
+        printer.setPageLayout(pages.pageLayout());
+        ok = printPages(pages, printer, [&](double share) {
+            stopped = progress && !progress(share);
+            return !stopped;
+        });
+    }
+    if (ok) {
+        QFile::remove(pdfPath);
+        ok = QFile::rename(part, pdfPath);
+    }
+    if (!ok) {
+        QFile::remove(part);
+        if (error && !stopped) {
+            *error = QStringLiteral("PDF dosyası yazılamadı: %1").arg(QDir::toNativeSeparators(pdfPath));
+        }
+    }
+    return ok;
 }
 
 bool writePdf(const RenderedReport &report, const QString &pdfPath, QString *error) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfPath);
-    printer.setDocName(report.title);
-    printer.setCreator(QStringLiteral("ZADORUVO"));
-    setupPrinter(printer, report);
-    if (!paint(report, printer)) {
-        if (error) {
-            *error = QStringLiteral("PDF dosyası yazılamadı: %1").arg(QDir::toNativeSeparators(pdfPath));
-        }
-        return false;
-    }
-    return true;
+    ReportPages pages(report);
+    return writePdf(pages, report.title, pdfPath, error);
 }
 
 bool writePdf(const QString &templateBase, const ReportData &data, const QString &pdfPath, QString *error) {
@@ -273,15 +229,13 @@ QString chooseSavePath(QWidget *parent, const QString &caption, const QString &s
 } // namespace reports
 
 namespace {
-// Rows of the main data set shown before the whole report is laid out, and how long the
-// window shows them before the rest is laid out.
+// A report of more rows than this opens with its first kFirstRows rows, and the whole
+// comes when the user asks with "Tümünü Göster", prints or exports: a month of receipts
+// is read page by page by nobody, and its first page is what the user looks for.
 constexpr int kFirstRows = 100;
-constexpr int kRestDelayMs = 150;
-// Beyond this many rows the preview stays at the first pages until the user asks for the
-// whole: a month of receipts takes the text engine most of a minute and a gigabyte to lay
-// out, and the till must not stop for a report nobody pages through. Print and the
-// exports always take the whole report.
 constexpr int kWholeOnRequestRows = 2000;
+// The window's events are let through at least this often while a step runs.
+constexpr int kTurnMs = 30;
 } // namespace
 
 ReportPreview *ReportPreview::open(QWidget *parent, const QString &title, const QString &templateBase,
@@ -300,17 +254,16 @@ ReportPreview *ReportPreview::open(QWidget *parent, const QString &title, const 
 
 ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QString &templateBase,
                              const ReportData &data, reports::RenderedReport report)
-    : QMainWindow(parent, Qt::Window), m_templateBase(templateBase), m_data(data),
-      m_report(std::move(report)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QMainWindow(parent, Qt::Window), m_title(title), m_templateBase(templateBase), m_data(data),
+      m_report(std::move(report)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(title);
-    resize(900, 760);
-    m_printer->setDocName(title);
-    // A long report shows its first pages at once and the rest a moment later: laying out
-    // tens of thousands of lines takes seconds, and the user sees at once that it came.
+    // Within the screen: the progress bar and "Vazgeç" sit at the bottom, and a till's
+    // screen may be 768 pixels high.
+    resize(QSize(900, 760).boundedTo(screen()->availableGeometry().size() * 0.9));
     const auto main = m_data.root.details.constFind(m_data.mainSet);
-    if (main != m_data.root.details.cend() && main->rows.size() > kFirstRows) {
+    if (main != m_data.root.details.cend() && main->rows.size() > kWholeOnRequestRows) {
         ReportData head;
         head.mainSet = m_data.mainSet;
         head.root.values = m_data.root.values;
@@ -325,23 +278,33 @@ ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QStrin
             m_rest = std::move(m_report);
             m_report = std::move(*part);
             m_report.title = title;
-            if (main->rows.size() > kWholeOnRequestRows) {
-                setWindowTitle(title +
-                               QStringLiteral(" (ilk %1 kayıt; tamamı: \"Tümünü Göster\")").arg(kFirstRows));
-            } else {
-                setWindowTitle(title + QStringLiteral(" (hazırlanıyor…)"));
-                QTimer::singleShot(kRestDelayMs, this, [this] { guarded([this] { showAllPages(); }); });
-            }
         }
     }
-    reports::setupPrinter(*m_printer, m_report);
-    m_pages = new QPrintPreviewWidget(m_printer.get(), this);
+    m_pages = new ReportPageView(this);
     m_pages->setObjectName(QStringLiteral("Sayfalar"));
-    connect(m_pages, &QPrintPreviewWidget::paintRequested, this,
-            [this](QPrinter *printer) { reports::paint(m_report, *printer); });
     setCentralWidget(m_pages);
+    m_paginate = new QTimer(this);
+    m_paginate->setInterval(0);
+    connect(m_paginate, &QTimer::timeout, this, [this] { paginateInSteps(); });
 
-    QToolBar *bar = addToolBar(QStringLiteral("Önizleme"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("SayfaNo"));
+    statusBar()->addPermanentWidget(m_pageLabel);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("Ilerleme"));
+    m_progress->setRange(0, 1000);
+    m_progress->setMaximumWidth(260);
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress);
+    m_cancel = new QPushButton(QStringLiteral("Vazgeç"), this);
+    m_cancel->setObjectName(QStringLiteral("VazgecDugme"));
+    m_cancel->hide();
+    statusBar()->addPermanentWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    connect(m_pages, &ReportPageView::currentPageChanged, this, [this] { pagesGrew(); });
+
+    m_tools = addToolBar(QStringLiteral("Önizleme"));
+    QToolBar *bar = m_tools;
     bar->setObjectName(QStringLiteral("OnizlemeAraclari"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -371,38 +334,174 @@ ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QStrin
     }
     bar->addSeparator();
     add("Kapat", QStringLiteral("Kapat"), QKeySequence(Qt::Key_Escape), [this] { close(); });
-    m_pages->fitToWidth();
+    showReport();
 }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview() {
+    m_pages->setPages(nullptr);
+    m_layout.reset();
+#ifdef __GLIBC__
+    // A month's pages and data are hundreds of thousands of small blocks; give the
+    // memory back to the system now rather than keep it for the next report.
+    QTimer::singleShot(0, qApp, [] { malloc_trim(0); });
+#endif
+}
 
-void ReportPreview::showAllPages() {
+void ReportPreview::showReport() {
+    m_paginate->stop();
+    {
+        const QSignalBlocker quiet(m_pages); // the pages going are not the report's
+        m_pages->setPages(nullptr);
+    }
+    m_layout = std::make_unique<reports::ReportPages>(m_report);
+    m_layout->paginateStep(); // the first pages at once
+    m_pages->setPages(m_layout.get());
+    pagesGrew();
+    if (!m_layout->paginated()) {
+        m_paginate->start();
+    }
+}
+
+void ReportPreview::takeWhole() {
     if (!m_rest) {
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_report = std::move(*m_rest);
     m_rest.reset();
-    reports::setupPrinter(*m_printer, m_report);
-    m_pages->updatePreview();
-    setWindowTitle(m_report.title);
-    QApplication::restoreOverrideCursor();
-    emit completed();
+    showReport();
+}
+
+void ReportPreview::paginateInSteps() {
+    if (!m_layout || m_busy) {
+        return; // a command paginates as it goes
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (m_layout->paginateStep() && clock.elapsed() < kTurnMs) {
+    }
+    pagesGrew();
+}
+
+void ReportPreview::pagesGrew() {
+    m_pages->pagesChanged();
+    const bool done = m_layout && m_layout->paginated();
+    if (done) {
+        m_paginate->stop();
+    }
+    const int known = pageCount();
+    m_pageLabel->setText(known == 0 ? QString()
+                         : done     ? QStringLiteral("Sayfa %1 / %2").arg(m_pages->currentPage() + 1).arg(known)
+                                    : QStringLiteral("Sayfa %1 / %2…").arg(m_pages->currentPage() + 1).arg(known));
+    if (m_rest) {
+        setWindowTitle(m_title + QStringLiteral(" (ilk %1 kayıt; tamamı: \"Tümünü Göster\")").arg(kFirstRows));
+    } else if (!done) {
+        setWindowTitle(m_title + QStringLiteral(" (hazırlanıyor…)"));
+    } else {
+        setWindowTitle(m_title);
+        if (!m_told) {
+            m_told = true;
+            emit completed();
+        }
+    }
+}
+
+bool ReportPreview::complete() const {
+    return !m_rest && m_layout && m_layout->paginated();
+}
+
+void ReportPreview::showAllPages() {
+    if (m_busy) {
+        return;
+    }
+    takeWhole();
+    if (m_layout->paginated()) {
+        pagesGrew();
+        return;
+    }
+    withProgress(QStringLiteral("Sayfalanıyor"), [this](const std::function<bool(double)> &progress) {
+        while (m_layout->paginateStep()) {
+            if (!progress(m_layout->progress())) {
+                return false;
+            }
+        }
+        return true;
+    });
+    pagesGrew();
 }
 
 int ReportPreview::pageCount() const {
     return m_pages->pageCount();
 }
 
+bool ReportPreview::withProgress(const QString &what,
+                                 const std::function<bool(const std::function<bool(double)> &)> &work) {
+    m_busy = true;
+    m_cancelled = false;
+    m_paginate->stop(); // the work paginates as it goes
+    m_tools->setEnabled(false);
+    m_progress->setFormat(what + QStringLiteral(" %p%"));
+    m_progress->setValue(0);
+    m_progress->show();
+    m_cancel->show();
+    QElapsedTimer turn;
+    turn.start();
+    bool ok = false;
+    try {
+        ok = work([&](double share) {
+            if (turn.elapsed() >= kTurnMs) {
+                m_progress->setValue(int(share * 1000));
+                pagesGrew();
+                // The till's windows and this one's scrolling and "Vazgeç" go on meanwhile.
+                QCoreApplication::processEvents();
+                turn.restart();
+            }
+            return !m_cancelled;
+        });
+    } catch (...) {
+        m_progress->hide();
+        m_cancel->hide();
+        m_tools->setEnabled(true);
+        m_busy = false;
+        throw;
+    }
+    m_progress->hide();
+    m_cancel->hide();
+    m_tools->setEnabled(true);
+    m_busy = false;
+    if (m_layout && !m_layout->paginated()) {
+        m_paginate->start();
+    }
+    if (m_cancelled) {
+        statusBar()->showMessage(QStringLiteral("Vazgeçildi."), 5000);
+    }
+    if (m_closeWhenDone) {
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+    return ok && !m_cancelled;
+}
+
+void ReportPreview::closeEvent(QCloseEvent *e) {
+    if (m_busy) {
+        // Closed while printing or exporting: the work stops at its next page and the
+        // window closes then.
+        m_cancelled = true;
+        m_closeWhenDone = true;
+        e->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(e);
+}
+
 void ReportPreview::printWithDialog() {
-    showAllPages();
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         messages().info(QStringLiteral("Yazıcı bulunamadı. Raporu PDF olarak kaydedebilirsiniz."));
         return;
     }
+    takeWhole();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_report.title);
-    reports::setupPrinter(printer, m_report);
+    printer.setFullPage(false);
+    printer.setPageLayout(m_layout->pageLayout());
     QPrintDialog dialog(&printer, this);
     // No "print to file" entry: its file chooser is Qt's generic dialog, which reads the
     // files of the folder it shows to guess their type, and reading a database file from
@@ -411,7 +510,17 @@ void ReportPreview::printWithDialog() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    if (!reports::paint(m_report, printer)) {
+    bool printed = false;
+    const bool finished = withProgress(QStringLiteral("Yazdırılıyor"),
+                                       [&](const std::function<bool(double)> &progress) {
+                                           printed = reports::printPages(*m_layout, printer, progress);
+                                           return printed;
+                                       });
+    pagesGrew();
+    if (m_cancelled) {
+        return;
+    }
+    if (!finished || !printed) {
         messages().error(QStringLiteral("Yazdırılamadı: %1").arg(printer.printerName()));
         return;
     }
@@ -419,7 +528,6 @@ void ReportPreview::printWithDialog() {
 }
 
 void ReportPreview::savePdf() {
-    showAllPages();
     QString path =
         reports::chooseSavePath(this, QStringLiteral("PDF Kaydet"), m_templateBase + QStringLiteral(".pdf"),
                                 QStringLiteral("PDF (*.pdf)"));
@@ -429,9 +537,17 @@ void ReportPreview::savePdf() {
     if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".pdf");
     }
+    takeWhole();
     QString error;
-    if (!reports::writePdf(m_report, path, &error)) {
+    withProgress(QStringLiteral("PDF yazılıyor"), [&](const std::function<bool(double)> &progress) {
+        return reports::writePdf(*m_layout, m_report.title, path, &error, progress);
+    });
+    pagesGrew();
+    if (!error.isEmpty()) {
         messages().error(error);
+        return;
+    }
+    if (m_cancelled) {
         return;
     }
     statusBar()->showMessage(QStringLiteral("PDF kaydedildi: %1").arg(QDir::toNativeSeparators(path)), 5000);

@@ -1,15 +1,20 @@
 #pragma once
 #include "ReportData.h"
 
+#include "ReportPageView.h"
+
 #include <QMainWindow>
-#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPrinter;
-class QPrintPreviewWidget;
 class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolBar;
 
 // Report output: a template of the working folder's FRF/ filled with a ReportData, shown,
 // printed, or written as PDF or CSV.
@@ -27,7 +32,11 @@ struct RenderedReport {
     QString html;
     QString page;  // as the template asks, "A4" / "80mm" …
     QString title; // document name for printers and PDF
+    // Where each row of the main data set's band begins in html, then where the band
+    // ends (see ReportPages); empty when the template has no such band.
+    std::vector<qsizetype> rowStarts;
 };
+class ReportPages;
 
 // Loads and fills a template; nothing with *error (Turkish, naming the file and the
 // line) when the template is missing, unreadable or does not fit the data.
@@ -39,10 +48,14 @@ void setupPrinter(QPrinter &printer, const RenderedReport &report);
 // not be opened.
 bool paint(const RenderedReport &report, QPrinter &printer);
 
-// Writes the report as a PDF file. False with *error when the template is refused or
-// the file cannot be written.
+// Writes the report as a PDF file, page by page. The file is replaced whole or not at
+// all: it is written beside the target and renamed when complete. False with *error when
+// the template is refused or the file cannot be written; false without a message when
+// progress (told the share done after each page) stopped it.
 bool writePdf(const QString &templateBase, const ReportData &data, const QString &pdfPath, QString *error);
 bool writePdf(const RenderedReport &report, const QString &pdfPath, QString *error);
+bool writePdf(ReportPages &pages, const QString &title, const QString &pdfPath, QString *error,
+              const std::function<bool(double)> &progress = {});
 
 // Writes the main data set as CSV for spreadsheets: UTF-8 with a byte-order mark, ';'
 // between fields, a header row of the columns the report filled (all of them when it
@@ -74,7 +87,12 @@ QString chooseSavePath(QWidget *parent, const QString &caption, const QString &s
 
 // The preview window of a report: its pages, zoom, print (printer chosen in a dialog),
 // export to PDF and, when the report has a main data set, to CSV. Not modal; deletes
-// itself when closed.
+// itself when closed, and its pages with it.
+//
+// The pages are laid out a few at a time (see reports::ReportPages): the first at once,
+// the rest in steps between the window's events, and each is painted when it is scrolled
+// into view. Printing, the PDF and "Tümünü Göster" run in steps too, with a progress bar
+// and "Vazgeç" in the status bar; the till's other windows stay usable meanwhile.
 class ReportPreview : public QMainWindow {
     Q_OBJECT
 public:
@@ -84,17 +102,21 @@ public:
                                const ReportData &data);
     ~ReportPreview() override;
 
-    QPrintPreviewWidget *pages() const { return m_pages; }
+    ReportPageView *pages() const { return m_pages; }
+    // Pages known so far.
     int pageCount() const;
-    // False while a long report shows only its first pages.
-    bool complete() const { return !m_rest; }
-    // Lays out the whole report now. A long report does it a moment after it opens; a
-    // very long one (a month of receipts) when the user asks with "Tümünü Göster", prints
-    // or exports.
+    // False while a long report shows only its first rows or is still being paginated.
+    bool complete() const;
+    // Shows the whole report and paginates it to the end, in steps with the progress bar.
+    // A very long report (a month of receipts) starts with its first rows and comes whole
+    // when the user asks with "Tümünü Göster", prints or exports.
     void showAllPages();
 
 signals:
     void completed();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     ReportPreview(QWidget *parent, const QString &title, const QString &templateBase, const ReportData &data,
@@ -102,11 +124,30 @@ private:
     void printWithDialog();
     void savePdf();
     void saveCsv();
+    // Shows m_report from its first page and paginates the rest between events.
+    void showReport();
+    // The whole report in place of its first rows.
+    void takeWhole();
+    void paginateInSteps();
+    void pagesGrew();
+    // Runs work with the progress bar and "Vazgeç", letting the window's events through
+    // between steps; false when cancelled or failed.
+    bool withProgress(const QString &what, const std::function<bool(const std::function<bool(double)> &)> &work);
 
+    QString m_title;
     QString m_templateBase;
     ReportData m_data;
     reports::RenderedReport m_report;
     std::optional<reports::RenderedReport> m_rest; // the whole report, while m_report is its start
-    std::unique_ptr<QPrinter> m_printer;
-    QPrintPreviewWidget *m_pages = nullptr;
+    std::unique_ptr<reports::ReportPages> m_layout;
+    ReportPageView *m_pages = nullptr;
+    QToolBar *m_tools = nullptr;
+    QTimer *m_paginate = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QPushButton *m_cancel = nullptr;
+    bool m_busy = false;
+    bool m_cancelled = false;
+    bool m_closeWhenDone = false;
+    bool m_told = false; // completed() emitted
 };

@@ -42,9 +42,19 @@ bool SaleModel::removeLines(int row, int count) {
 
 void SaleModel::setLines(const QList<zcore::SaleLine> &lines) {
     if (lines.size() == m_lines.size()) {
+        // Only the lines that changed are told: after a scan the grid measures and paints
+        // the new line, not the whole receipt.
+        qsizetype first = 0;
+        qsizetype last = lines.size() - 1;
+        while (first <= last && lines.at(first) == m_lines.at(first)) {
+            ++first;
+        }
+        while (last >= first && lines.at(last) == m_lines.at(last)) {
+            --last;
+        }
         m_lines = lines;
-        if (!m_lines.isEmpty()) {
-            emit linesChanged(0, lineCount() - 1);
+        if (first <= last) {
+            emit linesChanged(int(first), int(last));
         }
     } else {
         emit linesAboutToBeReset();

@@ -5,19 +5,62 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolTip>
+#include <cmath>
 
 namespace zfit {
 qreal fittingPointSize(const QFont &font, const QString &text, int width, qreal floorPt) {
-    const qreal designed = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
-    QFont f = font;
-    // Half points are enough: the eye does not see a finer step on an amount.
-    for (qreal pt = designed; pt > floorPt; pt -= 0.5) {
-        f.setPointSizeF(pt);
-        if (QFontMetrics(f).horizontalAdvance(text) <= width) {
-            return pt;
+    return FontFitter().fit(font, floorPt, text, width);
+}
+
+qreal FontFitter::fit(const QFont &font, qreal floorPt, const QString &text, int width) {
+    if (font != m_font || floorPt != m_floor) {
+        m_font = font;
+        m_floor = floorPt;
+        m_designed = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+        // Half points are enough: the eye does not see a finer step on an amount.
+        m_steps = m_designed > floorPt ? int(std::ceil((m_designed - floorPt) / 0.5)) : 0;
+        m_metrics.assign(size_t(m_steps), std::nullopt);
+        m_answers.clear();
+    }
+    if (m_steps == 0) {
+        return qMin(m_designed, floorPt);
+    }
+    const std::pair<QString, int> key{text, width};
+    if (const auto it = m_answers.constFind(key); it != m_answers.cend()) {
+        return it.value();
+    }
+    const int natural = metrics(0).horizontalAdvance(text);
+    // The largest size that fits: the first step (from the designed size down) whose
+    // text is no wider than width; a text narrows as its size does.
+    int lo = 0;
+    int hi = m_steps; // m_steps: none fits
+    if (natural > width) {
+        lo = 1;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (metrics(mid).horizontalAdvance(text) <= width) {
+                hi = mid;
+            } else {
+                lo = mid + 1;
+            }
         }
     }
-    return qMin(designed, floorPt);
+    const qreal pt = lo < m_steps ? m_designed - 0.5 * lo : qMin(m_designed, floorPt);
+    if (m_answers.size() > 256) {
+        m_answers.clear();
+    }
+    m_answers.insert(key, pt);
+    return pt;
+}
+
+const QFontMetrics &FontFitter::metrics(int step) {
+    std::optional<QFontMetrics> &m = m_metrics[size_t(step)];
+    if (!m) {
+        QFont f = m_font;
+        f.setPointSizeF(m_designed - 0.5 * step);
+        m.emplace(f);
+    }
+    return *m;
 }
 
 bool wordsFit(const QFontMetrics &fm, const QString &text, int width) {
@@ -111,7 +154,7 @@ void FitLabel::resizeEvent(QResizeEvent *e) {
 }
 
 void FitLabel::fit() {
-    const qreal pt = zfit::fittingPointSize(m_designed, text(), width() - chromeWidth(), m_floorPt);
+    const qreal pt = m_fitter.fit(m_designed, m_floorPt, text(), width() - chromeWidth());
     if (qFuzzyCompare(font().pointSizeF(), pt)) {
         return;
     }
@@ -172,7 +215,7 @@ void FitLineEdit::resizeEvent(QResizeEvent *e) {
 }
 
 void FitLineEdit::fit() {
-    const qreal pt = zfit::fittingPointSize(m_designed, text(), textRoom(), m_floorPt);
+    const qreal pt = m_fitter.fit(m_designed, m_floorPt, text(), textRoom());
     if (!qFuzzyCompare(font().pointSizeF(), pt)) {
         QFont f = m_designed;
         f.setPointSizeF(pt);

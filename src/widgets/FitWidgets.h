@@ -1,7 +1,10 @@
 #pragma once
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
+#include <optional>
+#include <vector>
 
 // Widgets for texts that must always be read whole on a till screen of any size.
 //
@@ -22,6 +25,24 @@ bool wordsFit(const QFontMetrics &fm, const QString &text, int width);
 // holds for the wrapped lines.
 QFont wholeWordsFont(const QFont &font, const QString &text, int width, int wordFloorPx, int linesFloorPx,
                      const std::function<bool(const QFontMetrics &)> &linesFit);
+
+// The same for one widget's font, at the cost of a few measures per new text: the sizes
+// are tried by halving their range, the metrics of each size are kept, and the answer for
+// a text and a room is remembered (the totals that did not change are set again on every
+// scan). A new font or floor starts afresh.
+class FontFitter {
+public:
+    qreal fit(const QFont &font, qreal floorPt, const QString &text, int width);
+
+private:
+    const QFontMetrics &metrics(int step);
+    QFont m_font;
+    qreal m_floor = -1;
+    qreal m_designed = 0;
+    int m_steps = 0; // half-point sizes above the floor
+    std::vector<std::optional<QFontMetrics>> m_metrics;
+    QHash<std::pair<QString, int>, qreal> m_answers;
+};
 } // namespace zfit
 
 // A label showing an amount (the big total, the price of the last product).
@@ -54,6 +75,7 @@ private:
     int chromeWidth() const;
     void fit();
     QFont m_designed;
+    zfit::FontFitter m_fitter;
     QString m_widest = QStringLiteral("0,00");
     qreal m_floorPt = 8;
     bool m_fitting = false;
@@ -84,6 +106,7 @@ protected:
 private:
     void fit();
     QFont m_designed;
+    zfit::FontFitter m_fitter;
     QString m_widest = QStringLiteral("0,00");
     qreal m_floorPt = 8;
     bool m_fitting = false;

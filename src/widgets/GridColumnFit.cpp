@@ -192,3 +192,30 @@ bool GridColumnFit::eventFilter(QObject *o, QEvent *e) {
     }
     return QObject::eventFilter(o, e);
 }
+
+void fitRowHeights(QTableView *view) {
+    QHeaderView *rows = view->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed); // sized here, not by the header
+    QAbstractItemModel *m = view->model();
+    auto some = [view](int first, int last) {
+        for (int r = first; r <= last; ++r) {
+            view->resizeRowToContents(r);
+        }
+    };
+    auto all = [view] { view->resizeRowsToContents(); };
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, view,
+                     [some](const QModelIndex &, int first, int last) { some(first, last); });
+    QObject::connect(m, &QAbstractItemModel::dataChanged, view,
+                     [some](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                         some(topLeft.row(), bottomRight.row());
+                     });
+    QObject::connect(m, &QAbstractItemModel::modelReset, view, all);
+    QObject::connect(m, &QAbstractItemModel::layoutChanged, view, all);
+    // Wrapping follows the columns' widths; a fit that moves several columns measures once.
+    auto *later = new QTimer(view);
+    later->setSingleShot(true);
+    later->setInterval(0);
+    QObject::connect(later, &QTimer::timeout, view, all);
+    QObject::connect(view->horizontalHeader(), &QHeaderView::sectionResized, later, [later] { later->start(); });
+    all();
+}

@@ -57,3 +57,9 @@ private:
     // Changes of the rows are fitted once, after the command that made them.
     QTimer m_later;
 };
+
+// Rows of view as high as their wrapped text, as the vertical header's ResizeToContents
+// mode makes them, but measured only for the rows that come or change, and for all rows
+// once when a column's width changes: that mode measures every row of the grid whenever
+// one is added or the selection moves, which made each scan cost the whole receipt.
+void fitRowHeights(QTableView *view);

@@ -241,6 +241,35 @@ private slots:
         QTest::newRow("1920x1080, Pencere=1") << QRect(1920, 0, 1920, 1040) << true << false;
         QTest::newRow("1024x768, Pencere=1: too small for the window") << QRect(0, 0, 1024, 728) << true << true;
     }
+    // The fitted size of an amount is the largest half-point size that fits, as trying
+    // every size from the designed one down finds it, also when the same fitter answers
+    // again for a text it has seen.
+    void fittingFindsTheLargestSize() {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(36);
+        font.setBold(true);
+        const qreal floor = 8;
+        zfit::FontFitter fitter;
+        const QStringList texts = {QStringLiteral("0,00"), QStringLiteral("1.234,56"),
+                                   QStringLiteral("-12.345.678,90"), QStringLiteral("999.999.999,99 ₺")};
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const QString &text : texts) {
+                for (int width = 10; width < 700; width += 13) {
+                    qreal expected = floor;
+                    for (qreal pt = 36; pt > floor; pt -= 0.5) {
+                        QFont f = font;
+                        f.setPointSizeF(pt);
+                        if (QFontMetrics(f).horizontalAdvance(text) <= width) {
+                            expected = pt;
+                            break;
+                        }
+                    }
+                    QCOMPARE(fitter.fit(font, floor, text, width), expected);
+                }
+            }
+        }
+    }
+
     void placedOnTheScreen() {
         QFETCH(QRect, screen);
         QFETCH(bool, window);

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -59,6 +60,34 @@ ReportData salesData(int count = 60) {
     d.root.details.insert(d.mainSet, s);
     return d;
 }
+
+// Receipts with their lines, as the month's sales report: receipt n has (n * 7) % 13 lines,
+// and receipt 700 has 150 (more than a page).
+ReportData receiptsData(int count) {
+    ReportData d;
+    d.mainSet = QStringLiteral("Fis");
+    ReportSet fis{{QStringLiteral("No")}, {}};
+    for (int n = 1; n <= count; ++n) {
+        ReportRow r;
+        r.values.insert(QStringLiteral("No"), QString::number(n));
+        ReportSet lines{{QStringLiteral("Ad")}, {}};
+        const int k = n == 700 ? 150 : (n * 7) % 13;
+        for (int l = 1; l <= k; ++l) {
+            ReportRow line;
+            line.values.insert(QStringLiteral("Ad"), QStringLiteral("K%1x%2").arg(n).arg(l));
+            lines.rows.push_back(line);
+        }
+        r.details.insert(QStringLiteral("Kalem"), lines);
+        fis.rows.push_back(r);
+    }
+    d.root.details.insert(d.mainSet, fis);
+    return d;
+}
+
+const char *kReceiptsTemplate = "<html><body style=\"font-size: 8pt;\"><h2>Aylık</h2>\n"
+                                "{{#Fis}}<p style=\"margin-top: 4px;\"><b>Fiş F{{No}}F</b></p>\n"
+                                "{{#Kalem}}<p style=\"margin: 0px;\">{{Ad}}</p>\n{{/Kalem}}{{/Fis}}"
+                                "<p>Son satır</p></body></html>";
 
 const char *kSalesTemplate = "<h2>{{Baslik}}</h2>\n"
                              "{{#Satis}}<p>Fiş {{No}} {{Aciklama}} {{Tutar}}</p>\n{{/Satis}}"
@@ -195,6 +224,83 @@ private slots:
         QCOMPARE(month->windowTitle(), QStringLiteral("Günlük Satışlar"));
         QTRY_VERIFY(!all->isVisible());
         month->close();
+    }
+
+    // A long report laid out a few pages at a time: every receipt and every line comes
+    // once and in order (none lost or doubled where one piece ends and the next begins),
+    // a receipt longer than a page runs on, and the preview counts the pages the PDF has.
+    void piecesHoldEveryRowOnce() {
+        writeFile(QStringLiteral("FRF/Aylik.html"), kReceiptsTemplate);
+        const ReportData data = receiptsData(1500);
+        const QString pdf = m_dir.filePath(QStringLiteral("aylik.pdf"));
+        QString error;
+        QVERIFY2(reports::writePdf(QStringLiteral("Aylik"), data, pdf, &error), qPrintable(error));
+        const QString text = pdfText(pdf, {QStringLiteral("-raw")});
+        const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QVERIFY2(pages.first().contains(QStringLiteral("Aylık")), qPrintable(pages.first()));
+        QVERIFY(pages.last().contains(QStringLiteral("Son satır")));
+
+        QStringList expected, found;
+        for (const ReportRow &r : data.root.details.value(QStringLiteral("Fis")).rows) {
+            expected << QStringLiteral("F%1F").arg(r.values.value(QStringLiteral("No")));
+            for (const ReportRow &l : r.details.value(QStringLiteral("Kalem")).rows) {
+                expected << l.values.value(QStringLiteral("Ad"));
+            }
+        }
+        static const QRegularExpression token(QStringLiteral(R"(F\d+F|K\d+x\d+)"));
+        QHash<QString, qsizetype> pageOf;
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            for (const QRegularExpressionMatch &m : token.globalMatch(pages[p])) {
+                found << m.captured();
+                pageOf.insert(m.captured(), p);
+            }
+        }
+        QCOMPARE(found.size(), expected.size());
+        QCOMPARE(found, expected);
+        QVERIFY(pageOf.value(QStringLiteral("K700x150")) > pageOf.value(QStringLiteral("F700F")));
+
+        ReportPreview *w =
+            ReportPreview::open(nullptr, QStringLiteral("Aylık"), QStringLiteral("Aylik"), data);
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(w->complete(), 30000);
+        QCOMPARE(qsizetype(w->pageCount()), pages.size());
+    }
+
+    // "Vazgeç" during an export stops it: no file is left, an older file of that name
+    // stays as it was, and the next export writes the whole report.
+    void exportCanBeCancelled() {
+        writeFile(QStringLiteral("FRF/Aylik.html"), kReceiptsTemplate);
+        ReportPreview *w = ReportPreview::open(nullptr, QStringLiteral("Aylık"), QStringLiteral("Aylik"),
+                                               receiptsData(1800));
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QString pdf = m_dir.filePath(QStringLiteral("iptal.pdf"));
+        writeFile(pdf, "eski");
+        QWidget *cancel = w->findChild<QWidget *>(QStringLiteral("VazgecDugme"));
+        QVERIFY(cancel && !cancel->isVisible());
+        bool clicked = false;
+        auto *watcher = new QTimer(w);
+        connect(watcher, &QTimer::timeout, w, [&] {
+            if (!clicked && cancel->isVisible() &&
+                QApplication::widgetAt(cancel->mapToGlobal(cancel->rect().center())) == cancel) {
+                clicked = true;
+                click(cancel);
+            }
+        });
+        watcher->start(1);
+        m_chosen = {pdf};
+        click(w->findChild<QWidget *>(QStringLiteral("PdfKaydetDugme")));
+        watcher->stop();
+        QVERIFY(clicked);
+        QCOMPARE(readFile(pdf), QByteArray("eski"));
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+        QVERIFY(m_msgs.errors.isEmpty());
+        QVERIFY(!cancel->isVisible());
+
+        m_chosen = {pdf};
+        click(w->findChild<QWidget *>(QStringLiteral("PdfKaydetDugme")));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("Son satır")));
+        QVERIFY(w->complete());
     }
 
     // A template the preview cannot use is one message naming the file; no window opens.

@@ -170,6 +170,44 @@ private slots:
         QCOMPARE(ReportTemplate::outputLimit(), ReportTemplate::kDefaultOutputLimit);
     }
 
+    // The rows of the main band are marked where they begin in the output: each piece
+    // between two marks is exactly one row's band, the last mark ends the band. A band of
+    // that name inside another, or a second one, is not marked; no band, no marks.
+    void rowStarts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QStringList>("rows"); // the pieces between the marks, then what follows
+        QTest::newRow("top band") << QStringLiteral("<h1>{{Magaza}}</h1>{{#Fis}}<p>{{No}}</p>{{#Kalem}}-{{Ad}}"
+                                                    "{{/Kalem}}{{/Fis}}<p>son</p>{{#Fis}}{{No}}{{/Fis}}")
+                                  << QStringLiteral("Fis")
+                                  << QStringList{QStringLiteral("<p>1</p>-Ekmek-Su &quot;1L&quot;"),
+                                                 QStringLiteral("<p>2</p>"), QStringLiteral("<p>son</p>12")};
+        QTest::newRow("band without rows") << QStringLiteral("{{#Iade}}{{No}}{{/Iade}}<p>{{Magaza}}</p>")
+                                           << QStringLiteral("Iade")
+                                           << QStringList{QStringLiteral("<p>Bakkal &lt;Ali&gt; &amp; Oğlu</p>")};
+        QTest::newRow("only nested") << QStringLiteral("{{#Fis}}{{#Kalem}}{{Ad}}{{/Kalem}}{{/Fis}}")
+                                     << QStringLiteral("Kalem") << QStringList();
+    }
+    void rowStarts() {
+        QFETCH(QString, text);
+        QFETCH(QString, set);
+        QFETCH(QStringList, rows);
+        const ReportTemplate t = ReportTemplate::fromText(text, QStringLiteral("x"));
+        std::vector<qsizetype> starts{99};
+        QString error;
+        const std::optional<QString> html = t.render(sample(), &error, set, &starts);
+        QVERIFY2(html, qPrintable(error));
+        QCOMPARE(html, t.render(sample()));
+        QStringList pieces;
+        for (size_t i = 0; i + 1 < starts.size(); ++i) {
+            pieces << html->mid(starts[i], starts[i + 1] - starts[i]);
+        }
+        if (!starts.empty()) {
+            pieces << html->mid(starts.back());
+        }
+        QCOMPARE(pieces, rows);
+    }
+
     // Files: read as UTF-8; a missing or undecodable file is refused with its path.
     void files() {
         QTemporaryDir dir;
