@@ -646,9 +646,8 @@ bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
         } else if (t == QEvent::MouseButtonPress) {
             Timer1->stop();
         }
-    } else if ((o == ui->cxMRUEdit1 || o == ui->cxMRUEdit1->lineEdit()) && t == QEvent::MouseButtonPress) {
-        Timer1->stop();
-    } else if (o == ui->DBLookupComboBox2 && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress)) {
+    } else if (((o == ui->cxMRUEdit1 || o == ui->cxMRUEdit1->lineEdit()) && t == QEvent::MouseButtonPress) ||
+               (o == ui->DBLookupComboBox2 && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress))) {
         Timer1->stop();
     } else if (o == m_campaignPopup && t == QEvent::Hide) {
         QTimer::singleShot(0, this, &TBarkodForm1::campaignListClosed);
