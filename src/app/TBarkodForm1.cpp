@@ -255,8 +255,11 @@ void TBarkodForm1::bindSale() {
 }
 
 void TBarkodForm1::connectCheckout() {
-    auto run = [this](void (Checkout::*f)()) {
-        return [this, f] { guarded([this, f] { (checkout->*f)(); }); };
+    // The commands capture the checkout itself, not this: GCC 12 with -fsanitize=undefined
+    // reads a this captured through two nested lambdas from the first lambda's frame, long
+    // gone when the command runs.
+    auto run = [c = checkout](void (Checkout::*f)()) {
+        return [c, f] { guarded([c, f] { (c->*f)(); }); };
     };
     connect(ui->Nakit1, &QAction::triggered, checkout, run(&Checkout::ParaUstu));
     connect(ui->Pos1, &QAction::triggered, checkout, run(&Checkout::PosSatis));
@@ -673,9 +676,8 @@ bool TBarkodForm1::eventFilter(QObject *o, QEvent *e) {
         } else if (t == QEvent::MouseButtonPress) {
             Timer1->stop();
         }
-    } else if ((o == ui->cxMRUEdit1 || o == ui->cxMRUEdit1->lineEdit()) && t == QEvent::MouseButtonPress) {
-        Timer1->stop();
-    } else if (o == ui->DBLookupComboBox2 && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress)) {
+    } else if (((o == ui->cxMRUEdit1 || o == ui->cxMRUEdit1->lineEdit()) && t == QEvent::MouseButtonPress) ||
+               (o == ui->DBLookupComboBox2 && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress))) {
         Timer1->stop();
     } else if (o == m_campaignPopup && t == QEvent::Hide) {
         QTimer::singleShot(0, this, &TBarkodForm1::campaignListClosed);

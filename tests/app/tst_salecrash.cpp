@@ -28,7 +28,12 @@ Run runTill(const QString &folder, const QString &mode, const QString &kill = {}
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!kill.isEmpty()) {
+#ifdef ASAN_RUNTIME
+        // Under AddressSanitizer its runtime must be the first library of the process.
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ASAN_RUNTIME ":" COMMIT_KILLER));
+#else
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(COMMIT_KILLER));
+#endif
         env.insert(QStringLiteral("ZADORUVO_KILL_COMMIT"), kill);
         env.insert(QStringLiteral("ZADORUVO_KILL_LOG"), log);
     }

@@ -15,4 +15,4 @@ struct Registrar {
 };
 } // namespace ztest
 
-#define ZTEST(Class) static ztest::Registrar zreg_##Class(#Class, [] { return new Class; });
+#define ZTEST(Class) static ztest::Registrar zreg_##Class(#Class, [] { return new Class; }); // NOLINT(bugprone-macro-parentheses): a type name
