@@ -3,6 +3,7 @@
 #include "ui_TBarkodForm1.h"
 
 #include "AmountWords.h"
+#include "Audit.h"
 #include "BarcodeEntry.h"
 #include "Checkout.h"
 #include "Forms.h"
@@ -293,12 +294,25 @@ void TBarkodForm1::Duzenle1() {
 
 void TBarkodForm1::FiyatDeitir2Click() {
     const int row = focusedRow();
-    if (sale->parameters().priceEntry && row >= 0) {
+    QString approver;
+    if (sale->parameters().priceEntry && row >= 0 && mayUse(zday::Right::FiyatDegistir, &approver)) {
         SaleLine line = receipt->line(row);
+        const double before = line.fiyat;
         FiyatDegis1->showLine(line);
         FiyatDegis1->exec();
         const double price = FiyatDegis1->checkedPrice();
         checkPrice(price, FiyatDegis1->priceText());
+        if (FiyatDegis1->stored()) {
+            zday::AuditEntry e;
+            e.till = settings.tillCode;
+            e.user = sale->cashier();
+            e.approver = approver;
+            e.action = zday::action::FiyatDegistir;
+            e.before = formatMoney(before);
+            e.after = formatMoney(price);
+            e.note = line.kod;
+            zday::audit(e);
+        }
         line.fiyat = price;
         receipt->setLine(row, line);
         ui->Edit2->setText(FiyatDegis1->quantityText());

@@ -1,4 +1,5 @@
 #include "TBarkodForm1.h"
+#include "ApprovalDialog.h"
 #include "ui_TBarkodForm1.h"
 
 #include "AmountWords.h"
@@ -488,6 +489,7 @@ void TBarkodForm1::connectActions() {
 }
 
 void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {
+    m_managerSwitch = on;
     ui->Parametreler1->setVisible(on);
     ui->Yazc1->menuAction()->setVisible(on);
     ui->lemler1->menuAction()->setVisible(on);
@@ -501,6 +503,10 @@ void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {
             iade->setVisible(on);
         }
     }
+}
+
+bool TBarkodForm1::mayUse(zday::Right right, QString *approver) {
+    return ::mayUse(this, zday::Rights(m_managerSwitch), sale->cashier(), settings.tillCode, right, approver);
 }
 
 void TBarkodForm1::applyColumnWidths() {

@@ -4,6 +4,7 @@
 #include "DbConfig.h"
 #include "ProductLookup.h"
 #include "ReceiptTotals.h"
+#include "Rights.h"
 #include "SaleModel.h"
 
 #include <QMainWindow>
@@ -62,6 +63,9 @@ public:
     bool started() const { return m_started; }
     void Timer1Timer();
     void applyManagerMode(bool on, bool fromParameters);
+    // Whether the cashier may use a guarded command now: their role's right, or a
+    // manager's approval asked on the spot (the approver in *approver).
+    bool mayUse(zday::Right right, QString *approver = nullptr);
     void AyarlarKaydet();
     void saveSideBarWidth();
 
@@ -119,6 +123,7 @@ protected:
     bool gridEditorOpen() const;
 
 private:
+    bool m_managerSwitch = true; // the till-wide "Yönetici" switch: the default role
     void readStartSettings();
     // The sale's state shown in the controls, and what is typed there sent to the sale.
     void bindSale();

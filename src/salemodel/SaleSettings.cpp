@@ -1,6 +1,7 @@
 #include "SaleSettings.h"
-
 #include "IniFile.h"
+
+#include <QSysInfo>
 
 namespace zsale {
 
@@ -39,6 +40,7 @@ StartSettings readStartSettings(const zcore::IniFile &ini) {
     s.kasaAc = ini.readString(kParam, QStringLiteral("KasaAc"), QStringLiteral("C:\\"));
     s.satici = ini.readString(kParam, QStringLiteral("Satici"), QString());
     s.kasa = ini.readString(kParam, QStringLiteral("Kasa"), QStringLiteral("Merkez Kasa"));
+    s.tillCode = ini.readString(kParam, QStringLiteral("KasaKodu"), QSysInfo::machineHostName()).left(40);
     s.depo = ini.readString(kParam, QStringLiteral("Depo"), QStringLiteral("Merkez Depo"));
     s.isYeri = ini.readString(kParam, QStringLiteral("IsYeri"), QStringLiteral("MERKEZ"));
     s.perFisTipi = ini.readInteger(kParam, QStringLiteral("PERFISTIPI"), 11);

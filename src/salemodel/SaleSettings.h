@@ -20,6 +20,7 @@ struct StartSettings {
     int perFisTipi = 11, satFisTipi = 3, proFisTipi = 6;
     bool stokDetay = true;
     bool yonetici = true;
+    QString tillCode; // this till among the shop's tills (shifts, audit); the host name by default
     bool bagli = false; // a fiscal device is connected (INPOS BAGLI)
     QString ip, port, cihaz;
     int boy = 100;
