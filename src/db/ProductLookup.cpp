@@ -158,7 +158,7 @@ QString movementDateText(const QVariant &v) {
     }
     QDateTime dt = v.toDateTime();
     if (!dt.isValid()) {
-        const QString s = v.toString();
+        QString s = v.toString();
         dt = QDateTime::fromString(s, Qt::ISODate);
         if (!dt.isValid()) {
             const QDate d = QDate::fromString(s.left(10), Qt::ISODate);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <array>
 
 namespace zdb {
 // One row of the barcode entry's product query: a product with one of its barcodes
@@ -13,7 +14,7 @@ struct ProductRow {
     QString aciklama;
     QString birim;
     double miktar = 0; // stock in the warehouse: incoming minus outgoing movements
-    QString ozelKod[5];
+    std::array<QString, 5> ozelKod;
     double kdv = 0;
     double fiyat1 = 0; // the price whose number is the barcode's price type
     double fiyat2 = 0;
