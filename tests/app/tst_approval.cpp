@@ -95,8 +95,10 @@ private slots:
         QCOMPARE(BarkodForm1->receipt->rowCount(), 1);
         const double price = BarkodForm1->receipt->line(0).fiyat;
         QTableView *grid = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
-        grid->setFocus();
-        grid->setCurrentIndex(BarkodForm1->receipt->index(0, zcore::F_Kod));
+        // The cashier clicks the line, as the F8 key acts on the grid's line.
+        const QPoint cell = grid->visualRect(BarkodForm1->receipt->index(0, zcore::F_Kod)).center();
+        clickAt(grid->viewport(), cell);
+        QCOMPARE(QApplication::focusWidget(), grid);
 
         // A wrong password: no price dialog, nothing changed, the refusal audited.
         bool priceDialogShown = false;
@@ -122,11 +124,11 @@ private slots:
         // (the offscreen platform gives the main window no activation back after a dialog)
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
-        grid->setFocus();
+        clickAt(grid->viewport(), cell);
         answerApproval(QStringLiteral("MUDUR"), QStringLiteral("9999"), &asked);
         whenModal(FiyatDegis1, [] {
             CurrencyEdit *field = child<CurrencyEdit>(FiyatDegis1, "cxCurrencyEdit1");
-            field->setFocus();
+            QVERIFY(QTest::qWaitFor([field] { return field->hasFocus(); }, 3000));
             field->selectAll();
             typeText(QStringLiteral("12,50"));
             key(Qt::Key_Return);
