@@ -15,6 +15,7 @@
 #include "TKamForm1.h"
 #include "TParaUstu1.h"
 #include "TParamForm1.h"
+#include "TParcaliOdeme1.h"
 #include "TPosSatis1.h"
 #include "WaitCursor.h"
 
@@ -504,6 +505,94 @@ void Checkout::cariKaydet() {
     CariSatis1->accept();
 }
 
+void Checkout::ParcaliOdeme() {
+    if (m_sale->isEmpty()) {
+        return;
+    }
+    if (!m_split) {
+        m_split = new TParcaliOdeme1(qobject_cast<QWidget *>(parent()));
+        connect(m_split, &TParcaliOdeme1::completeRequested, this, [this] { guarded([this] { parcaliKaydet(); }); });
+    }
+    m_view->pauseFocusKeeper();
+    m_split->prepare(m_sale->totals().genelToplam,
+                     zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("PosHesap"), {}));
+    m_split->exec();
+    m_view->focusBarcode(true);
+    keepPendingOnlyWhileOnScreen();
+    m_view->refreshSale();
+    firstCampaign();
+    m_view->focusBarcode(false);
+}
+
+void Checkout::parcaliKaydet() {
+    const QList<zsale::Tender> tenders = m_split->tenders();
+    if (m_sale->isEmpty() || tenders.isEmpty() || !m_split->split().complete()) {
+        return;
+    }
+    const zsale::Tender &first = tenders.first();
+    // The ERP gets the sale of the first tender's kind: on the retail account, or on the
+    // account of a first account part.
+    WaitCursor wait;
+    if (first.kind == zsale::TenderKind::Account) {
+        CariBul1->FindAccountByCode(first.cariKod);
+        if (!CariBul1->hasCurrent() || CariBul1->current().kod != first.cariKod) {
+            messages().info(QStringLiteral("Cari hesap bulunamadı: %1").arg(first.cariKod));
+            return;
+        }
+        m_sale->setCustomer(customerOf(CariBul1->current()));
+    } else if (!positionOnDefaultAccount()) {
+        return;
+    }
+    const zposting::Receipt r = m_sale->postingForTenders(tenders, customerOf(CariBul1->current()));
+    // The fiscal device takes one payment per receipt: the largest of its cash and card
+    // parts stands for the whole.
+    const zsale::Tender *largest = nullptr;
+    for (const zsale::Tender &t : tenders) {
+        if (zsale::tenderKindInfo(t.kind).fiscal && (!largest || t.amount > largest->amount)) {
+            largest = &t;
+        }
+    }
+    FiscalSale fiscal;
+    if (largest) {
+        if (!fiscalDocument(zsale::closingOf(largest->kind), &fiscal)) {
+            return; // stays in the dialog
+        }
+    }
+    if (!post(r)) {
+        return; // stays in the dialog
+    }
+    if (largest && !handOver(fiscal)) {
+        return; // taken back out; stays in the dialog
+    }
+    m_view->showRefusedNo(kZero);
+    for (const zsale::Tender &t : tenders) {
+        if (t.kind == zsale::TenderKind::Card && t.kartTuru.isEmpty() &&
+            zsale::tenderKindInfo(zsale::TenderKind::Card).remembersPos) {
+            zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("PosHesap"), t.posKod);
+        }
+    }
+    m_sale->clearTenders();
+    double received = 0;
+    double change = 0;
+    bool cash = false;
+    for (const zsale::Tender &t : tenders) {
+        m_sale->addTender(t);
+        if (t.kind == zsale::TenderKind::Cash) {
+            cash = true;
+            received += t.received;
+            change += t.change;
+        }
+    }
+    emptyReceipt();
+    completed(r.yazarKasa);
+    if (cash) {
+        m_view->showTender(received, change);
+    }
+    printIfWanted();
+    forgetSaleChoices();
+    m_split->accept();
+}
+
 void Checkout::IadeIslemi() {
     if (m_sale->isEmpty()) {
         return;
@@ -538,7 +627,10 @@ void Checkout::Degisim() {
 }
 
 bool Checkout::post(Kind kind, const CariRow &c) {
-    const zposting::Receipt r = m_sale->postingFor(kind, customerOf(c));
+    return post(m_sale->postingFor(kind, customerOf(c)));
+}
+
+bool Checkout::post(const zposting::Receipt &r) {
     // The journal on disk carries this receipt's identity before its posting commits:
     // after a crash the restore can then always tell whether it was posted.
     if (m_journal) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "FiscalFile.h"
+#include "Posting.h"
 
 #include <QObject>
 #include <QString>
@@ -9,6 +10,7 @@
 struct CariRow;
 class CheckoutView;
 class ReceiptJournal;
+class TParcaliOdeme1;
 namespace zsale {
 class SaleModel;
 enum class Closing;
@@ -35,9 +37,15 @@ public:
     void Caris_Satis();
     void IadeIslemi();
     void Degisim();
-    // "F3 - Kaydet" of the card dialog, "F4 - Kaydet" of the account dialog.
+    // Ctrl+T: the split-tender dialog; the receipt is posted once, when its parts cover it.
+    void ParcaliOdeme();
+    // "F3 - Kaydet" of the card dialog, "F4 - Kaydet" of the account dialog, "F10
+    // Tamamla" of the split-tender dialog.
     void posKaydet();
     void cariKaydet();
+    void parcaliKaydet();
+    // The split-tender dialog, made at its first use (null before).
+    TParcaliOdeme1 *splitDialog() const { return m_split; }
     // "Ayarlar ▸ Set RefNo": the counters of stock vouchers ('1'), account vouchers ('2')
     // and invoices ('3') set to the highest number + 1.
     void setRefNo(const QString &modul);
@@ -89,6 +97,7 @@ private:
     // Undo of the pending posting + the new posting, one transaction. False after a
     // failure (already reported).
     bool post(Kind kind, const CariRow &customer);
+    bool post(const zposting::Receipt &r);
     // The payment and, in document mode "FATURA" with a fiscal device, the document type
     // dialog's values, asked before anything is posted. False (reported) when the tax
     // or identity number is neither 10 nor 11 characters.
@@ -118,4 +127,5 @@ private:
     QString m_journalId; // the identity in the newest picture handed to the journal
     zsale::SaleModel *m_sale;
     CheckoutView *m_view;
+    TParcaliOdeme1 *m_split = nullptr;
 };

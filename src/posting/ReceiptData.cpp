@@ -63,6 +63,8 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
     ReportSet vat{vatCols, {}};
     ReportSet discount{discountCols, {}};
     ReportSet cari{cariCols, {}};
+    const QStringList paymentCols = columns("Odeme,Hesap,Tutar");
+    ReportSet payments{paymentCols, {}};
 
     QSqlQuery h = fatRefNo > 0
                       ? db().exec(QStringLiteral("SELECT TOP 1 * FROM FATFIS WHERE FATFISREFNO=:pFNo "
@@ -153,6 +155,29 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
         }
         set("KdvToplam", zcore::formatMoney(kdvToplam));
 
+        // A receipt paid by several tenders lists each of them.
+        QSqlQuery o = db().exec(
+            QStringLiteral("SELECT O.TUR,O.POSHESAP,O.TUTAR,K.ADI FROM ZADORUVO_SATIS S JOIN ZADORUVO_ODEME O ON "
+                           "O.KIMLIK=S.KIMLIK LEFT JOIN ZADORUVO_KARTTURU K ON K.KOD=O.TUR WHERE S.FATREFNO=:pFNo "
+                           "AND S.FATTIPI=:pTip ORDER BY O.SIRA"),
+            {{QStringLiteral("pFNo"), refNo}, {QStringLiteral("pTip"), tipi}});
+        while (o.next()) {
+            const QString tur = o.value(0).toString().trimmed();
+            const QString ad = tur == QLatin1String("NAKIT")  ? QStringLiteral("NAKİT")
+                               : tur == QLatin1String("KART") ? QStringLiteral("KREDİ KARTI")
+                               : tur == QLatin1String("CARI") ? QStringLiteral("CARİ HESAP")
+                               : o.value(3).isNull()          ? tur
+                                                              : o.value(3).toString().trimmed();
+            payments.rows.push_back(
+                rowOf(paymentCols, {ad, o.value(1).toString().trimmed(), zcore::formatMoney(o.value(2).toDouble())}));
+        }
+        o.finish();
+        if (payments.rows.size() < 2) {
+            payments.rows.clear(); // one tender: the payment line says it
+        } else {
+            set("OdemeSekli", QStringLiteral("PARÇALI"));
+        }
+
         if (onAccount) {
             if (const std::optional<zposting::Customer> c = zposting::findAccountByCode(carKod)) {
                 cari.rows.push_back(rowOf(cariCols, {c->kod, c->unvan, c->adres1, c->adres2, c->adres3,
@@ -164,6 +189,7 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
     d.root.details.insert(QStringLiteral("Kdv"), vat);
     d.root.details.insert(QStringLiteral("Indirim"), discount);
     d.root.details.insert(QStringLiteral("Cari"), cari);
+    d.root.details.insert(QStringLiteral("Odeme"), payments);
     d.root.details.insert(QStringLiteral("Nakit"), ReportSet{columns("Alinan,ParaUstu"), {}});
     return d;
 }

@@ -12,7 +12,9 @@ namespace zposting {
 // set), Kdv (Oran, Tutar: VAT by rate), Indirim (AraToplam, Tutar; one row when line
 // discounts or a campaign lowered the total) and Cari (Kod, Unvan, Adres1, Adres2,
 // Adres3, Sehir, Telefon, VergiDairesi, VergiNo; one row when the receipt is not on the
-// retail account, the setting retailAccount found as the sale finds it). kdvDahil: the
+// retail account, the setting retailAccount found as the sale finds it) and Odeme (Odeme,
+// Hesap, Tutar: each tender of a receipt paid by several, from the till's payment
+// records; OdemeSekli is then "PARÇALI"). kdvDahil: the
 // prices include VAT (the parameter "Kdv Dahil"). With no such invoice every field is
 // empty and Kalem has no row. Throws zdb::DbError.
 ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDahil);

@@ -19,6 +19,7 @@ const KeyCommand kKeyMap[] = {
     {"F2", "Nakit (para üstü: F6 tam tutar)"},
     {"F3", "Pos (kart)"},
     {"F4", "Cari (veresiye)"},
+    {"Ctrl+T", "Parçalı ödeme (nakit, kart, cari, yemek kartı birlikte)"},
     {"F5", "Vazgeç (fiş iptali sorulur)"},
     {"F10", "Yazdır"},
     {"F11", "Değişim"},

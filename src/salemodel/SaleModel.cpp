@@ -229,6 +229,18 @@ TenderKind tenderKindOf(Closing c) {
     return TenderKind::Cash;
 }
 
+Closing closingOf(TenderKind k) {
+    switch (k) {
+    case TenderKind::Card:
+        return Closing::Card;
+    case TenderKind::Account:
+        return Closing::Account;
+    case TenderKind::Cash:
+        break;
+    }
+    return Closing::Cash;
+}
+
 int SaleModel::documentType(Closing c) const {
     switch (c) {
     case Closing::Cash:
@@ -260,6 +272,23 @@ zposting::Receipt SaleModel::postingFor(Closing c, const zposting::Customer &cus
     r.yazarKasa = paid && kind.fiscal && m_start.bagli;
     // One payment of the whole receipt; a return gives the amount back in cash.
     r.odemeler = {{QLatin1String(kind.record), r.posHesap, m_totals.genelToplam}};
+    return r;
+}
+
+zposting::Receipt SaleModel::postingForTenders(const QList<Tender> &tenders, const zposting::Customer &customer) {
+    if (tenders.isEmpty()) {
+        return postingFor(Closing::Cash, customer);
+    }
+    const Tender &first = tenders.first();
+    zposting::Receipt r = postingFor(closingOf(first.kind), customer);
+    r.posHesap = tenderKindInfo(first.kind).carriesPos ? first.posHesap : QString();
+    bool fiscal = false;
+    r.odemeler.clear();
+    for (const Tender &t : tenders) {
+        fiscal = fiscal || tenderKindInfo(t.kind).fiscal;
+        r.odemeler.append({tenderRecord(t), tenderAccount(t), t.amount});
+    }
+    r.yazarKasa = fiscal && m_start.bagli;
     return r;
 }
 

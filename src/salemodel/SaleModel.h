@@ -22,6 +22,8 @@ QString documentModeText(DocumentMode m);
 enum class Closing { Cash, Card, Account, Return };
 // How a closing command is paid (a return gives back cash).
 TenderKind tenderKindOf(Closing c);
+// The closing command of a single-tender sale of this kind.
+Closing closingOf(TenderKind k);
 
 // The sale being rung up: its lines and totals, the posting it left behind (the pending
 // receipt), the document mode, the cashier, the customer and POS account chosen for it,
@@ -142,6 +144,12 @@ public:
     // note and POS account (a card sale's only), this receipt's identity. The customer
     // is the caller's: the retail account or the one chosen for an account sale.
     zposting::Receipt postingFor(Closing c, const zposting::Customer &customer);
+    // A receipt paid by several tenders (the split-tender dialog): in the ERP exactly
+    // the sale of the first tender's kind (with that tender's POS account; the customer
+    // is the caller's: the retail account, or the account of a first account part), and
+    // one payment record per tender, cash net of its change. It goes to the fiscal device
+    // when any part is cash or card.
+    zposting::Receipt postingForTenders(const QList<Tender> &tenders, const zposting::Customer &customer);
 
 signals:
     void linesAboutToBeInserted(int first, int last);

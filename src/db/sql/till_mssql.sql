@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQL Server), version 4.
+-- ZADORUVO: the till's own tables in the company database (SQL Server), version 5.
 -- Same tables as till_sqlite.sql; see there for what they hold. Safe to run again.
 -- The till runs it when it connects and finds them missing; the same block is part
 -- of scripts/mssql/create_test_company.sql.
@@ -141,3 +141,21 @@ IF NOT EXISTS (SELECT 1 FROM dbo.ZADORUVO_SURUM WHERE ADI = 'KASA')
 -- Version 4 adds no table here: the product search looks inside names with the
 -- server's own LIKE under the database's Turkish collation.
 UPDATE dbo.ZADORUVO_SURUM SET SURUM = 4 WHERE ADI = 'KASA' AND SURUM < 4;
+
+-- Version 5: the card kinds a shop takes (meal cards); see till_sqlite.sql.
+IF OBJECT_ID(N'dbo.ZADORUVO_KARTTURU', N'U') IS NULL
+CREATE TABLE dbo.ZADORUVO_KARTTURU (
+    KOD      VARCHAR(20)  NOT NULL PRIMARY KEY,
+    ADI      NVARCHAR(40) NOT NULL,
+    POSHESAP VARCHAR(30)  NOT NULL DEFAULT (''),
+    AKTIF    SMALLINT     NOT NULL DEFAULT (1),
+    SIRA     INT          NOT NULL DEFAULT (0),
+    CONSTRAINT CK_ZADORUVO_KARTTURU_KOD CHECK (KOD <> '' AND KOD NOT IN ('NAKIT', 'KART', 'CARI'))
+);
+
+INSERT INTO dbo.ZADORUVO_KARTTURU (KOD, ADI, AKTIF, SIRA)
+    SELECT v.KOD, v.ADI, 0, v.SIRA FROM (VALUES ('TICKET', N'Ticket', 1), ('SODEXO', N'Sodexo', 2),
+        ('MULTINET', N'Multinet', 3), ('SETCARD', N'Setcard', 4)) AS v (KOD, ADI, SIRA)
+    WHERE NOT EXISTS (SELECT 1 FROM dbo.ZADORUVO_KARTTURU k WHERE k.KOD = v.KOD);
+
+UPDATE dbo.ZADORUVO_SURUM SET SURUM = 5 WHERE ADI = 'KASA' AND SURUM < 5;

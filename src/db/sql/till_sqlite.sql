@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQLite), version 4.
+-- ZADORUVO: the till's own tables in the company database (SQLite), version 5.
 --
 -- They sit beside the ERP's tables and never change them. The T-SQL twin of this
 -- script is till_mssql.sql (also part of scripts/mssql/create_test_company.sql).
@@ -45,6 +45,16 @@
 --   the program registers on its connections beside the collation TRNOCASE that
 --   writing STKKART already needs. Suffixes of words no product uses any more stay
 --   in KELIMEPARCA: they find no product. The ERP's tables are not changed.
+--
+-- Card kinds (version 5):
+-- ZADORUVO_KARTTURU: the cards a shop takes besides credit cards (meal cards and the
+--   like), offered in the split-tender dialog: KOD is what the payment records
+--   (ZADORUVO_ODEME.TUR) and the shift reports name it by, ADI what the cashier and the
+--   receipt see, POSHESAP the code of the POS account (BANKHESAP.BANHESKOD) its payments
+--   go through ('' : the cashier picks one), AKTIF 1 when offered, SIRA the order. The
+--   common meal cards come inactive; a shop turns one on, or adds its own, with an
+--   UPDATE or INSERT (see the README). ZADORUVO_ODEME.POSHESAP holds the POS account of
+--   a card part and the account code of an account part.
 
 CREATE TABLE IF NOT EXISTS ZADORUVO_SURUM (
     ADI      VARCHAR(20) NOT NULL PRIMARY KEY,
@@ -227,4 +237,16 @@ BEGIN
         FROM json_each(ZADORUVO_KELIMELER(NEW.STKCINSI)) w, json_each(ZADORUVO_PARCALAR(w.value)) p;
 END;
 
-INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 4);
+CREATE TABLE IF NOT EXISTS ZADORUVO_KARTTURU (
+    KOD      VARCHAR(20) NOT NULL PRIMARY KEY CHECK (KOD <> '' AND KOD NOT IN ('NAKIT', 'KART', 'CARI')),
+    ADI      VARCHAR(40) NOT NULL,
+    POSHESAP VARCHAR(30) NOT NULL DEFAULT '',
+    AKTIF    INTEGER     NOT NULL DEFAULT 1,
+    SIRA     INTEGER     NOT NULL DEFAULT 0
+);
+
+INSERT OR IGNORE INTO ZADORUVO_KARTTURU (KOD, ADI, AKTIF, SIRA)
+    VALUES ('TICKET', 'Ticket', 0, 1), ('SODEXO', 'Sodexo', 0, 2), ('MULTINET', 'Multinet', 0, 3),
+           ('SETCARD', 'Setcard', 0, 4);
+
+INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 5);
