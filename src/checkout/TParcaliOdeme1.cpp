@@ -9,6 +9,7 @@
 #include "TCariBul1.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
@@ -58,12 +59,8 @@ TParcaliOdeme1::TParcaliOdeme1(QWidget *parent) : QDialog(parent), ui(new Ui::TP
         a->setShortcut(fieldKeys[i]);
         addAction(a);
         QWidget *w = fields[i].second;
-        connect(a, &QAction::triggered, w, [w] {
-            w->setFocus();
-            if (auto *c = qobject_cast<QComboBox *>(w)) {
-                c->showPopup();
-            }
-        });
+        // On a closed list ↑ ↓ choose; Enter takes the choice.
+        connect(a, &QAction::triggered, w, [w] { w->setFocus(); });
     }
     connect(ui->cxComboBox1, &QComboBox::activated, this, [this](int i) {
         kindChosen(i);
