@@ -2,6 +2,7 @@
 // kind, row by row; its parts in the till's payment records; "Günlük Hesap" and the
 // printed receipt by those parts.
 #include "Database.h"
+#include "Numbers.h"
 #include "Posting.h"
 #include "ReceiptData.h"
 #include "Reports.h"
@@ -175,8 +176,9 @@ private slots:
 
         // Posted again under the same identity (a journal brought back after a crash):
         // the sale and its parts are in the books once.
+        const qint64 headers = count(QStringLiteral("SELECT COUNT(*) FROM FATFIS"));
         zposting::postReceipt(r, p.pending());
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), qint64(1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), headers);
         QCOMPARE(paymentRows(), payments);
         // Its undo takes the parts along.
         zposting::undoPostedReceipt({count(QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS")), p.tipi});
@@ -210,7 +212,9 @@ private slots:
                                         QStringLiteral("120 0001"),
                                         QStringLiteral("Merkez Depo")};
         const ReportData d = zreports::dailyAccount(f);
-        const ReportRow &row = d.root.details.value(QLatin1String(zreports::kHesapRap)).rows.front();
+        const ReportSet main = d.root.details.value(QLatin1String(zreports::kHesapRap));
+        QCOMPARE(main.rows.size(), size_t(1));
+        const ReportRow &row = main.rows.front();
         QStringList got;
         for (const char *c : {"NakitTop", "PosTop", "CariTop"}) {
             got << row.values.value(QLatin1String(c));
@@ -219,7 +223,8 @@ private slots:
         QCOMPARE(got, (QStringList{"370,00", "340,00", "40,00"}));
         QCOMPARE(d.root.values.value(QStringLiteral("SATISTOPLAM")), QStringLiteral("750,00"));
         QStringList byTender;
-        for (const ReportRow &x : d.root.details.value(QLatin1String(zreports::kHesapOdeme)).rows) {
+        const ReportSet tenders = d.root.details.value(QLatin1String(zreports::kHesapOdeme));
+        for (const ReportRow &x : tenders.rows) {
             byTender << x.values.value(QStringLiteral("ODEME")) + QLatin1Char(' ') + x.values.value(QStringLiteral("TUTAR"));
         }
         QCOMPARE(byTender, (QStringList{"Nakit 370,00", "Kredi Kartı 310,00", "Cari 40,00", "Sodexo 30,00"}));
@@ -228,7 +233,8 @@ private slots:
         const ReportData receipt = zposting::receiptData(no, QStringLiteral("120 0001"), true);
         QCOMPARE(receipt.root.values.value(QStringLiteral("OdemeSekli")), QStringLiteral("PARÇALI"));
         QStringList parts;
-        for (const ReportRow &x : receipt.root.details.value(QStringLiteral("Odeme")).rows) {
+        const ReportSet odeme = receipt.root.details.value(QStringLiteral("Odeme"));
+        for (const ReportRow &x : odeme.rows) {
             parts << x.values.value(QStringLiteral("Odeme")) + QLatin1Char('/') +
                          x.values.value(QStringLiteral("Hesap")) + QLatin1Char('/') +
                          x.values.value(QStringLiteral("Tutar"));
