@@ -87,7 +87,7 @@ int main(int argc, char **argv) {
             pos->setCurrentIndex(0);
             amount->setText(QStringLiteral("20"));
             d->addCard();
-            child<QComboBox>(d, "cxComboBox1")->setCurrentIndex(3); // Sodexo
+            child<QComboBox>(d, "cxComboBox1")->setCurrentIndex(3); // Sodexo, through its own POS account
             amount->setText(QStringLiteral("15"));
             d->addChosen();
             child<QLineEdit>(d, "cxTextEdit1")->setText(QStringLiteral("120 0002"));
@@ -96,7 +96,7 @@ int main(int argc, char **argv) {
             d->addAccount();
             settle();
             d->grab().save(out + QStringLiteral("/split-tender-dialog.png"));
-            amount->setText(QStringLiteral("100"));
+            amount->setText(QStringLiteral("200"));
             d->addCash();
             settle();
             // The sale screen with the dialog over it, as the cashier sees them.

@@ -27,7 +27,8 @@ TParcaliOdeme1::TParcaliOdeme1(QWidget *parent) : QDialog(parent), ui(new Ui::TP
     ui->cxGrid1->setHorizontalHeaderLabels({QStringLiteral("Ödeme"), QStringLiteral("Pos / Cari"),
                                             QStringLiteral("Tutar"), QStringLiteral("Alınan"),
                                             QStringLiteral("Para Üstü")});
-    ui->cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ui->cxGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->cxGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     ui->cxGrid1->verticalHeader()->hide();
 
     auto command = [this](const char *name, const QKeySequence &key, void (TParcaliOdeme1::*f)()) {
@@ -62,10 +63,7 @@ TParcaliOdeme1::TParcaliOdeme1(QWidget *parent) : QDialog(parent), ui(new Ui::TP
         // On a closed list ↑ ↓ choose; Enter takes the choice.
         connect(a, &QAction::triggered, w, [w] { w->setFocus(); });
     }
-    connect(ui->cxComboBox1, &QComboBox::activated, this, [this](int i) {
-        kindChosen(i);
-        backToAmount();
-    });
+    connect(ui->cxComboBox1, &QComboBox::currentIndexChanged, this, &TParcaliOdeme1::kindChosen);
     for (QWidget *w : {static_cast<QWidget *>(ui->cxCalcEdit1), static_cast<QWidget *>(ui->cxComboBox1),
                        static_cast<QWidget *>(ui->cxLookupComboBox1), static_cast<QWidget *>(ui->cxTextEdit1)}) {
         w->installEventFilter(this);

@@ -68,6 +68,7 @@ private slots:
         addProduct(QStringLiteral("K001"), 10);
         addProduct(QStringLiteral("K002"), 20);
         addProduct(QStringLiteral("K003"), 57.5);
+        db().exec(QStringLiteral("UPDATE ZADORUVO_KARTTURU SET AKTIF=1,POSHESAP='102.02' WHERE KOD='SODEXO'"));
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
@@ -83,7 +84,8 @@ private slots:
     }
 
     // Card 30 (its POS account chosen with F7 ↓ Enter), an overpaid card refused, account
-    // 20 found by its code, cash 50 for the last 37,50: change 12,50 on the cash part;
+    // 20 found by its code, a meal card 10, cash 50 for the last 27,50: change 22,50 on
+    // the cash part;
     // Enter on the empty amount posts the sale once, as a card sale in the ERP.
     void cardAccountAndCash() {
         scanThree();
@@ -107,16 +109,24 @@ private slots:
             typeText(QStringLiteral("20"));
             key(Qt::Key_F4);
             shown << big(d, "KalanText");
+            // The meal card: F6, ↓ to it in "Ödeme Türü", Enter; its own POS account.
+            typeText(QStringLiteral("10"));
+            key(Qt::Key_F6);
+            for (int i = 0; i < 3; ++i) {
+                key(Qt::Key_Down);
+            }
+            key(Qt::Key_Return);
+            shown << big(d, "KalanText");
             typeText(QStringLiteral("50"));
             key(Qt::Key_F2);
             shown << big(d, "KalanText") << big(d, "ParaUstuText");
-            QCOMPARE(child<QTableWidget>(d, "cxGrid1")->rowCount(), 3);
+            QCOMPARE(child<QTableWidget>(d, "cxGrid1")->rowCount(), 4);
             key(Qt::Key_Return);
             closed = !d->isVisible();
         });
         key(Qt::Key_T, Qt::ControlModifier);
         QVERIFY(closed);
-        QCOMPARE(shown, (QStringList{"57,50", "57,50", "37,50", "0,00", "12,50"}));
+        QCOMPARE(shown, (QStringList{"57,50", "57,50", "37,50", "27,50", "0,00", "22,50"}));
         QCOMPARE(m_till->msgs.infos.size(), 1);
         QVERIFY2(m_till->msgs.infos.first().contains(QStringLiteral("kalan tutardan (57,50 TL) fazla olamaz")),
                  qPrintable(m_till->msgs.infos.first()));
@@ -132,7 +142,8 @@ private slots:
                              {{QStringLiteral("p"), no}})
                      .toString(),
                  QStringLiteral("POS ANA BA"));
-        QCOMPARE(payments(no), (QStringList{"KART/POS ANA BANKA/30", "CARI/120 0002/20", "NAKIT//37.5"}));
+        QCOMPARE(payments(no), (QStringList{"KART/POS ANA BANKA/30", "CARI/120 0002/20",
+                                            "SODEXO/POS KATILIM BANKASI/10", "NAKIT//27.5"}));
         QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
         QVERIFY(BarkodForm1->tenderShown());
     }
