@@ -64,6 +64,8 @@ TParcaliOdeme1::TParcaliOdeme1(QWidget *parent) : QDialog(parent), ui(new Ui::TP
         connect(a, &QAction::triggered, w, [w] { w->setFocus(); });
     }
     connect(ui->cxComboBox1, &QComboBox::currentIndexChanged, this, &TParcaliOdeme1::kindChosen);
+    // A code typed anew is no account until it is found.
+    connect(ui->cxTextEdit1, &QLineEdit::textEdited, ui->cxTextEdit2, &QLineEdit::clear);
     for (QWidget *w : {static_cast<QWidget *>(ui->cxCalcEdit1), static_cast<QWidget *>(ui->cxComboBox1),
                        static_cast<QWidget *>(ui->cxLookupComboBox1), static_cast<QWidget *>(ui->cxTextEdit1)}) {
         w->installEventFilter(this);
@@ -80,7 +82,9 @@ void TParcaliOdeme1::prepare(double total, const QString &posCode) {
     for (const zdb::PosAccount &a : zdb::posAccounts()) {
         ui->cxLookupComboBox1->addItem(a.name, a.code);
     }
-    ui->cxLookupComboBox1->setCurrentIndex(posCode.isEmpty() ? -1 : ui->cxLookupComboBox1->findData(posCode));
+    // The till's last card POS account, else the first: a card part is one key away.
+    const int pos = posCode.isEmpty() ? -1 : ui->cxLookupComboBox1->findData(posCode);
+    ui->cxLookupComboBox1->setCurrentIndex(pos >= 0 ? pos : (ui->cxLookupComboBox1->count() > 0 ? 0 : -1));
     m_cardKinds = zdb::activeCardKinds();
     ui->cxComboBox1->clear();
     ui->cxComboBox1->addItem(QStringLiteral("Nakit"), kNakit);

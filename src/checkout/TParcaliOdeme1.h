@@ -26,7 +26,7 @@ public:
     ~TParcaliOdeme1() override;
 
     // A new split of this total: no part taken, the POS accounts and the shop's card
-    // kinds read afresh, the POS account with this code proposed.
+    // kinds read afresh, the POS account with this code proposed (else the first).
     void prepare(double total, const QString &posCode);
     const QList<zsale::Tender> &tenders() const { return m_split.tenders(); }
     const zsale::TenderSplit &split() const { return m_split; }

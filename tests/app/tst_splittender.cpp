@@ -1,5 +1,6 @@
 // The split-tender dialog driven as a cashier does: Ctrl+T on the sale screen, amounts
 // typed, tenders picked with their keys, the sale posted once or nothing at all.
+#include "Checkout.h"
 #include "Database.h"
 #include "Forms.h"
 #include "ReceiptModel.h"
@@ -83,7 +84,7 @@ private slots:
         child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     }
 
-    // Card 30 (its POS account chosen with F7 ↓ Enter), an overpaid card refused, account
+    // Card 30 (the first POS account proposed, the second chosen with F7 ↓ Enter), an overpaid card refused, account
     // 20 found by its code, a meal card 10, cash 50 for the last 27,50: change 22,50 on
     // the cash part;
     // Enter on the empty amount posts the sale once, as a card sale in the ERP.
@@ -94,6 +95,7 @@ private slots:
         bool closed = false;
         whenModal(isSplit, [&](QWidget *d) {
             QCOMPARE(big(d, "KalanText"), QStringLiteral("87,50"));
+            QCOMPARE(child<QComboBox>(d, "cxLookupComboBox1")->currentText(), QStringLiteral("POS ANA BANKA"));
             key(Qt::Key_F7);
             key(Qt::Key_Down);
             key(Qt::Key_Return);
@@ -141,11 +143,47 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT FATFISOZKOD2 FROM FATFIS WHERE FATFISREFNO=:p"),
                              {{QStringLiteral("p"), no}})
                      .toString(),
-                 QStringLiteral("POS ANA BA"));
-        QCOMPARE(payments(no), (QStringList{"KART/POS ANA BANKA/30", "CARI/120 0002/20",
+                 QStringLiteral("POS KATILI"));
+        QCOMPARE(payments(no), (QStringList{"KART/POS KATILIM BANKASI/30", "CARI/120 0002/20",
                                             "SODEXO/POS KATILIM BANKASI/10", "NAKIT//27.5"}));
         QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
         QVERIFY(BarkodForm1->tenderShown());
+    }
+
+    // The fiscal bridge takes one payment per receipt: a split receipt is handed over
+    // once, with the payment of its largest cash or card part.
+    void fiscalPaymentIsTheLargestPart_data() {
+        QTest::addColumn<QString>("cash");
+        QTest::addColumn<QString>("odeme");
+        QTest::newRow("card 67,50 beats cash 20") << "20" << "0";
+        QTest::newRow("cash 60 beats card 27,50") << "60" << "1";
+    }
+    void fiscalPaymentIsTheLargestPart() {
+        QFETCH(QString, cash);
+        QFETCH(QString, odeme);
+        BarkodForm1->settings.bagli = true;
+        QStringList sent;
+        Checkout::fiscalHook() = [&sent](const FiscalSale &s, const FiscalDevice &) {
+            sent << s.odeme;
+            return FiscalAnswer{true, {}};
+        };
+        scanThree();
+        bool closed = false;
+        whenModal(isSplit, [&](QWidget *d) {
+            typeText(cash);
+            key(Qt::Key_F2);
+            key(Qt::Key_F7);
+            key(Qt::Key_Down);
+            key(Qt::Key_Return);
+            key(Qt::Key_F3); // the rest by card
+            key(Qt::Key_F10);
+            closed = !d->isVisible();
+        });
+        key(Qt::Key_T, Qt::ControlModifier);
+        BarkodForm1->settings.bagli = false;
+        QVERIFY(closed);
+        QCOMPARE(sent, QStringList{odeme});
+        QCOMPARE(m_till->msgs.infos, QStringList());
     }
 
     // A part removed with Del, F10 refused while something is unpaid, Esc: nothing
