@@ -20,17 +20,6 @@ zdb::Database &db() {
 qint64 number(const QString &sql) {
     return db().scalar(sql).toLongLong();
 }
-void addProduct(const QString &kod, double price) {
-    db().exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
-                             "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
-              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), QStringLiteral("ÜRÜN ") + kod}});
-    db().exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
-                             "VALUES (:pKod, 2, 2, :pTutar)"),
-              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pTutar"), price}});
-    db().exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
-                             "VALUES (:pBar, :pKod, 2, 1)"),
-              {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
-}
 bool isSplit(QWidget *w) {
     return w->objectName() == QLatin1String("ParcaliOdeme1");
 }
@@ -66,9 +55,9 @@ private slots:
         m_till = new TillFixture;
         m_till->start();
         QVERIFY(BarkodForm1->started());
-        addProduct(QStringLiteral("K001"), 10);
-        addProduct(QStringLiteral("K002"), 20);
-        addProduct(QStringLiteral("K003"), 57.5);
+        TillFixture::addProduct(QStringLiteral("K001"), 10);
+        TillFixture::addProduct(QStringLiteral("K002"), 20);
+        TillFixture::addProduct(QStringLiteral("K003"), 57.5);
         db().exec(QStringLiteral("UPDATE ZADORUVO_KARTTURU SET AKTIF=1,POSHESAP='102.02' WHERE KOD='SODEXO'"));
         BarkodForm1->show();
         BarkodForm1->activateWindow();
