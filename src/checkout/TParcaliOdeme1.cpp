@@ -97,6 +97,7 @@ void TParcaliOdeme1::prepare(double total, const QString &posCode) {
     ui->cxTextEdit1->clear();
     ui->cxTextEdit2->clear();
     ui->cxCalcEdit1->clear();
+    m_waiting.reset();
     refresh();
 }
 
@@ -135,11 +136,13 @@ void TParcaliOdeme1::addOf(zsale::TenderKind kind, const QString &kartTuru) {
         backToAmount();
         return;
     }
+    m_waiting.reset();
     zsale::Tender t;
     t.kind = kind;
     if (kind == zsale::TenderKind::Card) {
         if (ui->cxLookupComboBox1->currentIndex() < 0) {
-            messages().info(QStringLiteral("Pos Hesabı Seçilmedi"));
+            messages().info(QStringLiteral("Pos Hesabı Seçilmedi. ↑ ↓ ile seçip Enter'a basın."));
+            m_waiting = std::pair{kind, kartTuru};
             ui->cxLookupComboBox1->setFocus();
             return;
         }
@@ -154,6 +157,7 @@ void TParcaliOdeme1::addOf(zsale::TenderKind kind, const QString &kartTuru) {
     } else if (kind == zsale::TenderKind::Account) {
         if (ui->cxTextEdit2->text().isEmpty()) {
             messages().info(QStringLiteral("Cari Ünvan Seçilmedi. Cari kodunu yazıp Enter ile arayın."));
+            m_waiting = std::pair{kind, kartTuru};
             ui->cxTextEdit1->setFocus();
             return;
         }
@@ -171,6 +175,12 @@ void TParcaliOdeme1::addOf(zsale::TenderKind kind, const QString &kartTuru) {
     refresh();
     ui->cxGrid1->selectRow(ui->cxGrid1->rowCount() - 1);
     backToAmount();
+}
+
+void TParcaliOdeme1::takeWaitingPart() {
+    if (const auto w = m_waiting) {
+        addOf(w->first, w->second);
+    }
 }
 
 void TParcaliOdeme1::removeSelected() {
@@ -206,6 +216,7 @@ void TParcaliOdeme1::searchAccount() {
         ui->cxTextEdit1->setText(c.kod);
         ui->cxTextEdit2->setText(c.unvan);
         backToAmount();
+        takeWaitingPart();
     } else {
         ui->cxTextEdit2->clear();
         messages().info(QStringLiteral("Cari hesap bulunamadı: %1").arg(ui->cxTextEdit1->text()));
@@ -275,6 +286,7 @@ bool TParcaliOdeme1::eventFilter(QObject *o, QEvent *e) {
         return true;
     } else if (o == ui->cxLookupComboBox1 && enter) {
         backToAmount();
+        guarded([this] { takeWaitingPart(); });
         return true;
     } else if (o == ui->cxTextEdit1 && enter) {
         guarded([this] { searchAccount(); });

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QList>
+#include <optional>
+#include <utility>
 
 namespace Ui {
 class TParcaliOdeme1;
@@ -55,6 +57,10 @@ private:
     void kindChosen(int index);
     void refresh();
     void backToAmount();
+    // A card or account part asked for before its POS account or account was chosen:
+    // taken as soon as the choice is made.
+    void takeWaitingPart();
+    std::optional<std::pair<zsale::TenderKind, QString>> m_waiting;
     zsale::TenderSplit m_split;
     QList<zdb::CardKind> m_cardKinds;
 };

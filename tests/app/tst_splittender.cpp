@@ -73,8 +73,8 @@ private slots:
         child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
     }
 
-    // Card 30 (the first POS account proposed, the second chosen with F7 ↓ Enter), an overpaid card refused, account
-    // 20 found by its code, a meal card 10, cash 50 for the last 27,50: change 22,50 on
+    // Card 30 (the first POS account proposed, the second chosen with F7 ↓ Enter), an
+    // overpaid card refused, account 20 (F4 asks for the account, its code and Enter), a meal card 10, cash 50 for the last 27,50: change 22,50 on
     // the cash part;
     // Enter on the empty amount posts the sale once, as a card sale in the ERP.
     void cardAccountAndCash() {
@@ -94,11 +94,11 @@ private slots:
             typeText(QStringLiteral("100"));
             key(Qt::Key_F3); // more than is left: refused
             shown << big(d, "KalanText");
-            key(Qt::Key_F8);
-            typeText(QStringLiteral("120 0002"));
-            key(Qt::Key_Return);
+            // F4 before an account is chosen asks for it, and takes the part once it is found.
             typeText(QStringLiteral("20"));
             key(Qt::Key_F4);
+            typeText(QStringLiteral("120 0002"));
+            key(Qt::Key_Return);
             shown << big(d, "KalanText");
             // The meal card: F6, ↓ to it in "Ödeme Türü", Enter; its own POS account.
             typeText(QStringLiteral("10"));
@@ -118,9 +118,10 @@ private slots:
         key(Qt::Key_T, Qt::ControlModifier);
         QVERIFY(closed);
         QCOMPARE(shown, (QStringList{"57,50", "57,50", "37,50", "27,50", "0,00", "22,50"}));
-        QCOMPARE(m_till->msgs.infos.size(), 1);
+        QCOMPARE(m_till->msgs.infos.size(), 2);
         QVERIFY2(m_till->msgs.infos.first().contains(QStringLiteral("kalan tutardan (57,50 TL) fazla olamaz")),
                  qPrintable(m_till->msgs.infos.first()));
+        QVERIFY(m_till->msgs.infos.last().startsWith(QStringLiteral("Cari Ünvan Seçilmedi")));
         QCOMPARE(m_till->msgs.errors, QStringList());
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), before + 1);
         const qint64 no = number(QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS"));
