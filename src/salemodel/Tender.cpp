@@ -107,6 +107,15 @@ QString TenderSplit::add(Tender t, double typed) {
     if (left == 0) {
         return QStringLiteral("Fişin tamamı ödendi; F10 ile tamamlayın ya da bir ödemeyi silin.");
     }
+    // The ERP books the whole receipt on one account: an account part among cash or card
+    // parts would leave the customer's balance wrong by the other parts (or by the
+    // account part itself). A receipt put on account is wholly on account.
+    for (const Tender &o : m_tenders) {
+        if ((o.kind == TenderKind::Account) != (t.kind == TenderKind::Account)) {
+            return QStringLiteral("Cari (veresiye) ödeme başka ödeme türleriyle birleştirilemez: fişin tamamı "
+                                  "cariye borç yazılır.\nTutarın tamamını cariye yazın ya da önceki ödemeleri silin.");
+        }
+    }
     if (t.kind == TenderKind::Cash) {
         // Cash beyond what is left is handed back: change on the cash part only.
         t.received = money(amount);

@@ -74,8 +74,9 @@ private slots:
     }
 
     // Card 30 (the first POS account proposed, the second chosen with F7 ↓ Enter), an
-    // overpaid card refused, account 20 (F4 asks for the account, its code and Enter), a meal card 10, cash 50 for the last 27,50: change 22,50 on
-    // the cash part;
+    // overpaid card refused, account 20 refused among card parts (F4 asks for the account,
+    // its code and Enter), a meal card 10, cash 50 for the last 47,50: change 2,50 on the
+    // cash part;
     // Enter on the empty amount posts the sale once, as a card sale in the ERP.
     void cardAccountAndCash() {
         scanThree();
@@ -111,17 +112,18 @@ private slots:
             typeText(QStringLiteral("50"));
             key(Qt::Key_F2);
             shown << big(d, "KalanText") << big(d, "ParaUstuText");
-            QCOMPARE(child<QTableWidget>(d, "cxGrid1")->rowCount(), 4);
+            QCOMPARE(child<QTableWidget>(d, "cxGrid1")->rowCount(), 3);
             key(Qt::Key_Return);
             closed = !d->isVisible();
         });
         key(Qt::Key_T, Qt::ControlModifier);
         QVERIFY(closed);
-        QCOMPARE(shown, (QStringList{"57,50", "57,50", "37,50", "27,50", "0,00", "22,50"}));
-        QCOMPARE(m_till->msgs.infos.size(), 2);
+        QCOMPARE(shown, (QStringList{"57,50", "57,50", "57,50", "47,50", "0,00", "2,50"}));
+        QCOMPARE(m_till->msgs.infos.size(), 3);
         QVERIFY2(m_till->msgs.infos.first().contains(QStringLiteral("kalan tutardan (57,50 TL) fazla olamaz")),
                  qPrintable(m_till->msgs.infos.first()));
-        QVERIFY(m_till->msgs.infos.last().startsWith(QStringLiteral("Cari Ünvan Seçilmedi")));
+        QVERIFY(m_till->msgs.infos.at(1).startsWith(QStringLiteral("Cari Ünvan Seçilmedi")));
+        QVERIFY(m_till->msgs.infos.last().contains(QStringLiteral("birleştirilemez")));
         QCOMPARE(m_till->msgs.errors, QStringList());
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), before + 1);
         const qint64 no = number(QStringLiteral("SELECT MAX(FATFISREFNO) FROM FATFIS"));
@@ -134,8 +136,8 @@ private slots:
                              {{QStringLiteral("p"), no}})
                      .toString(),
                  QStringLiteral("POS KATILI"));
-        QCOMPARE(payments(no), (QStringList{"KART/POS KATILIM BANKASI/30", "CARI/120 0002/20",
-                                            "SODEXO/POS KATILIM BANKASI/10", "NAKIT//27.5"}));
+        QCOMPARE(payments(no),
+                 (QStringList{"KART/POS KATILIM BANKASI/30", "SODEXO/POS KATILIM BANKASI/10", "NAKIT//47.5"}));
         QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
         QVERIFY(BarkodForm1->tenderShown());
     }

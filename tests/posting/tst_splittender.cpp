@@ -124,18 +124,18 @@ private slots:
     void erpRowsAreThoseOfTheFirstTender_data() {
         QTest::addColumn<Tenders>("tenders");
         QTest::addColumn<QStringList>("payments");
-        QTest::newRow("card 60 + account 40 + cash 200 (change 50)")
-            << Tenders{card(60), account(40), cash(200, 150)}
-            << QStringList{"1 KART 'POS ANA BANKA' 60,00 0 KASIYER1", "2 CARI '120 0002' 40,00 0 KASIYER1",
+        QTest::newRow("card 60 + meal card 40 + cash 200 (change 50)")
+            << Tenders{card(60), card(40, QStringLiteral("SODEXO")), cash(200, 150)}
+            << QStringList{"1 KART 'POS ANA BANKA' 60,00 0 KASIYER1", "2 SODEXO 'POS ANA BANKA' 40,00 0 KASIYER1",
                            "3 NAKIT '' 150,00 0 KASIYER1"};
-        QTest::newRow("cash 100 + card 100 + account 50")
-            << Tenders{cash(100, 100), card(100), account(50)}
+        QTest::newRow("cash 100 + card 100 + card 50")
+            << Tenders{cash(100, 100), card(100), card(50)}
             << QStringList{"1 NAKIT '' 100,00 0 KASIYER1", "2 KART 'POS ANA BANKA' 100,00 0 KASIYER1",
-                           "3 CARI '120 0002' 50,00 0 KASIYER1"};
-        QTest::newRow("account 50 + meal card 80 + cash 250 (change 130)")
-            << Tenders{account(50), card(80, QStringLiteral("SODEXO")), cash(250, 120)}
-            << QStringList{"1 CARI '120 0002' 50,00 0 KASIYER1", "2 SODEXO 'POS ANA BANKA' 80,00 0 KASIYER1",
-                           "3 NAKIT '' 120,00 0 KASIYER1"};
+                           "3 KART 'POS ANA BANKA' 50,00 0 KASIYER1"};
+        // Account parts go only with account parts: the whole receipt is the customer's debt.
+        QTest::newRow("account 200 + account 50")
+            << Tenders{account(200), account(50)}
+            << QStringList{"1 CARI '120 0002' 200,00 0 KASIYER1", "2 CARI '120 0002' 50,00 0 KASIYER1"};
     }
     void erpRowsAreThoseOfTheFirstTender() {
         QFETCH(Tenders, tenders);
@@ -203,7 +203,7 @@ private slots:
         zsale::SaleModel sale;
         fill(sale);
         zposting::Receipt r = sale.postingForTenders(
-            {card(60), card(30, QStringLiteral("SODEXO")), account(40), cash(200, 120)}, retailCustomer());
+            {card(60), card(30, QStringLiteral("SODEXO")), cash(200, 160)}, retailCustomer());
         r.zaman = at;
         const qint64 no = zposting::postReceipt(r).fatRefNo;
 
@@ -219,15 +219,15 @@ private slots:
         for (const char *c : {"NakitTop", "PosTop", "CariTop"}) {
             got << row.values.value(QLatin1String(c));
         }
-        // Cash 250 + 120; cards 250 + 60 + 30; account 40.
-        QCOMPARE(got, (QStringList{"370,00", "340,00", "40,00"}));
+        // Cash 250 + 160; cards 250 + 60 + 30.
+        QCOMPARE(got, (QStringList{"410,00", "340,00", "0,00"}));
         QCOMPARE(d.root.values.value(QStringLiteral("SATISTOPLAM")), QStringLiteral("750,00"));
         QStringList byTender;
         const ReportSet tenders = d.root.details.value(QLatin1String(zreports::kHesapOdeme));
         for (const ReportRow &x : tenders.rows) {
             byTender << x.values.value(QStringLiteral("ODEME")) + QLatin1Char(' ') + x.values.value(QStringLiteral("TUTAR"));
         }
-        QCOMPARE(byTender, (QStringList{"Nakit 370,00", "Kredi Kartı 310,00", "Cari 40,00", "Sodexo 30,00"}));
+        QCOMPARE(byTender, (QStringList{"Nakit 410,00", "Kredi Kartı 310,00", "Cari 0,00", "Sodexo 30,00"}));
 
         // The printed receipt lists each part; a single-tender one does not.
         const ReportData receipt = zposting::receiptData(no, QStringLiteral("120 0001"), true);
@@ -240,7 +240,7 @@ private slots:
                          x.values.value(QStringLiteral("Tutar"));
         }
         QCOMPARE(parts, (QStringList{"KREDİ KARTI/POS ANA BANKA/60,00", "Sodexo/POS ANA BANKA/30,00",
-                                     "CARİ HESAP/120 0002/40,00", "NAKİT//120,00"}));
+                                     "NAKİT//160,00"}));
         QVERIFY(zposting::receiptData(no - 1, QStringLiteral("120 0001"), true)
                     .root.details.value(QStringLiteral("Odeme"))
                     .rows.empty());

@@ -44,8 +44,14 @@ private slots:
         QTest::newRow("account above the rest is refused")
             << 50.0 << QList<int>{acc} << QList<double>{50.01} << "kalan 50, üstü 0: " << false;
         QTest::newRow("three thirds to the kuruş")
-            << 100.0 << QList<int>{card, card, acc} << QList<double>{33.33, 33.33, 33.34}
-            << "kalan 0, üstü 0: KART 33.33/0/0, KART 33.33/0/0, CARI 33.34/0/0" << true;
+            << 100.0 << QList<int>{card, card, cash} << QList<double>{33.33, 33.33, 33.34}
+            << "kalan 0, üstü 0: KART 33.33/0/0, KART 33.33/0/0, NAKIT 33.34/33.34/0" << true;
+        QTest::newRow("an account part goes with no other kind")
+            << 100.0 << QList<int>{card, acc, cash} << QList<double>{40, 60, 10}
+            << "kalan 50, üstü 0: KART 40/0/0, NAKIT 10/10/0" << false;
+        QTest::newRow("after an account part only account parts")
+            << 100.0 << QList<int>{acc, cash, card, acc} << QList<double>{70, 30, 30, 30}
+            << "kalan 0, üstü 0: CARI 70/0/0, CARI 30/0/0" << true;
         QTest::newRow("nothing more once paid, a zero is no part")
             << 20.0 << QList<int>{cash, cash, card} << QList<double>{20, 5, 0}
             << "kalan 0, üstü 0: NAKIT 20/20/0" << true;
@@ -72,13 +78,14 @@ private slots:
         QCOMPARE(s.add(of(TenderKind::Card), 40), QString());
         const QString over = s.add(of(TenderKind::Card), 70);
         QVERIFY2(over.contains(QStringLiteral("kalan tutardan (60,00 TL) fazla olamaz")), qPrintable(over));
-        QCOMPARE(s.add(of(TenderKind::Account, QStringLiteral("120 0002")), 10), QString());
-        QVERIFY(s.add(of(TenderKind::Account, QStringLiteral("330 0001")), 10).contains(QStringLiteral("tek cari")));
+        const QString mixed = s.add(of(TenderKind::Account, QStringLiteral("120 0002")), 10);
+        QVERIFY2(mixed.contains(QStringLiteral("birleştirilemez")), qPrintable(mixed));
         QVERIFY(s.remove(0));
         QVERIFY(!s.remove(5));
+        QCOMPARE(s.add(of(TenderKind::Account, QStringLiteral("120 0002")), 10), QString());
+        QVERIFY(s.add(of(TenderKind::Account, QStringLiteral("330 0001")), 10).contains(QStringLiteral("tek cari")));
         QCOMPARE(s.remaining(), 90.0);
-        QCOMPARE(s.add(of(TenderKind::Cash), 100), QString());
-        QCOMPARE(s.change(), 10.0);
+        QCOMPARE(s.add(of(TenderKind::Account, QStringLiteral("120 0002")), 90), QString());
         QVERIFY(s.complete());
     }
 };
