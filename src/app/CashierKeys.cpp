@@ -154,6 +154,16 @@ bool TBarkodForm1::barcodeKey(QKeyEvent *k) {
         guarded([this] { SonIptalKey(); });
         return true;
     }
+    // The line editor keeps Ctrl and a letter for its own editing keys on some platforms:
+    // the till's commands on such keys are taken here first.
+    if (mods == Qt::ControlModifier && key == Qt::Key_B) {
+        guarded([this] { FisBeklet(); });
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_G) {
+        guarded([this] { BekleyenFisler(); });
+        return true;
+    }
     return false;
 }
 
