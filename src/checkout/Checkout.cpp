@@ -131,15 +131,14 @@ void Checkout::restoreJournal() {
             for (const zcore::SaleLine &l : s.lines) {
                 m_sale->appendLine(l);
             }
+            m_sale->setReceiptDiscount(zcore::Discount::fromStored(s.fisIndirim));
+            m_sale->setOrigin(s.asilNo);
             guarded([this] { m_view->refreshSale(); });
             m_sale->setQuantityText(s.miktar);
             m_sale->setDocumentMode(s.belge == zsale::documentModeText(zsale::DocumentMode::Fatura)
                                         ? zsale::DocumentMode::Fatura
                                         : zsale::DocumentMode::Fis);
             m_sale->setReceiptId(s.kimlik);
-            m_sale->setReceiptDiscount(zcore::Discount::fromStored(s.fisIndirim));
-            m_sale->setOrigin(s.asilNo);
-            guarded([this] { m_view->refreshSale(); });
             QString text = QStringLiteral("Yarım kalan fiş geri yüklendi (%1 satır).").arg(s.lines.size());
             if (posted) {
                 // Posted for the fiscal device, whose answer never arrived: pending, so

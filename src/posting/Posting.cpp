@@ -585,7 +585,6 @@ void undo(const Pending &p) {
               {{QStringLiteral("pRefno"), fatRef}});
     db().exec(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE FATREFNO=:pRefno"),
               {{QStringLiteral("pRefno"), fatRef}});
-    db().exec(QStringLiteral("DELETE FROM ZADORUVO_IADE WHERE FATREFNO=:pRefno"), {{QStringLiteral("pRefno"), fatRef}});
 }
 
 // The journal's identity of the receipt and the invoice it became, in the posting's
@@ -1312,10 +1311,12 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
         if (!receipt.kimlik.isEmpty()) {
             recordSale(receipt, n.fat, recorded);
         }
-        if (receipt.iade == 1 && receipt.asilRefNo > 0) {
+        if (receipt.iade == 1 && receipt.asilRefNo > 0 && !receipt.kimlik.isEmpty()) {
+            static const zdb::Sql kDrop(QStringLiteral("DELETE FROM ZADORUVO_IADE WHERE KIMLIK=:pKimlik"));
             static const zdb::Sql kOrigin(
-                QStringLiteral("INSERT INTO ZADORUVO_IADE (FATREFNO,ASILREFNO) VALUES (:pRefNo,:pAsil)"));
-            db().write(kOrigin, {n.fat, receipt.asilRefNo});
+                QStringLiteral("INSERT INTO ZADORUVO_IADE (KIMLIK,ASILREFNO) VALUES (:pKimlik,:pAsil)"));
+            db().write(kDrop, {receipt.kimlik});
+            db().write(kOrigin, {receipt.kimlik, receipt.asilRefNo});
         }
         tx.commit();
         return {n.fat, n.stk, n.car, receipt.belgeTipi};
@@ -1372,7 +1373,8 @@ std::optional<PostedSale> findPostedSale(const QString &kimlik) {
 
 qint64 returnOrigin(qint64 fatRefNo) {
     return db()
-        .scalar(QStringLiteral("SELECT ASILREFNO FROM ZADORUVO_IADE WHERE FATREFNO=:pRefNo"),
+        .scalar(QStringLiteral("SELECT TOP 1 I.ASILREFNO FROM ZADORUVO_IADE I INNER JOIN ZADORUVO_SATIS S ON "
+                               "S.KIMLIK=I.KIMLIK WHERE S.FATREFNO=:pRefNo"),
                 {{QStringLiteral("pRefNo"), fatRefNo}}, 0)
         .toLongLong();
 }

@@ -70,7 +70,7 @@ struct Receipt {
     QList<Payment> odemeler;
     qint64 vardiyaNo = 0;
     // A return of a posted receipt recalled into the sale screen: that receipt's number,
-    // recorded with the return (ZADORUVO_IADE) for the return slip. 0: none.
+    // recorded with the return's identity (ZADORUVO_IADE) for the return slip. 0: none.
     qint64 asilRefNo = 0;
 
     // Cash, card and account sales: goods out, invoice type as the document mode says.

@@ -59,9 +59,11 @@
 --   back: the parked row wins.
 -- ZADORUVO_BEKLEYENSATIR: the lines of a parked receipt, in order (SIRA).
 -- ZADORUVO_IADE: a return made from a posted receipt recalled into the sale screen:
---   the return's invoice (FATREFNO) and the receipt it came from (ASILREFNO), written
---   in the return's posting transaction and removed with it. The return slip prints
---   the original number from here.
+--   the return's identity (KIMLIK, as in ZADORUVO_SATIS) and the receipt it came from
+--   (ASILREFNO), written in the return's posting transaction. Read through the
+--   return's row in ZADORUVO_SATIS, so that a row whose posting was undone (its
+--   ZADORUVO_SATIS row gone) names nothing. The return slip prints the original number
+--   from here.
 
 CREATE TABLE IF NOT EXISTS ZADORUVO_SURUM (
     ADI      VARCHAR(20) NOT NULL PRIMARY KEY,
@@ -276,8 +278,8 @@ CREATE TABLE IF NOT EXISTS ZADORUVO_BEKLEYENSATIR (
 );
 
 CREATE TABLE IF NOT EXISTS ZADORUVO_IADE (
-    FATREFNO  INTEGER NOT NULL PRIMARY KEY,
-    ASILREFNO INTEGER NOT NULL
+    KIMLIK    VARCHAR(36) NOT NULL PRIMARY KEY,
+    ASILREFNO INTEGER     NOT NULL
 );
 
 INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 6);
