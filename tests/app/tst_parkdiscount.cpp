@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "Numbers.h"
 #include "ParkedReceipts.h"
+#include "ReceiptJournal.h"
 #include "ReceiptModel.h"
 #include "Rights.h"
 #include "SaleModel.h"
@@ -222,6 +223,24 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=:pNo"), {{"pNo", now}})
                      .toDouble(),
                  13.05);
+    }
+
+    // The receipt discount is part of the receipt the journal brings back after a crash.
+    void zJournalKeepsTheReceiptDiscount() {
+        BarkodForm1->Vazgec();
+        scan(QStringLiteral("BPK3"));
+        m_till->msgs.inputAnswer = QStringLiteral("12,50 TL");
+        key(Qt::Key_F7, Qt::ShiftModifier);
+        QCOMPARE(BarkodForm1->totals.genelToplam, 87.5);
+        QCoreApplication::processEvents();
+        BarkodForm1->checkout->journal()->waitIdle();
+        m_till->destroy(); // no close, no cancel: the process just ends
+        m_till->msgs.clear();
+        m_till->start();
+        QCOMPARE(receipt()->rowCount(), 1);
+        QCOMPARE(BarkodForm1->totals.fisIndirim, 12.5);
+        QCOMPARE(BarkodForm1->totals.genelToplam, 87.5);
+        BarkodForm1->Vazgec();
     }
 };
 
