@@ -70,8 +70,11 @@ void TBarkodForm1::BekleyenFisler() {
     Timer1->stop();
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.chosen().isEmpty();
     Timer1->start();
+    const bool swapped = !sale->isEmpty();
     if (chosen && checkout->bekleyenGeriAl(dialog.chosen())) {
-        ui->StatusBar1->showMessage(QStringLiteral("Bekleyen fiş geri alındı."), 8000);
+        ui->StatusBar1->showMessage(swapped ? QStringLiteral("Ekrandaki fiş bekletildi; seçilen fiş geri alındı.")
+                                            : QStringLiteral("Bekleyen fiş geri alındı."),
+                                    8000);
     }
     ui->Edit1->setFocus();
 }
@@ -146,6 +149,9 @@ void TBarkodForm1::IskontoGir() {
         // An amount is kept as the rate that gives exactly that amount on this line.
         rate = d->value * 100.0 / line.toplam;
     }
+    if (std::abs(rate - line.isk) < 1e-12) {
+        return; // the discount the line has
+    }
     QString approver;
     if (!discountAllowed(rate, &approver)) {
         return;
@@ -194,6 +200,9 @@ void TBarkodForm1::FisIndirimGir() {
     if (d->kind == Discount::Amount && d->value > base + 1e-9) {
         throw UserError{QStringLiteral("İndirim (%1 TL) fiş tutarını (%2 TL) aşamaz.")
                             .arg(formatMoney(d->value), formatMoney(base))};
+    }
+    if (*d == old) {
+        return; // the discount the receipt has
     }
     const double percent = d->kind == Discount::Rate ? d->value : percentOf(d->value, base);
     QString approver;
