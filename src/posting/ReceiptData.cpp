@@ -46,7 +46,7 @@ QString documentKind(int tipi, int iade) {
 
 ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDahil) {
     static const QStringList rootFields = columns("Isyeri,FisNo,EvrakNo,BelgeTuru,Tarih,Saat,Kasiyer,"
-                                                  "KasiyerAdi,OdemeSekli,Aciklama,KdvToplam,Toplam,Yazi");
+                                                  "KasiyerAdi,OdemeSekli,Aciklama,KdvToplam,Toplam,Yazi,Kopya");
     static const QStringList lineCols =
         columns("SiraNo,Kod,Urun,Miktar,Birim,Fiyat,KdvOran,IskontoOran,Tutar");
     static const QStringList vatCols = columns("Oran,Tutar");
@@ -65,6 +65,8 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
     ReportSet cari{cariCols, {}};
     const QStringList paymentCols = columns("Odeme,Hesap,Tutar");
     ReportSet payments{paymentCols, {}};
+    ReportSet refund{columns("Tutar"), {}};
+    ReportSet origin{columns("FisNo"), {}};
 
     QSqlQuery h = fatRefNo > 0
                       ? db().exec(QStringLiteral("SELECT TOP 1 * FROM FATFIS WHERE FATFISREFNO=:pFNo "
@@ -101,6 +103,12 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
         set("Aciklama", aciklama);
         set("Toplam", zcore::formatMoney(toplam));
         set("Yazi", zcore::tutarYaziOf(toplam));
+        if (iade == 1) {
+            refund.rows.push_back(rowOf(refund.columns, {zcore::formatMoney(toplam)}));
+            if (const qint64 asil = zposting::returnOrigin(refNo); asil > 0) {
+                origin.rows.push_back(rowOf(origin.columns, {QString::number(asil)}));
+            }
+        }
         // The retail account is found as the sale found it: the exact code, else the
         // first code that begins with it.
         const std::optional<zposting::Customer> retail = zposting::findDefaultAccount(retailAccount);
@@ -190,8 +198,18 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
     d.root.details.insert(QStringLiteral("Indirim"), discount);
     d.root.details.insert(QStringLiteral("Cari"), cari);
     d.root.details.insert(QStringLiteral("Odeme"), payments);
+    d.root.details.insert(QStringLiteral("Iade"), refund);
+    d.root.details.insert(QStringLiteral("AsilFis"), origin);
     d.root.details.insert(QStringLiteral("Nakit"), ReportSet{columns("Alinan,ParaUstu"), {}});
     return d;
+}
+
+void markCopy(ReportData &d) {
+    d.root.values.insert(QStringLiteral("Kopya"), QStringLiteral("KOPYA"));
+    const QString kind = d.root.values.value(QStringLiteral("BelgeTuru"));
+    if (!kind.isEmpty()) {
+        d.root.values.insert(QStringLiteral("BelgeTuru"), kind + QStringLiteral(" - KOPYA"));
+    }
 }
 
 void addTender(ReportData &d, double alinan, double paraUstu) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "Discount.h"
+#include "ParkedReceipts.h"
 #include "Posting.h"
 #include "ReceiptTotals.h"
 #include "SaleLine.h"
@@ -79,6 +81,26 @@ public:
     // The lines on screen are another receipt from now on.
     void newReceiptId();
 
+    // --- Receipt discount (Shift+F7) ----------------------------------------------------
+    // A rate of, or an amount off, what the lines cost after their own discounts and the
+    // campaign; recompute() spreads it over the lines. It belongs to the lines on screen:
+    // an emptied receipt has none.
+    const zcore::Discount &receiptDiscount() const { return m_receiptDiscount; }
+    void setReceiptDiscount(const zcore::Discount &d);
+
+    // --- Origin of a return ------------------------------------------------------------
+    // The posted sale the lines on screen were recalled from (0: none): a return (F12) of
+    // them is a return of that receipt, which stays as it was posted.
+    qint64 origin() const { return m_origin; }
+    void setOrigin(qint64 refNo) { m_origin = refNo; }
+
+    // --- Parking -----------------------------------------------------------------------
+    // The receipt on screen as a parked receipt of this till, under its identity.
+    zposting::ParkedReceipt parked(const QString &till);
+    // A parked receipt back on screen, as it was: its lines, identity, pending posting,
+    // document mode, note and receipt discount.
+    void unpark(const zposting::ParkedReceipt &p);
+
     // --- Choices of this sale ----------------------------------------------------------
     DocumentMode documentMode() const { return m_mode; }
     void setDocumentMode(DocumentMode m);
@@ -135,7 +157,7 @@ public:
     // customer, the tenders and the document mode (back to "FİŞ").
     void forgetChoices();
     // A posted receipt brought back from the back office: its lines, pending under its
-    // number, with an identity of its own.
+    // number, with an identity of its own; a sale is the origin of a return of it.
     void recall(const QList<zcore::SaleLine> &lines, qint64 refNo, int tipi);
     // The document type a closing command posts with, from the document mode and the
     // parameters.
@@ -170,6 +192,7 @@ signals:
     void quantityTextChanged(const QString &text);
     void tendersChanged();
     void parametersChanged();
+    void receiptDiscountChanged();
     // Anything the receipt journal keeps changed.
     void changed();
 
@@ -188,6 +211,8 @@ private:
     int m_campaignRow = -1;
     QString m_quantityText = QStringLiteral("1");
     QList<Tender> m_tenders;
+    zcore::Discount m_receiptDiscount;
+    qint64 m_origin = 0;
     qint64 m_lastCompleted = 0;
     QHash<qint64, QList<Tender>> m_completed;
     SaleParameters m_parameters;
