@@ -22,7 +22,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -31,7 +33,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +86,62 @@ struct Till {
     }
 };
 
+// With ZADORUVO_BENCH_EVENTS=1: which widgets get paint, layout, resize and move events
+// during the timed part of the scans, printed per scan at the end (where the repaint goes).
+class EventCount : public QObject {
+public:
+    bool on = false;
+    int scans = 0;
+    std::map<std::string, std::pair<int, qint64>> seen; // what → (events, painted pixels)
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (on && o->isWidgetType()) {
+            const char *kind = nullptr;
+            qint64 px = 0;
+            switch (e->type()) {
+            case QEvent::Paint: {
+                kind = "paint";
+                const QRect r = static_cast<QPaintEvent *>(e)->rect();
+                px = qint64(r.width()) * r.height();
+                break;
+            }
+            case QEvent::LayoutRequest: kind = "layout"; break;
+            case QEvent::Resize: kind = "resize"; break;
+            case QEvent::Move: kind = "move"; break;
+            case QEvent::FontChange: kind = "font"; break;
+            default: break;
+            }
+            if (kind) {
+                auto &v = seen[std::string(kind) + " " + o->metaObject()->className() + " " +
+                               o->objectName().toStdString() + " < " +
+                               (o->parent() ? o->parent()->objectName().toStdString() : std::string())];
+                ++v.first;
+                v.second += px;
+            }
+        }
+        return false;
+    }
+    void print() const {
+        std::vector<std::pair<std::string, std::pair<int, qint64>>> v(seen.begin(), seen.end());
+        std::sort(v.begin(), v.end(), [](auto &a, auto &b) { return a.second.first > b.second.first; });
+        std::fprintf(stderr, "events per scan (%d scans):\n", scans);
+        for (const auto &[what, n] : v) {
+            std::fprintf(stderr, "%8.2f  %10.0f px  %s\n", double(n.first) / scans, double(n.second) / scans,
+                         what.c_str());
+        }
+    }
+};
+
+EventCount *eventCount() {
+    static EventCount *c = [] {
+        auto *e = new EventCount;
+        if (qEnvironmentVariableIntValue("ZADORUVO_BENCH_EVENTS")) {
+            qApp->installEventFilter(e);
+        }
+        return e;
+    }();
+    return c;
+}
+
 Till &till() {
     static Till t;
     return t;
@@ -112,6 +173,34 @@ void BM_ScanShownWindow(benchmark::State &state) {
         return;
     }
     std::vector<double> cpu, wall, lookup, handler;
+    if (qEnvironmentVariableIntValue("ZADORUVO_BENCH_PROBE")) {
+        auto step = [](const char *what, auto f) {
+            eventCount()->seen.clear();
+            eventCount()->on = true;
+            f();
+            QApplication::processEvents();
+            eventCount()->on = false;
+            std::fprintf(stderr, "== %s\n", what);
+            for (const auto &[k, v] : eventCount()->seen) {
+                if (v.second > 100000 || k.rfind("layout", 0) == 0 || k.rfind("resize", 0) == 0 || k.rfind("move", 0) == 0) {
+                    std::fprintf(stderr, "   %d %lld %s\n", v.first, (long long)v.second, k.c_str());
+                }
+            }
+        };
+        auto le = [](const char *n) { return BarkodForm1->findChild<QLineEdit *>(QString::fromLatin1(n)); };
+        auto lb = [](const char *n) { return BarkodForm1->findChild<QLabel *>(QString::fromLatin1(n)); };
+        step("edit1 clear", [&] { le("Edit1")->setText("123"); QApplication::processEvents(); eventCount()->seen.clear(); le("Edit1")->clear(); });
+        step("edit2", [&] { le("Edit2")->setText("2"); });
+        step("edit2 back", [&] { le("Edit2")->setText("1"); });
+        step("cur1", [&] { le("cxCurrencyEdit1")->setText("12,34"); });
+        step("cur5", [&] { le("cxCurrencyEdit5")->setText("1.234,34"); });
+        step("static", [&] { lb("StaticText1")->setText("1.234,34 "); });
+        step("dbtext", [&] { lb("DBText1")->setText("4,34"); });
+        step("footer", [&] { lb("GridFooter")->setText("Satır: 3 Miktar: 4"); });
+        step("panel9", [&] { lb("StatusBar1Panel9")->setText("BİN İKİ YÜZ"); });
+        step("btn9", [&] { BarkodForm1->findChild<QWidget *>("RzBitBtn9")->setEnabled(false); });
+        step("btn9b", [&] { BarkodForm1->findChild<QWidget *>("RzBitBtn9")->setEnabled(true); });
+    }
     qsizetype i = 0;
     for (auto _ : state) {
         if (BarkodForm1->receipt->rowCount() >= 200) {
@@ -121,6 +210,7 @@ void BM_ScanShownWindow(benchmark::State &state) {
         const QString code = t.barcodes.at(i++ % t.barcodes.size());
         t.entry->setText(code); // the typing, not timed
         QApplication::processEvents();
+        eventCount()->on = true;
         const double c0 = cpuMs(), w0 = wallMs();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -130,12 +220,17 @@ void BM_ScanShownWindow(benchmark::State &state) {
         QApplication::processEvents();
         cpu.push_back(cpuMs() - c0);
         wall.push_back(wallMs() - w0);
+        eventCount()->on = false;
+        ++eventCount()->scans;
         // The same lookup on its own, warm, for the ratio.
         const double l0 = cpuMs();
         benchmark::DoNotOptimize(zdb::lookupProducts(QStringLiteral("Merkez Depo"), code));
         lookup.push_back(cpuMs() - l0);
     }
     BarkodForm1->receipt->clear();
+    if (qEnvironmentVariableIntValue("ZADORUVO_BENCH_EVENTS")) {
+        eventCount()->print();
+    }
     percentiles(state, "cpu", cpu);
     percentiles(state, "wall", wall);
     percentiles(state, "lookup_cpu", lookup);
