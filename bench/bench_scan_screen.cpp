@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QScreen>
@@ -173,34 +172,6 @@ void BM_ScanShownWindow(benchmark::State &state) {
         return;
     }
     std::vector<double> cpu, wall, lookup, handler;
-    if (qEnvironmentVariableIntValue("ZADORUVO_BENCH_PROBE")) {
-        auto step = [](const char *what, auto f) {
-            eventCount()->seen.clear();
-            eventCount()->on = true;
-            f();
-            QApplication::processEvents();
-            eventCount()->on = false;
-            std::fprintf(stderr, "== %s\n", what);
-            for (const auto &[k, v] : eventCount()->seen) {
-                if (v.second > 100000 || k.rfind("layout", 0) == 0 || k.rfind("resize", 0) == 0 || k.rfind("move", 0) == 0) {
-                    std::fprintf(stderr, "   %d %lld %s\n", v.first, (long long)v.second, k.c_str());
-                }
-            }
-        };
-        auto le = [](const char *n) { return BarkodForm1->findChild<QLineEdit *>(QString::fromLatin1(n)); };
-        auto lb = [](const char *n) { return BarkodForm1->findChild<QLabel *>(QString::fromLatin1(n)); };
-        step("edit1 clear", [&] { le("Edit1")->setText("123"); QApplication::processEvents(); eventCount()->seen.clear(); le("Edit1")->clear(); });
-        step("edit2", [&] { le("Edit2")->setText("2"); });
-        step("edit2 back", [&] { le("Edit2")->setText("1"); });
-        step("cur1", [&] { le("cxCurrencyEdit1")->setText("12,34"); });
-        step("cur5", [&] { le("cxCurrencyEdit5")->setText("1.234,34"); });
-        step("static", [&] { lb("StaticText1")->setText("1.234,34 "); });
-        step("dbtext", [&] { lb("DBText1")->setText("4,34"); });
-        step("footer", [&] { lb("GridFooter")->setText("Satır: 3 Miktar: 4"); });
-        step("panel9", [&] { lb("StatusBar1Panel9")->setText("BİN İKİ YÜZ"); });
-        step("btn9", [&] { BarkodForm1->findChild<QWidget *>("RzBitBtn9")->setEnabled(false); });
-        step("btn9b", [&] { BarkodForm1->findChild<QWidget *>("RzBitBtn9")->setEnabled(true); });
-    }
     qsizetype i = 0;
     for (auto _ : state) {
         if (BarkodForm1->receipt->rowCount() >= 200) {
