@@ -21,6 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -85,14 +86,13 @@ bool writePdf(ReportPages &pages, const QString &title, const QString &pdfPath, 
     bool stopped = false;
     bool ok = false;
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(part);
-        printer.setDocName(title);
-        printer.setCreator(QStringLiteral("ZADORUVO"));
-        printer.setFullPage(false);
-        printer.setPageLayout(pages.pageLayout());
-        ok = printPages(pages, printer, [&](double share) {
+        // A PDF writer, not a printer: it may be used in a worker thread.
+        QPdfWriter writer(part);
+        writer.setResolution(pages.resolution());
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("ZADORUVO"));
+        writer.setPageLayout(pages.pageLayout());
+        ok = paintPages(pages, writer, writer.resolution(), [&](double share) {
             stopped = progress && !progress(share);
             return !stopped;
         });
