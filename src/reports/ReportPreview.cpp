@@ -515,6 +515,9 @@ void ReportPreview::inBackground(const QString &what, Work work,
     // through QImage there.
     m_busy = true;
     m_cancelled = false;
+    // The preview's own pages wait: the worker lays the report out for itself, and two
+    // layouts at once would share the till's cores for nothing.
+    m_paginate->stop();
     m_tools->setEnabled(false);
     m_progress->setFormat(what + QStringLiteral(" %p%"));
     m_progress->setValue(0);
@@ -555,6 +558,9 @@ void ReportPreview::inBackground(const QString &what, Work work,
         m_cancel->hide();
         m_tools->setEnabled(true);
         m_busy = false;
+        if (m_layout && !m_layout->paginated()) {
+            m_paginate->start();
+        }
 #ifdef __GLIBC__
         malloc_trim(0); // the worker's pages and documents
 #endif
