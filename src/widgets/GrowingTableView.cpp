@@ -94,6 +94,7 @@ void CachedHeaderView::changeEvent(QEvent *e) {
 }
 
 GrowingTableView::GrowingTableView(QWidget *parent) : QTableView(parent) {
+    setHorizontalHeader(new CachedHeaderView(Qt::Horizontal, this));
     setVerticalHeader(new CachedHeaderView(Qt::Vertical, this));
 }
 

@@ -29,8 +29,8 @@ private:
 // out and repaints the whole viewport for every row added; this one, when the only change
 // since its last layout is rows appended, updates its scroll range and repaints from the
 // first new row down. Every other change (rows removed or moved, a reset, a new layout,
-// columns, style or font) takes the full layout as before. Its row numbers are a
-// CachedHeaderView.
+// columns, style or font) takes the full layout as before. Both its headers are
+// CachedHeaderViews (the current row's and column's sections are repainted on every scan).
 class GrowingTableView : public QTableView {
     Q_OBJECT
 public:
