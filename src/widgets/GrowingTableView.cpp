@@ -17,7 +17,7 @@ void CachedHeaderView::paintSection(QPainter *painter, const QRect &rect, int lo
     initStyleOption(&opt);
     initStyleOptionForIndex(&opt, logicalIndex);
     const qreal dpr = painter->device()->devicePixelRatioF();
-    const QString key = QStringLiteral("%1|%2x%3|%4|%5|%6|%7|%8|%9|%10|%11")
+    const QString key = QStringLiteral("%1|%2x%3|%4|%5|%6|%7|%8|%9|%10|%11|%12")
                             .arg(opt.text)
                             .arg(rect.width())
                             .arg(rect.height())
@@ -28,7 +28,8 @@ void CachedHeaderView::paintSection(QPainter *painter, const QRect &rect, int lo
                             .arg(int(opt.textAlignment))
                             .arg(painter->font().toString())
                             .arg(dpr)
-                            .arg(opt.icon.cacheKey());
+                            .arg(opt.icon.cacheKey())
+                            .arg(opt.palette.cacheKey());
     auto it = m_sections.constFind(key);
     if (it == m_sections.cend()) {
         if (m_sections.size() > 1000) {
@@ -96,6 +97,9 @@ void CachedHeaderView::changeEvent(QEvent *e) {
 GrowingTableView::GrowingTableView(QWidget *parent) : QTableView(parent) {
     setHorizontalHeader(new CachedHeaderView(Qt::Horizontal, this));
     setVerticalHeader(new CachedHeaderView(Qt::Vertical, this));
+    // Columns resized, hidden or moved: the full layout.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { structureChanged(); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { structureChanged(); });
 }
 
 void GrowingTableView::setModel(QAbstractItemModel *model) {
@@ -126,21 +130,27 @@ void GrowingTableView::setModel(QAbstractItemModel *model) {
 }
 
 void GrowingTableView::doItemsLayout() {
-    if (!m_other && (m_appendedFrom >= 0 || m_lastAppend) && isVisible()) {
-        // Rows came at the end, or the view's delayed layout timer fires after such a
-        // layout was already done on demand: the scroll range, and the new rows.
-        updateGeometries();
+    if (!m_other && isVisible()) {
         if (m_appendedFrom >= 0) {
+            // Rows came at the end: the scroll range, and the new rows.
+            updateGeometries();
             const int y = qMax(0, rowViewportPosition(m_appendedFrom));
             viewport()->update(0, y, viewport()->width(), viewport()->height() - y);
+            m_appendedFrom = -1;
+            // Done on demand (the current row set right after the append), the view's
+            // delayed layout still comes once: nothing is left for it to do.
+            m_absorbNext = true;
+            return;
         }
-        m_appendedFrom = -1;
-        m_lastAppend = true;
-        return;
+        if (m_absorbNext) {
+            m_absorbNext = false;
+            updateGeometries();
+            return;
+        }
     }
     m_other = false;
     m_appendedFrom = -1;
-    m_lastAppend = false;
+    m_absorbNext = false;
     QTableView::doItemsLayout();
 }
 

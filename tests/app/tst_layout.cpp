@@ -595,6 +595,21 @@ private slots:
             }
         }
         qApp->removeEventFilter(&log);
+        // A line deleted in the middle and the receipt emptied: drawn whole again.
+        for (int remove : {3, -1}) {
+            if (remove >= 0) {
+                BarkodForm1->receipt->removeRows(remove, 1);
+            } else {
+                BarkodForm1->receipt->clear();
+            }
+            BarkodForm1->ToplamHesapla();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QImage before = shown(sale);
+            BarkodForm1->repaint();
+            QCoreApplication::processEvents();
+            QCOMPARE(shown(sale), before);
+        }
         setReceipt({});
     }
 
