@@ -51,8 +51,8 @@ void CachedHeaderView::paintSection(QPainter *painter, const QRect &rect, int lo
 void CachedHeaderView::paintEvent(QPaintEvent *e) {
     QWidget *vp = viewport();
     const int end = qMax(0, length() - offset());
-    const QRect sectionsRect = orientation() == Qt::Vertical ? QRect(0, 0, vp->width(), end)
-                                                             : QRect(0, 0, end, vp->height());
+    const QRect sectionsRect =
+        orientation() == Qt::Vertical ? QRect(0, 0, vp->width(), end) : QRect(0, 0, end, vp->height());
     const QRegion sections = e->region() & sectionsRect;
     const QRegion rest = e->region() - sectionsRect;
     if (isRightToLeft() && orientation() == Qt::Horizontal) {

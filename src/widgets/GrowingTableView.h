@@ -44,7 +44,7 @@ protected:
 
 private:
     void structureChanged() { m_other = true; }
-    int m_appendedFrom = -1; // first row appended since the last layout
-    bool m_other = true;     // a change that needs the full layout
+    int m_appendedFrom = -1;   // first row appended since the last layout
+    bool m_other = true;       // a change that needs the full layout
     bool m_absorbNext = false; // the delayed layout after one done on demand
 };
