@@ -22,6 +22,7 @@ class QTimer;
 class ReceiptModel;
 class QuickKeys;
 class Checkout;
+class TillDevices;
 
 using StartSettings = zsale::StartSettings;
 
@@ -42,6 +43,7 @@ public:
     ReceiptModel *receipt; // the receipt grid's view of the sale
     QuickKeys *quickKeys;
     Checkout *checkout = nullptr; // the closing commands (F2, F3, F4, F11, F12, Set RefNo)
+    TillDevices *devices = nullptr; // receipt printer and drawer, customer displays
     QMenu *PopupMenu1;
     StartSettings &settings;
     const zcore::Totals &totals; // AraToplam, IskontoToplam, KdvToplam, NetToplam, GenelToplam
@@ -95,6 +97,9 @@ public:
     void IskontoGir();             // F7: discount rate of the selected line
     void SonIptalKey();            // Ctrl+Z
     void TusListesi();             // F1, "Yardım ▸ Tuş Listesi"
+    void CekmeceAc();              // Ctrl+D, "Kasa ▸ Çekmece Aç": the drawer kick, a right, audited
+    // The "Kasa" menu (Kasa1), made when first asked for.
+    QMenu *kasaMenu();
     static QString keyMapText() { return cashierKeyMapText(); }
     void campaignListClosed();
     void campaignChosen(int row);
@@ -140,6 +145,7 @@ private:
     void buildTenderPanel();
     void afterSearch();
     void buildKeyboardCommands();
+    void buildDeviceCommands();
     bool barcodeKey(QKeyEvent *k); // a command key pressed in the barcode box
     // Asks the weight of a product sold by weight; false when the cashier gave none.
     bool askWeight(const zdb::ProductRow &p);

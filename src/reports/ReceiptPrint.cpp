@@ -10,6 +10,11 @@
 
 namespace receiptprint {
 
+std::function<bool(const ReportData &)> &directPrinter() {
+    static std::function<bool(const ReportData &)> printer = [](const ReportData &) { return false; };
+    return printer;
+}
+
 reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale) {
     ReportData d = receiptData(fatRefNo, ParamForm1->cariKod(), ParamForm1->kdvDahil());
     const qint64 no = fatRefNo > 0 ? fatRefNo : d.root.values.value(QStringLiteral("FisNo")).toLongLong();
@@ -19,6 +24,10 @@ reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale) {
                 addTender(d, t.received, t.change);
             }
         }
+    }
+    const auto lines = d.root.details.constFind(d.mainSet);
+    if (lines != d.root.details.cend() && !lines->rows.empty() && directPrinter()(d)) {
+        return {reports::PrintResult::Printed, QStringLiteral("Fiş yazıcıya gönderildi.")};
     }
     return reports::printDirect(kTemplate, d);
 }
