@@ -20,10 +20,7 @@ TillDevices::TillDevices(zsale::SaleModel *sale, QWidget *window, std::function<
     connect(sale, &zsale::SaleModel::saleCompleted, this, &TillDevices::saleCompleted);
     connect(m_printer, &DeviceLink::failed, this, &TillDevices::printerFailed);
     connect(m_view, &zdevices::CustomerView::changed, this, &TillDevices::showOnPole);
-    connect(m_pole, &DeviceLink::written, this, [this] {
-        m_poleFailed = false;
-        m_poleFresh = false;
-    });
+    connect(m_pole, &DeviceLink::written, this, [this] { m_poleFailed = false; });
     connect(m_pole, &DeviceLink::failed, this, [this](const QString &why) {
         m_poleFresh = true; // a display that comes back is set up again
         if (!m_poleFailed) {
@@ -122,9 +119,13 @@ void TillDevices::showOnPole() {
         return;
     }
     const QStringList l = m_view->poleLines(zdevices::pole::kWidth);
+    // A picture that replaces one still waiting takes over its initialisation.
+    const bool init = m_poleFresh || (m_pole->pendingTags() & PoleInit);
+    m_poleFresh = false;
     QByteArray bytes;
-    if (m_poleFresh) {
+    if (init) {
         bytes = zdevices::pole::initialise() + zdevices::pole::selectCodePage(m_settings.pole.tableNumber);
     }
-    m_pole->send(bytes + zdevices::pole::frame(l.value(0), l.value(1), m_settings.pole.codePage));
+    m_pole->send(bytes + zdevices::pole::frame(l.value(0), l.value(1), m_settings.pole.codePage),
+                 init ? PoleInit : 0);
 }

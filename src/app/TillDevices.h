@@ -42,7 +42,7 @@ public:
     zdevices::DeviceLink *pole() const { return m_pole; }
 
 private:
-    enum Job { Receipt = 1, Kick = 2, Sale = 4 };
+    enum Job { Receipt = 1, Kick = 2, Sale = 4, PoleInit = 8 };
     void saleCompleted(qint64 fatRefNo);
     void sendToPrinter(const QByteArray &bytes, int what);
     void printerFailed(const QString &why, int what);
@@ -56,7 +56,7 @@ private:
     zdevices::DeviceLink *m_pole;
     QPointer<TMusteriEkrani> m_window;
     bool m_inSale = false; // a sale is being completed in this turn of the event loop
-    // The next picture starts with the display's initialisation: until a write has worked.
+    // The next picture starts with the display's initialisation (first, and after a failure).
     bool m_poleFresh = true;
     bool m_poleFailed = false; // a failure was told; the next is not, until a write works
 };

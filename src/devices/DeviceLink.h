@@ -24,6 +24,8 @@ public:
     // Queues the bytes; returns at once. tags (flags of the caller's) say what the bytes
     // are: the signals hand back the tags of everything the write carried.
     void send(const QByteArray &bytes, int tags = 0);
+    // The tags of what waits to be written (not of a write under way).
+    int pendingTags() const { return m_pendingTags; }
     // Nothing waiting and nothing under way.
     bool idle() const { return !m_inFlight && m_pending.isEmpty(); }
 

@@ -246,6 +246,9 @@ private slots:
         QCOMPARE(saved.printer.codePage, zdevices::CodePage::Cp1254);
         QCOMPARE(BarkodForm1->devices->settings().printer.port.address, m_printer->address());
         // The next sale goes to that printer, in 1254, 42 characters a line.
+        // (the offscreen platform gives the main window no activation back after a dialog)
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
         child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
         scan(QStringLiteral("BP001"));
         cashSale();
@@ -427,6 +430,8 @@ private slots:
         QVERIFY(child<QWidget>(w, "OdemePanel")->isVisible());
         QCOMPARE(child<QLabel>(w, "Odenen")->text(), QStringLiteral("200,00"));
         QCOMPARE(child<QLabel>(w, "ParaUstu")->text(), QStringLiteral("83,75"));
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
         child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
         scan(QStringLiteral("BP001"));
         QVERIFY(!child<QWidget>(w, "OdemePanel")->isVisible());
@@ -444,7 +449,7 @@ private slots:
         s.pole.port = {zdevices::PortKind::Serial, pty.path, 9600, 2000};
         BarkodForm1->devices->apply(s);
         auto screen = [&pty] { return zdevices::decodePole(pty.received()); };
-        QVERIFY(QTest::qWaitFor([&] { return screen().upper.startsWith(QStringLiteral("HOŞ GELDİNİZ")); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return screen().initialisations == 1; }, 5000));
         scan(QStringLiteral("BP001"));
         scan(QStringLiteral("BP002"));
         QVERIFY(QTest::qWaitFor([&] { return screen().lower == QStringLiteral("TOPLAM         73,75"); }, 5000));
