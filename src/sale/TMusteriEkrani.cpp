@@ -45,9 +45,11 @@ void TMusteriEkrani::resizeEvent(QResizeEvent *e) {
     QWidget::resizeEvent(e);
     // The letters grow with the window: a customer reads them from a step away.
     const int unit = qMax(8, height() / 16);
-    auto sized = [](QWidget *w, int px, bool bold) {
+    // In points: the amounts' labels shrink a long amount by point sizes.
+    const qreal ptPerPx = 72.0 / qMax(1, logicalDpiY());
+    auto sized = [ptPerPx](QWidget *w, int px, bool bold) {
         QFont f = w->font();
-        f.setPixelSize(px);
+        f.setPointSizeF(px * ptPerPx);
         f.setBold(bold);
         w->setFont(f);
     };
