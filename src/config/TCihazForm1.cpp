@@ -142,13 +142,15 @@ void TCihazForm1::testPrint() {
         bytes += zdevices::encode(l, p.codePage) + e::LF;
     }
     bytes += e::feed(3) + e::cut();
-    m_test = std::make_unique<zdevices::DeviceLink>(zdevices::DeviceLink::Mode::Append);
+    if (!m_test) {
+        m_test = std::make_unique<zdevices::DeviceLink>(zdevices::DeviceLink::Mode::Append);
+        connect(m_test.get(), &zdevices::DeviceLink::written, this, [this] {
+            messages().info(QStringLiteral("Deneme fişi gönderildi: %1").arg(m_test->port().describe()));
+        });
+        connect(m_test.get(), &zdevices::DeviceLink::failed, this, [this](const QString &why) {
+            messages().error(QStringLiteral("Fiş yazıcısına yazılamadı (%1): %2").arg(m_test->port().describe(), why));
+        });
+    }
     m_test->setPort(p.port);
-    const QString where = p.port.describe();
-    connect(m_test.get(), &zdevices::DeviceLink::written, this,
-            [where] { messages().info(QStringLiteral("Deneme fişi gönderildi: %1").arg(where)); });
-    connect(m_test.get(), &zdevices::DeviceLink::failed, this, [where](const QString &why) {
-        messages().error(QStringLiteral("Fiş yazıcısına yazılamadı (%1): %2").arg(where, why));
-    });
     m_test->send(bytes);
 }

@@ -3,9 +3,19 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QThread>
+
+class QThread;
 
 namespace zdevices {
+
+// Writes for a DeviceLink, in the link's worker thread.
+class PortWriter : public QObject {
+    Q_OBJECT
+public:
+    void write(const zdevices::PortAddress &port, const QByteArray &bytes, int tags);
+signals:
+    void done(const QString &error, qsizetype bytes, int tags);
+};
 
 // Sends bytes to one device from a worker thread of its own, so that a printer that is
 // off or missing never holds up the sale or the window. What is handed over within one
@@ -17,7 +27,8 @@ class DeviceLink : public QObject {
 public:
     enum class Mode { Append, Latest };
     explicit DeviceLink(Mode mode, QObject *parent = nullptr);
-    ~DeviceLink() override; // waits for a write under way (at most its timeout)
+    // Returns at once: a write under way finishes in its thread, which then goes.
+    ~DeviceLink() override;
 
     void setPort(const PortAddress &port);
     const PortAddress &port() const { return m_port; }
@@ -43,8 +54,8 @@ private:
     int m_pendingTags = 0;
     bool m_flushDue = false;
     bool m_inFlight = false;
-    QThread m_thread;
-    QObject *m_worker;
+    QThread *m_thread;
+    PortWriter *m_writer;
 };
 
 } // namespace zdevices

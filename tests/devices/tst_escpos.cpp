@@ -1,6 +1,7 @@
 // The ESC/POS bytes the till writes: Turkish letters in the printer's code page, the
 // receipt's layout, and what a port that cannot be written says.
 #include "CodePage.h"
+#include "DeviceLink.h"
 #include "DevicePort.h"
 #include "EscPos.h"
 #include "EscPosDecoder.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
+#include <fcntl.h>
 #include <iconv.h>
 #include <unistd.h>
 
@@ -187,6 +190,38 @@ private slots:
             PortAddress denied{PortKind::File, f.fileName(), 9600, 1000};
             QVERIFY(writeToPort(denied, "x").contains(QStringLiteral("izni yok")));
         }
+    }
+
+    // A device that takes nothing more (a printer out of paper on a serial line whose
+    // buffer is full): the write gives up after the timeout, in the worker; the link
+    // reports it, and dropping a link with a write under way does not wait for it.
+    void stalledDevice() {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const PortAddress port{PortKind::Serial, QString::fromLocal8Bit(::ptsname(master)), 9600, 300};
+        const QByteArray lots(4 << 20, 'x'); // far more than the line holds; nobody reads
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(writeToPort(port, lots).contains(QStringLiteral("veri almadı")));
+        QVERIFY(t.elapsed() < 3000);
+
+        QString why;
+        DeviceLink link(DeviceLink::Mode::Append);
+        link.setPort(port);
+        connect(&link, &DeviceLink::failed, this, [&why](const QString &w) { why = w; });
+        link.send(lots);
+        QVERIFY(QTest::qWaitFor([&] { return !why.isEmpty(); }, 5000));
+        QVERIFY(link.idle());
+
+        auto *busy = new DeviceLink(DeviceLink::Mode::Append);
+        busy->setPort(port);
+        busy->send(lots);
+        QTest::qWait(50); // the write is under way
+        t.restart();
+        delete busy;
+        QVERIFY(t.elapsed() < 250);
+        QTest::qWait(800); // the thread ends and goes
+        ::close(master);
     }
 };
 
