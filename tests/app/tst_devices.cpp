@@ -316,6 +316,20 @@ private slots:
         QVERIFY(m_printer->jobs.isEmpty());
     }
 
+    // F10 prints the last receipt again on the same printer; a reprint opens no drawer.
+    void reprintOpensNoDrawer() {
+        printAfterSale(false);
+        scan(QStringLiteral("BP002"));
+        cashSale();
+        QCOMPARE(m_printer->next().kicks, 1);
+        key(Qt::Key_F10);
+        const zdevices::PrinterStream s = m_printer->next();
+        QVERIFY(s.lines.contains(QStringLiteral("ÇAY İNCE 500 G")));
+        QCOMPARE(s.cuts, 1);
+        QCOMPARE(s.kicks, 0);
+        QCOMPARE(BarkodForm1->statusBar()->currentMessage(), QStringLiteral("Fiş yazıcıya gönderildi."));
+    }
+
     // Ctrl+D opens the drawer and leaves a row in the audit trail; a cashier whose role
     // lacks the right needs a manager, and a refused approval opens nothing.
     void drawerCommand() {

@@ -23,7 +23,7 @@ namespace {
 // One byte of the code page as the C library's converter reads it; null when it has none.
 QString iconvByte(const char *page, unsigned char b) {
     iconv_t cd = iconv_open("UTF-8", page);
-    if (cd == iconv_t(-1)) {
+    if (reinterpret_cast<intptr_t>(cd) == -1) {
         return QString();
     }
     char in[1] = {char(b)};
