@@ -14,19 +14,6 @@
 #include <QMenuBar>
 #include <QPointer>
 
-QMenu *TBarkodForm1::kasaMenu() {
-    if (auto *m = findChild<QMenu *>(QStringLiteral("Kasa1"))) {
-        return m;
-    }
-    auto *m = new QMenu(QStringLiteral("&Kasa"), ui->MainMenu1);
-    m->setObjectName(QStringLiteral("Kasa1"));
-    // After "İşlemler".
-    const QList<QAction *> bar = ui->MainMenu1->actions();
-    const qsizetype at = bar.indexOf(ui->lemler1->menuAction());
-    ui->MainMenu1->insertMenu(at >= 0 && at + 1 < bar.size() ? bar.at(at + 1) : nullptr, m);
-    return m;
-}
-
 void TBarkodForm1::buildDeviceCommands() {
     devices = new TillDevices(sale, this, [this](const QString &text) { ui->StatusBar1->showMessage(text, 8000); });
     devices->apply(zdevices::readDeviceSettings(zcore::settingsFile()));

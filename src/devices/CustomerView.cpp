@@ -55,7 +55,7 @@ void CustomerView::completed(qint64 fatRefNo) {
     s.paid = true;
     for (const zsale::Tender &t : tenders) {
         s.paidTotal += t.amount;
-        if (t.kind == zsale::TenderKind::Cash && t.counted) {
+        if (t.kind == zsale::TenderKind::Cash && (t.counted || t.received > 0)) {
             s.counted = true;
             s.received += t.received;
             s.change += t.change;

@@ -95,6 +95,9 @@ QByteArray receipt(const ReportData &d, const ReceiptFormat &f) {
     const QString rule(w, QLatin1Char('-'));
 
     out += align(1) + bold(true) + doubleHeight(true);
+    if (!field(r, "Kopya").isEmpty()) {
+        line(field(r, "Kopya"));
+    }
     for (const QString &l : wrap(field(r, "Isyeri"), w)) {
         line(l);
     }
@@ -104,6 +107,9 @@ QByteArray receipt(const ReportData &d, const ReceiptFormat &f) {
     line(spread(QStringLiteral("Tarih: ") + field(r, "Tarih"), QStringLiteral("Saat: ") + field(r, "Saat"), w));
     line(spread(QStringLiteral("Fiş No: ") + field(r, "FisNo"),
                 field(r, "EvrakNo").isEmpty() ? QString() : QStringLiteral("Evrak: ") + field(r, "EvrakNo"), w));
+    for (const ReportRow &o : set(d, "AsilFis").rows) {
+        line(QStringLiteral("Asıl Fiş No: ") + field(o, "FisNo"));
+    }
     for (const ReportRow &c : set(d, "Cari").rows) {
         line(field(c, "Kod") + QLatin1Char(' ') + field(c, "Unvan"));
         if (!field(c, "VergiNo").isEmpty()) {
@@ -137,6 +143,14 @@ QByteArray receipt(const ReportData &d, const ReceiptFormat &f) {
     line(spread(QStringLiteral("TOPLAM KDV"), field(r, "KdvToplam"), w));
     line(rule);
     line(spread(QStringLiteral("ÖDEME"), field(r, "OdemeSekli"), w));
+    for (const ReportRow &o : set(d, "Odeme").rows) { // a receipt paid in parts: each part
+        const QString account = field(o, "Hesap");
+        line(spread(QStringLiteral("  ") + field(o, "Odeme") + (account.isEmpty() ? QString() : QStringLiteral(" ") + account),
+                    field(o, "Tutar"), w));
+    }
+    for (const ReportRow &x : set(d, "Iade").rows) {
+        line(spread(QStringLiteral("İADE TUTARI"), field(x, "Tutar"), w));
+    }
     for (const ReportRow &n : set(d, "Nakit").rows) {
         line(spread(QStringLiteral("ALINAN"), field(n, "Alinan"), w));
         line(spread(QStringLiteral("PARA ÜSTÜ"), field(n, "ParaUstu"), w));

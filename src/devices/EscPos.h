@@ -33,9 +33,11 @@ struct ReceiptFormat {
     int width = 48;       // characters per line (48 on 80 mm with font A, 32 on 58 mm)
 };
 
-// The printed sales receipt: the shop, the document, date and time, number and cashier,
-// every line with its quantity, price and amount, the discount, the total, VAT by rate,
-// how it was paid with the cash received and the change, the total in words; then a cut.
+// The printed sales receipt: "KOPYA" on a copy, the shop, the document, date and time,
+// number (and the original receipt of a return), every line with its quantity, price and
+// amount, the discount, the total, VAT by rate, how it was paid (each part of a split
+// payment) with the cash received and the change, a return's refund, the total in words,
+// the cashier; then a cut.
 // d is what the receipt template is filled with (zposting::receiptData).
 QByteArray receipt(const ReportData &d, const ReceiptFormat &f);
 

@@ -55,7 +55,8 @@ ReportData sampleReceipt() {
                   {"Saat", QStringLiteral("18:40")},
                   {"Kasiyer", QStringLiteral("KASIYER1")},
                   {"KasiyerAdi", QStringLiteral("AYŞE ÇELİK")},
-                  {"OdemeSekli", QStringLiteral("NAKİT")},
+                  {"OdemeSekli", QStringLiteral("PARÇALI")},
+                  {"Kopya", QStringLiteral("KOPYA")},
                   {"KdvToplam", QStringLiteral("5,46")},
                   {"Toplam", QStringLiteral("73,75")},
                   {"Yazi", QStringLiteral("YETMİŞÜÇ TÜRK LİRASI YETMİŞBEŞ KURUŞ")}});
@@ -74,6 +75,12 @@ ReportData sampleReceipt() {
                                  {"KdvOran", QStringLiteral("8")},
                                  {"Tutar", QStringLiteral("42,50")}})}});
     d.root.details.insert(QStringLiteral("Kdv"), {{}, {row({{"Oran", QStringLiteral("8")}, {"Tutar", QStringLiteral("5,46")}})}});
+    d.root.details.insert(QStringLiteral("Odeme"),
+                          {{},
+                           {row({{"Odeme", QStringLiteral("NAKİT")}, {"Tutar", QStringLiteral("23,75")}}),
+                            row({{"Odeme", QStringLiteral("YEMEK KARTI")},
+                                 {"Hesap", QStringLiteral("SODEXO")},
+                                 {"Tutar", QStringLiteral("50,00")}})}});
     d.root.details.insert(QStringLiteral("Nakit"),
                           {{}, {row({{"Alinan", QStringLiteral("100,00")}, {"ParaUstu", QStringLiteral("26,25")}})}});
     return d;
@@ -151,6 +158,9 @@ private slots:
         QVERIFY(s.lines.contains(escpos::spread(QStringLiteral("TOPLAM"), QStringLiteral("73,75"), width)));
         QVERIFY(s.lines.contains(escpos::spread(QStringLiteral("PARA ÜSTÜ"), QStringLiteral("26,25"), width)));
         QVERIFY(s.lines.contains(escpos::spread(QStringLiteral("KDV %8"), QStringLiteral("5,46"), width)));
+        // A copy says so first; a receipt paid in parts lists each part.
+        QCOMPARE(s.lines.first(), QStringLiteral("KOPYA"));
+        QVERIFY(s.lines.contains(escpos::spread(QStringLiteral("  YEMEK KARTI SODEXO"), QStringLiteral("50,00"), width)));
         QVERIFY(text.simplified().contains(QStringLiteral("ÇOK UZUN İSİMLİ ÖZEL ÜRETİM DAĞ ÇİLEĞİ REÇELİ CAM KAVANOZ 380 G")));
     }
 
