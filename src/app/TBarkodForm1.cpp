@@ -161,6 +161,7 @@ TBarkodForm1::TBarkodForm1(QWidget *parent)
     buildKeyboardCommands();
     checkout = new Checkout(sale, this, this);
     connectCheckout();
+    buildDeviceCommands();
     Timer1->start();
 
     // A statement waiting for another till's or program's lock: the cashier sees why the

@@ -22,6 +22,7 @@ class QTimer;
 class ReceiptModel;
 class QuickKeys;
 class Checkout;
+class TillDevices;
 
 using StartSettings = zsale::StartSettings;
 
@@ -42,6 +43,7 @@ public:
     ReceiptModel *receipt; // the receipt grid's view of the sale
     QuickKeys *quickKeys;
     Checkout *checkout = nullptr; // the closing commands (F2, F3, F4, F11, F12, Set RefNo)
+    TillDevices *devices = nullptr; // receipt printer and drawer, customer displays
     QMenu *PopupMenu1;
     StartSettings &settings;
     const zcore::Totals &totals; // AraToplam, IskontoToplam, KdvToplam, NetToplam, GenelToplam
@@ -98,6 +100,7 @@ public:
     void BekleyenFisler();         // Ctrl+G, "Kasa ▸ Bekleyen Fişler"
     void SonIptalKey();            // Ctrl+Z
     void TusListesi();             // F1, "Yardım ▸ Tuş Listesi"
+    void CekmeceAc();              // Ctrl+D, "Kasa ▸ Çekmece Aç": the drawer kick, a right, audited
     static QString keyMapText() { return cashierKeyMapText(); }
     void campaignListClosed();
     void campaignChosen(int row);
@@ -143,6 +146,7 @@ private:
     void buildTenderPanel();
     void afterSearch();
     void buildKeyboardCommands();
+    void buildDeviceCommands();
     bool barcodeKey(QKeyEvent *k); // a command key pressed in the barcode box
     // The menu "&Kasa" (Kasa1) after "İşlemler", made here when the form lacks it.
     QMenu *kasaMenu();

@@ -10,6 +10,11 @@
 
 namespace receiptprint {
 
+std::function<bool(const ReportData &)> &directPrinter() {
+    static std::function<bool(const ReportData &)> printer = [](const ReportData &) { return false; };
+    return printer;
+}
+
 reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale, bool copy) {
     ReportData d = receiptData(fatRefNo, ParamForm1->cariKod(), ParamForm1->kdvDahil());
     if (copy) {
@@ -22,6 +27,10 @@ reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale, bool c
                 addTender(d, t.received, t.change);
             }
         }
+    }
+    const auto lines = d.root.details.constFind(d.mainSet);
+    if (lines != d.root.details.cend() && !lines->rows.empty() && directPrinter()(d)) {
+        return {reports::PrintResult::Printed, QStringLiteral("Fiş yazıcıya gönderildi.")};
     }
     return reports::printDirect(kTemplate, d);
 }

@@ -25,6 +25,7 @@ const KeyCommand kKeyMap[] = {
     {"F10", "Yazdır"},
     {"F11", "Değişim"},
     {"F12", "İade"},
+    {"Ctrl+D", "Çekmece Aç"},
     {"Ctrl+B", "Fiş Beklet (ekrandaki fiş bekletilir, yeni fiş başlar)"},
     {"Ctrl+G", "Bekleyen Fişler (Enter: geri al, Del: sil)"},
     {"Alt+M / Alt+N / Alt+I", "Açıklama / Kampanya / Miktar kutusu (Enter: barkoda dön)"},

@@ -231,6 +231,7 @@ void SaleModel::recordCompleted(qint64 fatRefNo) {
     if (!m_tenders.isEmpty()) {
         m_completed.insert(fatRefNo, m_tenders);
     }
+    emit saleCompleted(fatRefNo);
 }
 
 void SaleModel::setParameters(const SaleParameters &p) {

@@ -191,6 +191,9 @@ signals:
     void campaignChanged(int row);
     void quantityTextChanged(const QString &text);
     void tendersChanged();
+    // A sale or return was completed under this invoice number (its tenders, if any, in
+    // completedTenders()); the receipt printer and the customer display follow it.
+    void saleCompleted(qint64 fatRefNo);
     void parametersChanged();
     void receiptDiscountChanged();
     // Anything the receipt journal keeps changed.
