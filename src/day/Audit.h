@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace zday {
 
@@ -43,6 +44,11 @@ inline const QString KasaCikis = QStringLiteral("KASA_CIKIS");
 // Writes one row; called inside the transaction of the action it records, so that the
 // action and its row are there together or not at all. Throws zdb::DbError.
 void audit(const AuditEntry &e);
+
+// Runs `write` (may be empty: an action with no other record, a cancel) and writes the
+// rows in one write transaction of their own: the action and its rows are there together
+// or not at all. Throws zdb::DbError.
+void auditedWrite(const QList<AuditEntry> &entries, const std::function<void()> &write = {});
 
 struct AuditFilter {
     QDateTime from, to;  // invalid: open

@@ -5,6 +5,7 @@
 // reference counters (HARREFNO); the undo of a posted receipt and the reload of its
 // lines. No widget here: the checkout takes a plain value from the screen, calls one
 // function and shows the outcome.
+#include "Audit.h"
 #include "Database.h"
 #include "ReceiptTotals.h"
 #include "SaleLine.h"
@@ -69,6 +70,9 @@ struct Receipt {
     };
     QList<Payment> odemeler;
     qint64 vardiyaNo = 0;
+    // The audit rows of the command (a return under a manager's approval): written in the
+    // posting's transaction, each with the invoice number it allocated when none is given.
+    QList<zday::AuditEntry> denetim;
 
     // Cash, card and account sales: goods out, invoice type as the document mode says.
     static Receipt sale(int belgeTipi);
@@ -139,10 +143,11 @@ std::optional<PostedSale> findPostedSale(const QString &kimlik);
 QList<zcore::SaleLine> loadReceiptLines(qint64 refNo);
 
 // Repair of the reference counters (manager menu "Set RefNo"): each counter becomes the
-// highest number of its vouchers + 1.
-void setStokFisRefNo();
-void setCariFisRefNo();
-void setFatFisRefNo();
+// highest number of its vouchers + 1. The audit rows are written in the same transaction,
+// with the counter's value before and after.
+void setStokFisRefNo(const QList<zday::AuditEntry> &audit = {});
+void setCariFisRefNo(const QList<zday::AuditEntry> &audit = {});
+void setFatFisRefNo(const QList<zday::AuditEntry> &audit = {});
 
 // The account with exactly this code.
 std::optional<Customer> findAccountByCode(const QString &kod);
