@@ -23,6 +23,7 @@ const KeyCommand kKeyMap[] = {
     {"F10", "Yazdır"},
     {"F11", "Değişim"},
     {"F12", "İade"},
+    {"Ctrl+K", "Kasiyer Değiştir (fiş boşken)"},
     {"Alt+M / Alt+N / Alt+I", "Açıklama / Kampanya / Miktar kutusu (Enter: barkoda dön)"},
     {"Alt+A, Alt+L, Alt+R, Alt+T, Alt+Y", "Menüler"},
     {"F1", "Bu tuş listesi"},

@@ -496,6 +496,7 @@ private slots:
         }
         QVERIFY(expected > 0);
         QCOMPARE(w->model()->rowCount(), expected);
+        shoot(w, QStringLiteral("audit-trail.png"));
         // An action.
         QComboBox *action = child<QComboBox>(w, "ComboBox1");
         action->setCurrentIndex(action->findText(zday::action::OnayRed));
@@ -504,7 +505,6 @@ private slots:
         for (const zday::AuditEntry &e : w->model()->rows()) {
             QCOMPARE(e.action, zday::action::OnayRed);
         }
-        shoot(w, QStringLiteral("audit-trail.png"));
         // A receipt number: the return's.
         typeInto(child<QLineEdit>(w, "Edit2"), QString());
         action->setCurrentIndex(0);
