@@ -8,16 +8,17 @@ namespace {
 QString notNull(const QString &s) {
     return s.isNull() ? QStringLiteral("") : s;
 }
-// A time compared with ZAMAN: on the embedded database the column holds GETDATE()'s text
-// ("2026-12-13 18:20:00"), which a bound date-time ("2026-12-13T00:00:00.000") does not
-// compare with; SQL Server compares its DATETIME with the bound value itself.
-QVariant timeValue(const QDateTime &t) {
+} // namespace
+
+QVariant auditTime(const QDateTime &t) {
+    // The embedded database's column holds GETDATE()'s text ("2026-12-13 18:20:00"), which
+    // a bound date-time ("2026-12-13T00:00:00.000") does not compare with; SQL Server
+    // compares its DATETIME with the bound value itself.
     if (zdb::Database::instance().db().driverName() == QLatin1String("QSQLITE")) {
         return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     return t;
 }
-} // namespace
 
 void audit(const AuditEntry &e) {
     zdb::Database::instance().exec(
@@ -55,8 +56,8 @@ QList<AuditEntry> auditTrail(const AuditFilter &f) {
             p.insert(QLatin1String(name), value);
         }
     };
-    add(f.from.isValid(), "ZAMAN>=:pBas", "pBas", timeValue(f.from));
-    add(f.to.isValid(), "ZAMAN<:pBit", "pBit", timeValue(f.to));
+    add(f.from.isValid(), "ZAMAN>=:pBas", "pBas", auditTime(f.from));
+    add(f.to.isValid(), "ZAMAN<:pBit", "pBit", auditTime(f.to));
     add(!f.till.isEmpty(), "KASA=:pKasa", "pKasa", f.till);
     add(!f.user.isEmpty(), "(KULLANICI=:pKullanici OR ONAYLAYAN=:pOnaylayan)", "pKullanici", f.user);
     if (!f.user.isEmpty()) {

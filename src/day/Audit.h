@@ -56,6 +56,9 @@ struct AuditFilter {
     qint64 refNo = 0;    // 0: any
 };
 
+// A time as a statement binds it to compare with the trail's ZAMAN on either engine.
+QVariant auditTime(const QDateTime &t);
+
 // The rows that match, oldest first.
 QList<AuditEntry> auditTrail(const AuditFilter &f);
 
