@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "Movements.h"
 #include "Products.h"
+#include "Shift.h"
 #include "postingfixture.h"
 #include "testdb.h"
 #include "ztest.h"
@@ -191,6 +192,20 @@ private slots:
                 zposting::mergeReceipts({target, ret}, {entry(zday::action::Birlestir)}));
             QCOMPARE(zday::auditTrail({}).size(), 0);
         }
+    }
+
+    // The shift's report counts the cancels and the deleted lines of its till from the
+    // trail, from the moment it opened.
+    void cancelsAndVoidsReachTheShift() {
+        TestDb t;
+        const zday::Shift s = zday::openShift(QStringLiteral("KASA-1"), QStringLiteral("KASIYER1"), 100);
+        zday::AuditEntry other = entry(zday::action::FisIptal);
+        other.till = QStringLiteral("KASA-2");
+        zday::auditedWrite({entry(zday::action::FisIptal), entry(zday::action::SatirSil),
+                            entry(zday::action::SatirSil), other});
+        const zday::ShiftFigures f = zday::shiftFigures(s);
+        QCOMPARE(f.cancels, 1);
+        QCOMPARE(f.voids, 2);
     }
 };
 
