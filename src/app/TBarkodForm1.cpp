@@ -269,6 +269,15 @@ void TBarkodForm1::connectCheckout() {
     connect(ui->Pos1, &QAction::triggered, checkout, run(&Checkout::PosSatis));
     connect(ui->Cari1, &QAction::triggered, checkout, run(&Checkout::Caris_Satis));
     connect(ui->ade1, &QAction::triggered, checkout, run(&Checkout::IadeIslemi));
+    // One receipt paid by several tenders.
+    auto *split = new QAction(QStringLiteral("Parçalı Ödeme"), this);
+    split->setObjectName(QStringLiteral("Parcali1"));
+    split->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    split->setShortcutContext(Qt::WindowShortcut);
+    split->setAutoRepeat(false);
+    ui->Tular1->insertAction(ui->Vazge1, split);
+    addAction(split);
+    connect(split, &QAction::triggered, checkout, run(&Checkout::ParcaliOdeme));
     if (QAction *iade = PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"))) {
         connect(iade, &QAction::triggered, checkout, run(&Checkout::IadeIslemi));
     }
@@ -821,15 +830,7 @@ void TBarkodForm1::SanalKlavye1Click() {
 }
 
 void TBarkodForm1::buildTillMenu() {
-    // "Kasa" after "İşlemler"; the shift and device commands have theirs there too.
-    auto *kasa = findChild<QMenu *>(QStringLiteral("Kasa1"));
-    if (!kasa) {
-        kasa = new QMenu(QStringLiteral("&Kasa"), ui->MainMenu1);
-        kasa->setObjectName(QStringLiteral("Kasa1"));
-        const QList<QAction *> bar = ui->MainMenu1->actions();
-        const qsizetype at = bar.indexOf(ui->lemler1->menuAction());
-        ui->MainMenu1->insertMenu(at >= 0 && at + 1 < bar.size() ? bar.at(at + 1) : nullptr, kasa);
-    }
+    QMenu *kasa = kasaMenu();
     auto *change = new QAction(QStringLiteral("Kasiyer Değiştir"), this);
     change->setObjectName(QStringLiteral("KasiyerDegistir1"));
     change->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
@@ -858,7 +859,7 @@ void TBarkodForm1::kasiyerDegistir() {
     }
     if (receipt->rowCount() > 0) {
         messages().info(QStringLiteral("Ekrandaki fiş kapatılmadan kasiyer değiştirilemez: önce satışı "
-                                       "tamamlayınız ya da fişi iptal ediniz."));
+                                       "tamamlayınız, fişi bekletiniz (Ctrl+B) ya da iptal ediniz."));
         ui->Edit1->setFocus();
         return;
     }

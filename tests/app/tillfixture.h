@@ -21,6 +21,8 @@ public:
     // Ends this till's run as the program ends it: windows gone, connections closed.
     void stop();
     FakeMessages msgs;
+    // A product "ÜRÜN kod" (VAT section 3) with this sale price and the barcode "B" + kod.
+    static void addProduct(const QString &kod, double price);
 
 private:
     QTemporaryDir m_dir;
