@@ -84,6 +84,16 @@ public:
     // Asks "Fiş iptal edilsin mi?" (default Hayır) when the receipt has lines; true when
     // there is nothing to lose or the cashier said yes.
     bool fisIptalOnay();
+    // The receipt on screen may be thrown away (F5, closing the program): nothing on it,
+    // or the cashier said yes, the role or a manager allows the cancel, and its audit row
+    // is written. False leaves the receipt as it is.
+    bool cancelReceipt();
+    // "Kasiyer Değiştir" (Ctrl+K): the cashier logs out and the login comes; refused
+    // while the receipt on screen has lines.
+    void kasiyerDegistir();
+    // The login (at start and at a cashier change): true once a cashier logged in, whose
+    // login is on the audit trail.
+    bool login();
     void UrunListeAc();
     // After a cash sale: the amount received and the change, as large as the total, until
     // the next line is added.
@@ -129,7 +139,10 @@ protected:
     bool gridEditorOpen() const;
 
 private:
-    bool m_managerSwitch = true; // the till-wide "Yönetici" switch: the default role
+    // A scanned line leaves the receipt (Del, Son İptal): the role or a manager allows
+    // it, and the audit row is written; false leaves the line.
+    bool voidLine(const zcore::SaleLine &line, const QString &how);
+    void buildTillMenu();
     void readStartSettings();
     // The sale's state shown in the controls, and what is typed there sent to the sale.
     void bindSale();

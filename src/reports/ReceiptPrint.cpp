@@ -1,5 +1,6 @@
 #include "ReceiptPrint.h"
 
+#include "ApprovalDialog.h"
 #include "Forms.h"
 #include "Messages.h"
 #include "SaleModel.h"
@@ -51,6 +52,9 @@ void connectCommands(QWidget *owner, QAction *printLast, QAction *editTemplate, 
                      [sale, status] { guarded([&] { printAndTell(sale->lastCompleted(), sale, status); }); });
     QObject::connect(editTemplate, &QAction::triggered, owner, [owner] {
         guarded([owner] {
+            if (!mayUse(zday::Right::SablonTasarim, nullptr, owner)) {
+                return;
+            }
             TemplateDesigner::open(owner, kTemplate, [] {
                 return receiptData(0, ParamForm1->cariKod(), ParamForm1->kdvDahil());
             });

@@ -28,6 +28,7 @@ const KeyCommand kKeyMap[] = {
     {"Ctrl+D", "Çekmece Aç"},
     {"Ctrl+B", "Fiş Beklet (ekrandaki fiş bekletilir, yeni fiş başlar)"},
     {"Ctrl+G", "Bekleyen Fişler (Enter: geri al, Del: sil)"},
+    {"Ctrl+K", "Kasiyer Değiştir (fiş boşken)"},
     {"Alt+M / Alt+N / Alt+I", "Açıklama / Kampanya / Miktar kutusu (Enter: barkoda dön)"},
     {"Alt+A, Alt+L, Alt+R, Alt+T, Alt+Y", "Menüler"},
     {"F1", "Bu tuş listesi"},

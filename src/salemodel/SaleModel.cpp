@@ -1,4 +1,5 @@
 #include "SaleModel.h"
+#include "Numbers.h"
 
 #include <QUuid>
 
@@ -172,6 +173,22 @@ void SaleModel::setCashier(const QString &code) {
     }
     m_cashier = code;
     emit cashierChanged(code);
+}
+
+zday::AuditEntry SaleModel::auditEntry(const QString &action, const QString &approver) const {
+    zday::AuditEntry e;
+    e.till = m_start.tillCode;
+    e.user = m_cashier;
+    e.approver = approver;
+    e.action = action;
+    e.refNo = m_pending.refNo;
+    return e;
+}
+
+QString SaleModel::auditSummary() const {
+    return QStringLiteral("%1 satır, %2 TL")
+        .arg(m_lines.size())
+        .arg(zcore::formatMoney(m_totals.genelToplam));
 }
 
 void SaleModel::setCustomer(const std::optional<zposting::Customer> &c) {

@@ -108,6 +108,11 @@ public:
 
     const QString &cashier() const { return m_cashier; }
     void setCashier(const QString &code);
+    // A row of the audit trail for an action on this till by the cashier logged in, about
+    // the pending receipt (0 when none); the approver when a manager allowed it.
+    zday::AuditEntry auditEntry(const QString &action, const QString &approver = {}) const;
+    // What the receipt holds, as an audit row shows it: "3 satır, 45,50 TL".
+    QString auditSummary() const;
 
     // The account an account sale (F4) goes to; none for a retail sale.
     const std::optional<zposting::Customer> &customer() const { return m_customer; }
