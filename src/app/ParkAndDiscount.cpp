@@ -23,7 +23,7 @@ QMenu *TBarkodForm1::kasaMenu() {
         return m;
     }
     // After "İşlemler", visible to every cashier.
-    auto *m = new QMenu(QStringLiteral("&Kasa"), menuBar());
+    auto *m = new QMenu(QStringLiteral("Ka&sa"), menuBar());
     m->setObjectName(QStringLiteral("Kasa1"));
     const QList<QAction *> bar = menuBar()->actions();
     const qsizetype at = bar.indexOf(ui->lemler1->menuAction());

@@ -161,7 +161,7 @@ private:
     void buildKeyboardCommands();
     void buildDeviceCommands();
     bool barcodeKey(QKeyEvent *k); // a command key pressed in the barcode box
-    // The menu "&Kasa" (Kasa1) after "İşlemler", made here when the form lacks it.
+    // The menu "Ka&sa" (Kasa1, Alt+S: Alt+K is "Çı&kış") after "İşlemler", made here when the form lacks it.
     QMenu *kasaMenu();
     // A discount of `percent` % within the cashier's role limit, or approved by a manager
     // (in *approver); false (told) when refused.

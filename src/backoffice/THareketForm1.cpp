@@ -77,7 +77,7 @@ QVariant ReceiptListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size()) {
         return {};
     }
-    const QVariant v = m_rows.at(index.row()).value(index.column());
+    QVariant v = m_rows.at(index.row()).value(index.column());
     switch (role) {
     case Qt::DisplayRole:
         return zposting::receiptCellText(index.column(), v);

@@ -7,7 +7,7 @@
 
 namespace zdb {
 
-int tillSchemaVersion(QSqlDatabase db) {
+int tillSchemaVersion(const QSqlDatabase &db) {
     QSqlQuery q(db);
     // A database without the table answers with an error: version 0.
     if (!q.exec(QStringLiteral("SELECT SURUM FROM ZADORUVO_SURUM WHERE ADI='KASA'")) || !q.next()) {

@@ -20,6 +20,6 @@ inline constexpr int kTillSchemaVersion = 6;
 bool ensureTillSchema(QSqlDatabase db, Engine engine, QString *error);
 
 // The version found in db, 0 when the till's tables are not there.
-int tillSchemaVersion(QSqlDatabase db);
+int tillSchemaVersion(const QSqlDatabase &db);
 
 } // namespace zdb

@@ -275,7 +275,7 @@ ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QStrin
             }
         }
         ReportSet first{main->columns, {main->rows.begin(), main->rows.begin() + kFirstRows}};
-        head.root.details.insert(m_data.mainSet, std::move(first));
+        head.root.details.insert(m_data.mainSet, first);
         if (std::optional<reports::RenderedReport> part = reports::render(templateBase, head, nullptr)) {
             m_rest = std::move(m_report);
             m_report = std::move(*part);

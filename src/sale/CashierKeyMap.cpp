@@ -30,7 +30,7 @@ const KeyCommand kKeyMap[] = {
     {"Ctrl+G", "Bekleyen Fişler (Enter: geri al, Del: sil)"},
     {"Ctrl+K", "Kasiyer Değiştir (fiş boşken)"},
     {"Alt+M / Alt+N / Alt+I", "Açıklama / Kampanya / Miktar kutusu (Enter: barkoda dön)"},
-    {"Alt+A, Alt+L, Alt+R, Alt+T, Alt+Y", "Menüler"},
+    {"Alt+A, Alt+L, Alt+S, Alt+R, Alt+T, Alt+Y", "Menüler"},
     {"F1", "Bu tuş listesi"},
 };
 

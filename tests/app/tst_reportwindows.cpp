@@ -155,9 +155,7 @@ class TestReportWindows : public QObject {
 
     void closePreviews() {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *p = qobject_cast<ReportPreview *>(w)) {
-                delete p;
-            }
+            delete qobject_cast<ReportPreview *>(w);
         }
         for (QDialog *d : {static_cast<QDialog *>(GunlukSatis1), static_cast<QDialog *>(GunlukHesap1),
                            static_cast<QDialog *>(DepartmanRap1)}) {
@@ -324,7 +322,9 @@ private slots:
                     d = t;
                 }
             }
-            QVERIFY(d);
+            if (d == nullptr) {
+                QFAIL("no new template designer");
+            }
             QTRY_VERIFY(d->isVisible());
             QCOMPARE(d->problem(), QString()); // the shipped template fits the sample
             delete d;
