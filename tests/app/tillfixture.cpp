@@ -49,6 +49,11 @@ void TillFixture::start(const QString &user, const QString &password) {
         Kasiyer1->Giris();
     });
     BarkodForm1->FormShow();
+    // Sales need an open shift. A test about sales gets one at its first sale, as a shop
+    // with VardiyaOtomatik=1 does; a test that sets the key itself keeps its choice.
+    if (zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("VardiyaOtomatik"), {}).isEmpty()) {
+        BarkodForm1->settings.autoShift = true;
+    }
 }
 
 void TillFixture::stop() {
