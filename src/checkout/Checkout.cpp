@@ -545,9 +545,14 @@ bool Checkout::post(Kind kind, const CariRow &c) {
     const zsale::StartSettings &start = m_sale->startSettings();
     try {
         r.vardiyaNo = zday::shiftForSale(start.tillCode, m_sale->cashier(), start.autoShift).no;
-    } catch (const zdb::DbError &e) {
+    } catch (const zday::ShiftError &e) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);
         messages().error(e.text());
+        QApplication::restoreOverrideCursor();
+        return false;
+    } catch (const zdb::DbError &e) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        messages().error(e.text() + QStringLiteral("\n\nFiş ekranda duruyor; sorun giderilince yeniden deneyin."));
         QApplication::restoreOverrideCursor();
         return false;
     }
