@@ -48,7 +48,8 @@ ReportData shiftReport(const Shift &s, const ShiftFigures &f, const QList<CashMo
     ReportData d;
     d.mainSet = QLatin1String(kOdemeSet);
     QMap<QString, QString> &v = d.root.values;
-    v.insert(QStringLiteral("RAPORTURU"), s.isOpen() ? QStringLiteral("X RAPORU") : QStringLiteral("Z RAPORU"));
+    v.insert(QStringLiteral("RAPORTURU"),
+             s.isOpen() ? QStringLiteral("X RAPORU") : QStringLiteral("Z RAPORU"));
     v.insert(QStringLiteral("KASA"), s.till);
     v.insert(QStringLiteral("VARDIYANO"), QString::number(s.no));
     v.insert(QStringLiteral("ACAN"), s.openedBy);
@@ -80,8 +81,8 @@ ReportData shiftReport(const Shift &s, const ShiftFigures &f, const QList<CashMo
     for (const TenderFigure &t : f.byTender) {
         sales += t.sales;
         returns += t.returns;
-        tenders.rows.push_back(row(tenderCols, {tenderName(t.kind), money(t.sales), money(t.returns),
-                                                money(t.sales - t.returns)}));
+        tenders.rows.push_back(row(
+            tenderCols, {tenderName(t.kind), money(t.sales), money(t.returns), money(t.sales - t.returns)}));
     }
     v.insert(QStringLiteral("SATISTOPLAM"), money(sales));
     v.insert(QStringLiteral("IADETOPLAM"), money(returns));
@@ -156,10 +157,10 @@ ReportData sampleShiftReport() {
     f.receipts = 3;
     f.returnReceipts = 1;
     f.lines = 10;
-    const QList<CashMove> moves{{s.openedAt.addSecs(3600), QStringLiteral("KASIYER1"), true, 50,
-                                 QStringLiteral("Bozuk para")},
-                                {s.openedAt.addSecs(7200), QStringLiteral("KASIYER1"), false, 30,
-                                 QStringLiteral("Tedarikçi ödemesi")}};
+    const QList<CashMove> moves{
+        {s.openedAt.addSecs(3600), QStringLiteral("KASIYER1"), true, 50, QStringLiteral("Bozuk para")},
+        {s.openedAt.addSecs(7200), QStringLiteral("KASIYER1"), false, 30,
+         QStringLiteral("Tedarikçi ödemesi")}};
     return shiftReport(s, f, moves);
 }
 

@@ -65,7 +65,8 @@ void takeKeys(QDialog *d, QWidget *first) {
 bool shiftOpenFor(const ShiftContext &ctx, zday::Shift *s) {
     const std::optional<zday::Shift> open = zday::currentShift(ctx.till());
     if (!open) {
-        messages().info(QStringLiteral("Bu kasada açık vardiya yok.\nÖnce Kasa > Gün Başı ile vardiyayı açın."));
+        messages().info(
+            QStringLiteral("Bu kasada açık vardiya yok.\nÖnce Kasa > Gün Başı ile vardiyayı açın."));
         return false;
     }
     *s = *open;
@@ -105,7 +106,8 @@ void TGunBasi1::open() {
     bool ok = false;
     const double v = m_float->value(&ok);
     if (!ok) {
-        messages().info(QStringLiteral("Açılış nakdi bir tutar olmalı (ör. 150,00): \"%1\"").arg(m_float->text()));
+        messages().info(
+            QStringLiteral("Açılış nakdi bir tutar olmalı (ör. 150,00): \"%1\"").arg(m_float->text()));
         takeKeys(this, m_float);
         return;
     }
@@ -119,8 +121,8 @@ void TGunBasi1::open() {
 // ---- Kasaya Para Giriş / Kasadan Para Çıkış ---------------------------------------
 
 TKasaHareket1::TKasaHareket1(QWidget *parent, zday::Shift shift, QString cashier, QString approver, bool in)
-    : QDialog(parent), m_shift(std::move(shift)), m_cashier(std::move(cashier)), m_approver(std::move(approver)),
-      m_in(in) {
+    : QDialog(parent), m_shift(std::move(shift)), m_cashier(std::move(cashier)),
+      m_approver(std::move(approver)), m_in(in) {
     setObjectName(QStringLiteral("KasaHareket"));
     setWindowTitle(in ? QStringLiteral("Kasaya Para Giriş") : QStringLiteral("Kasadan Para Çıkış"));
     setModal(true);
@@ -163,7 +165,9 @@ void TKasaHareket1::record() {
         takeKeys(this, m_reason);
         return;
     }
-    if (guarded([&] { zday::cashMovement(m_shift, m_cashier, m_approver, m_in, v, m_reason->text().trimmed()); })) {
+    if (guarded([&] {
+            zday::cashMovement(m_shift, m_cashier, m_approver, m_in, v, m_reason->text().trimmed());
+        })) {
         accept();
     }
 }
@@ -234,12 +238,13 @@ TGunSonu1::TGunSonu1(QWidget *parent, zday::Shift shift, QString cashier)
         sums->addRow(caption, l);
         return l;
     };
-    sums->addRow(label(this, "BaslikNakit", QStringLiteral("<b>Kasa %1, vardiya %2</b>")
-                                                .arg(m_shift.till.toHtmlEscaped())
-                                                .arg(m_shift.no)));
+    sums->addRow(label(
+        this, "BaslikNakit",
+        QStringLiteral("<b>Kasa %1, vardiya %2</b>").arg(m_shift.till.toHtmlEscaped()).arg(m_shift.no)));
     sums->addRow(QStringLiteral("Açan:"),
-                 label(this, "Acan", QStringLiteral("%1, %2").arg(m_shift.openedBy,
-                                                                  m_shift.openedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")))));
+                 label(this, "Acan",
+                       QStringLiteral("%1, %2").arg(
+                           m_shift.openedBy, m_shift.openedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm")))));
     sum("AcilisNakit", QStringLiteral("Açılış nakdi:"), m_figures.openingFloat);
     sum("NakitSatis", QStringLiteral("+ Nakit satış:"), m_figures.cashSales);
     sum("NakitIade", QStringLiteral("− Nakit iade:"), m_figures.cashReturns);
@@ -279,7 +284,8 @@ std::optional<double> TGunSonu1::counted(QString *problem) const {
         const double v = m_amount->value(&ok);
         if (!ok || v < 0) {
             if (problem) {
-                *problem = QStringLiteral("Sayılan tutar geçerli bir tutar değil: \"%1\"").arg(m_amount->text());
+                *problem =
+                    QStringLiteral("Sayılan tutar geçerli bir tutar değil: \"%1\"").arg(m_amount->text());
             }
             return std::nullopt;
         }
@@ -292,7 +298,8 @@ std::optional<double> TGunSonu1::counted(QString *problem) const {
         const int n = t.isEmpty() ? 0 : t.toInt(&ok);
         if (!ok || n < 0) {
             if (problem) {
-                *problem = QStringLiteral("%1 adedi tam sayı olmalı: \"%2\"").arg(zday::denominations().at(i).name, t);
+                *problem = QStringLiteral("%1 adedi tam sayı olmalı: \"%2\"")
+                               .arg(zday::denominations().at(i).name, t);
             }
             return std::nullopt;
         }
@@ -306,8 +313,9 @@ void TGunSonu1::refresh() {
         bool ok = true;
         const QString t = m_pieces.at(i)->text().trimmed();
         const int n = t.isEmpty() ? 0 : t.toInt(&ok);
-        m_pieceTotals.at(i)->setText(ok && n >= 0 ? money(double(qint64(n) * zday::denominations().at(i).kurus) / 100)
-                                                  : QStringLiteral("?"));
+        m_pieceTotals.at(i)->setText(ok && n >= 0
+                                         ? money(double(qint64(n) * zday::denominations().at(i).kurus) / 100)
+                                         : QStringLiteral("?"));
     }
     const std::optional<double> c = counted();
     m_counted->setText(c ? money(*c) : QStringLiteral("?"));
@@ -330,11 +338,12 @@ void TGunSonu1::closeShift() {
         text = count.text();
     }
     const double expected = zcore::roundMoney(this->expected());
-    if (!messages().confirm(QStringLiteral("Vardiya %1 kapatılsın mı?\nBeklenen: %2  Sayılan: %3  Fark: %4\nKapanan "
-                                           "vardiya bir daha değiştirilemez.")
-                                .arg(m_shift.no)
-                                .arg(money(expected), money(*c), money(*c - expected)),
-                            QStringLiteral("Gün Sonu"))) {
+    if (!messages().confirm(
+            QStringLiteral("Vardiya %1 kapatılsın mı?\nBeklenen: %2  Sayılan: %3  Fark: %4\nKapanan "
+                           "vardiya bir daha değiştirilemez.")
+                .arg(m_shift.no)
+                .arg(money(expected), money(*c), money(*c - expected)),
+            QStringLiteral("Gün Sonu"))) {
         return;
     }
     if (guarded([&] { m_closed = zday::closeShift(m_shift, m_cashier, *c, text); })) {
@@ -447,18 +456,20 @@ void TVardiyalar1::preview() {
 namespace shiftwindows {
 
 void previewShift(QWidget *parent, const zday::Shift &s) {
-    ReportPreview::open(parent, QStringLiteral("%1 — Kasa %2, Vardiya %3").arg(zday::shiftReportTitle(s), s.till).arg(s.no),
-                        QLatin1String(zday::kVardiyaRapor), zday::shiftReport(s));
+    ReportPreview::open(
+        parent, QStringLiteral("%1 — Kasa %2, Vardiya %3").arg(zday::shiftReportTitle(s), s.till).arg(s.no),
+        QLatin1String(zday::kVardiyaRapor), zday::shiftReport(s));
 }
 
 void connectActions(QWidget *form, const Actions &a, ShiftContext ctx) {
     QObject::connect(a.gunBasi, &QAction::triggered, form, [form, ctx] {
         guarded([&] {
             if (const std::optional<zday::Shift> open = zday::currentShift(ctx.till())) {
-                messages().info(QStringLiteral("Bu kasada vardiya %1 zaten açık (%2, %3).\nYeni gün için önce Kasa > "
-                                               "Z Raporu / Gün Sonu ile kapatın.")
-                                    .arg(open->no)
-                                    .arg(open->openedBy, open->openedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+                messages().info(
+                    QStringLiteral("Bu kasada vardiya %1 zaten açık (%2, %3).\nYeni gün için önce Kasa > "
+                                   "Z Raporu / Gün Sonu ile kapatın.")
+                        .arg(open->no)
+                        .arg(open->openedBy, open->openedAt.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
                 return;
             }
             TGunBasi1 d(form, ctx.till(), ctx.cashier());
@@ -500,8 +511,9 @@ void connectActions(QWidget *form, const Actions &a, ShiftContext ctx) {
                 return;
             }
             if (ctx.saleOnScreen()) {
-                messages().info(QStringLiteral("Ekranda açık bir fiş var.\nGün sonundan önce fişi kapatın ya da iptal "
-                                               "edin."));
+                messages().info(
+                    QStringLiteral("Ekranda açık bir fiş var.\nGün sonundan önce fişi kapatın ya da iptal "
+                                   "edin."));
                 return;
             }
             if (!ctx.mayUse(zday::Right::GunSonu, nullptr)) {
@@ -526,7 +538,9 @@ void connectActions(QWidget *form, const Actions &a, ShiftContext ctx) {
     });
     if (a.sablon) {
         QObject::connect(a.sablon, &QAction::triggered, form, [form] {
-            guarded([&] { TemplateDesigner::open(form, QLatin1String(zday::kVardiyaRapor), zday::sampleShiftReport); });
+            guarded([&] {
+                TemplateDesigner::open(form, QLatin1String(zday::kVardiyaRapor), zday::sampleShiftReport);
+            });
         });
     }
 }

@@ -89,8 +89,9 @@ class TestShiftWindows : public QObject {
 private slots:
     void initTestCase() {
         m_till = new TillFixture;
-        zcore::settingsFile().writeStrings(QStringLiteral("Param"), {{QStringLiteral("KasaKodu"), kTill},
-                                                                     {QStringLiteral("VardiyaOtomatik"), QStringLiteral("0")}});
+        zcore::settingsFile().writeStrings(
+            QStringLiteral("Param"),
+            {{QStringLiteral("KasaKodu"), kTill}, {QStringLiteral("VardiyaOtomatik"), QStringLiteral("0")}});
         m_till->start();
         QVERIFY(BarkodForm1->started());
         QCOMPARE(BarkodForm1->settings.tillCode, kTill);
@@ -135,7 +136,8 @@ private slots:
                       key(Qt::Key_Return);
                       QVERIFY(d->isVisible());
                       QCOMPARE(m_till->msgs.infos.size(), 1);
-                      QVERIFY(m_till->msgs.infos.first().startsWith(QStringLiteral("Açılış nakdi bir tutar olmalı")));
+                      QVERIFY(m_till->msgs.infos.first().startsWith(
+                          QStringLiteral("Açılış nakdi bir tutar olmalı")));
                       QVERIFY(!zday::currentShift(kTill));
                       key(Qt::Key_A, Qt::ControlModifier);
                       typeText(QStringLiteral("100"));
@@ -146,7 +148,8 @@ private slots:
         QVERIFY(shift);
         QCOMPARE(shift->openingFloat, 100.0);
         QCOMPARE(shift->openedBy, QStringLiteral("KASIYER1"));
-        QCOMPARE(m_till->msgs.infos.last(), QStringLiteral("Vardiya %1 açıldı. Açılış nakdi: 100,00 TL").arg(shift->no));
+        QCOMPARE(m_till->msgs.infos.last(),
+                 QStringLiteral("Vardiya %1 açıldı. Açılış nakdi: 100,00 TL").arg(shift->no));
         // A second Gün Başı on the same till is refused with the shift it found.
         m_till->msgs.clear();
         kasa("GunBasi1");
@@ -242,6 +245,15 @@ private slots:
         closePreviews();
         QVERIFY(zday::currentShift(kTill));
 
+        // The day is not closed under a receipt on the screen.
+        backToSale();
+        scan(QStringLiteral("BS001"));
+        m_till->msgs.clear();
+        kasa("ZRaporu1");
+        QVERIFY(m_till->msgs.infos.value(0).startsWith(QStringLiteral("Ekranda açık bir fiş var")));
+        QVERIFY(zday::currentShift(kTill));
+        BarkodForm1->Vazgec();
+
         // Z: by hand, float 100 + cash 67,50 - return 20 + in 50 - out 30 = 167,50. The
         // drawer holds 100 + 50 + 10 + 5 + 1 + 0,50 = 166,50: a shortfall of 1,00.
         backToSale();
@@ -257,7 +269,8 @@ private slots:
                       }
                       // A count below zero is refused, named, and nothing is closed.
                       QVERIFY(d->isVisible());
-                      QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("1 kr adedi tam sayı olmalı: \"-1\"")});
+                      QCOMPARE(m_till->msgs.infos,
+                               QStringList{QStringLiteral("1 kr adedi tam sayı olmalı: \"-1\"")});
                       QCOMPARE(child<QLabel>(d, "Sayilan")->text(), QStringLiteral("?"));
                       key(Qt::Key_Backspace);
                       key(Qt::Key_Backspace);
@@ -275,7 +288,8 @@ private slots:
         QCOMPARE(closed.expected, 167.5);
         QCOMPARE(closed.counted, 166.5);
         QCOMPARE(closed.closedBy, QStringLiteral("KASIYER1"));
-        QCOMPARE(closed.count, QStringLiteral("100 TL × 1, 50 TL × 1, 10 TL × 1, 5 TL × 1, 1 TL × 1, 50 kr × 1"));
+        QCOMPARE(closed.count,
+                 QStringLiteral("100 TL × 1, 50 TL × 1, 10 TL × 1, 5 TL × 1, 1 TL × 1, 50 kr × 1"));
         // The Z report is on the screen.
         QCOMPARE(previews().size(), 1);
         QVERIFY(previews().first()->windowTitle().contains(QStringLiteral("Z Raporu")));
@@ -336,7 +350,8 @@ private slots:
         f.action = zday::action::VardiyaAc;
         f.till = kTill;
         QCOMPARE(zday::auditTrail(f).size(), 2);
-        QCOMPARE(zday::auditTrail(f).last().after, QStringLiteral("Vardiya %1, açılış nakdi 0,00").arg(s->no));
+        QCOMPARE(zday::auditTrail(f).last().after,
+                 QStringLiteral("Vardiya %1, açılış nakdi 0,00").arg(s->no));
     }
 };
 
