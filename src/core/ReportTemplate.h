@@ -65,7 +65,7 @@ public:
 
     // The most characters one filled template may give. A month's sales report is a few
     // million; beyond the limit the text engine would stop the till for minutes.
-    static constexpr qsizetype kDefaultOutputLimit = 64 * 1024 * 1024;
+    static constexpr qsizetype kDefaultOutputLimit = qsizetype(64) * 1024 * 1024;
     static qsizetype outputLimit();
     // 0 or less restores the default (tests lower it).
     static void setOutputLimit(qsizetype chars);

@@ -89,8 +89,8 @@ TGunBasi1::TGunBasi1(QWidget *parent, QString till, QString cashier)
     form->addRow(QStringLiteral("Açılış nakdi (TL):"), m_float);
     QPushButton *ok = nullptr;
     QHBoxLayout *buttons = buttonRow(this, QStringLiteral("Vardiyayı Aç"), &ok);
-    connect(ok, &QPushButton::clicked, this, &TGunBasi1::open);
-    connect(m_float, &QLineEdit::returnPressed, this, &TGunBasi1::open);
+    connect(ok, &QPushButton::clicked, this, &TGunBasi1::openDay);
+    connect(m_float, &QLineEdit::returnPressed, this, &TGunBasi1::openDay);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label(this, "Label3", QStringLiteral("Çekmecedeki açılış nakdini girin (boş: 0,00).")));
     layout->addLayout(form);
@@ -102,7 +102,7 @@ void TGunBasi1::showEvent(QShowEvent *e) {
     takeKeys(this, m_float);
 }
 
-void TGunBasi1::open() {
+void TGunBasi1::openDay() {
     bool ok = false;
     const double v = m_float->value(&ok);
     if (!ok) {

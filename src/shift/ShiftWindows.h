@@ -42,7 +42,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void open();
+    void openDay();
     QString m_till, m_cashier;
     CurrencyEdit *m_float;
     zday::Shift m_opened;

@@ -75,7 +75,7 @@ void printReceipt() {
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    const QStringList a = app.arguments();
+    const QStringList a = QCoreApplication::arguments();
     if (a.size() < 3) {
         std::fprintf(stderr, "usage: till_worker folder show|sell|close\n");
         return 64;
