@@ -228,7 +228,8 @@ ShiftFigures shiftFigures(const Shift &s) {
     return f;
 }
 
-Shift closeShift(const Shift &s, const QString &user, double counted, const QString &countText) {
+Shift closeShift(const Shift &s, const QString &user, double counted, const QString &countText,
+                 const QString &approver) {
     if (counted < 0) {
         throw ShiftError(QStringLiteral("Sayılan nakit eksi olamaz."));
     }
@@ -249,6 +250,7 @@ Shift closeShift(const Shift &s, const QString &user, double counted, const QStr
         AuditEntry e;
         e.till = s.till;
         e.user = user;
+        e.approver = approver;
         e.action = action::VardiyaKapat;
         e.before = QStringLiteral("Beklenen %1").arg(money(expected));
         e.after = QStringLiteral("Sayılan %1, fark %2").arg(money(counted), money(counted - expected));

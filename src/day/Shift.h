@@ -98,7 +98,8 @@ struct ShiftFigures {
 ShiftFigures shiftFigures(const Shift &s);
 
 // Closes an open shift with the counted cash (and the count per banknote, as text).
-// Returns the closed shift. Audited.
-Shift closeShift(const Shift &s, const QString &user, double counted, const QString &countText);
+// Returns the closed shift. Audited, with the manager who approved it, if any.
+Shift closeShift(const Shift &s, const QString &user, double counted, const QString &countText,
+                 const QString &approver = {});
 
 } // namespace zday

@@ -174,8 +174,9 @@ void TKasaHareket1::record() {
 
 // ---- Z Raporu / Gün Sonu ---------------------------------------------------------
 
-TGunSonu1::TGunSonu1(QWidget *parent, zday::Shift shift, QString cashier)
-    : QDialog(parent), m_shift(std::move(shift)), m_cashier(std::move(cashier)) {
+TGunSonu1::TGunSonu1(QWidget *parent, zday::Shift shift, QString cashier, QString approver)
+    : QDialog(parent), m_shift(std::move(shift)), m_cashier(std::move(cashier)),
+      m_approver(std::move(approver)) {
     setObjectName(QStringLiteral("GunSonu"));
     setWindowTitle(QStringLiteral("Z Raporu / Gün Sonu"));
     setModal(true);
@@ -346,7 +347,7 @@ void TGunSonu1::closeShift() {
             QStringLiteral("Gün Sonu"))) {
         return;
     }
-    if (guarded([&] { m_closed = zday::closeShift(m_shift, m_cashier, *c, text); })) {
+    if (guarded([&] { m_closed = zday::closeShift(m_shift, m_cashier, *c, text, m_approver); })) {
         accept();
     }
 }
@@ -516,10 +517,11 @@ void connectActions(QWidget *form, const Actions &a, ShiftContext ctx) {
                                    "edin."));
                 return;
             }
-            if (!ctx.mayUse(zday::Right::GunSonu, nullptr)) {
+            QString approver;
+            if (!ctx.mayUse(zday::Right::GunSonu, &approver)) {
                 return;
             }
-            TGunSonu1 d(form, s, ctx.cashier());
+            TGunSonu1 d(form, s, ctx.cashier(), approver);
             if (d.exec() == QDialog::Accepted) {
                 previewShift(form, d.closed());
             }

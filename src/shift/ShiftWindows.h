@@ -71,7 +71,7 @@ private:
 class TGunSonu1 : public QDialog {
     Q_OBJECT
 public:
-    TGunSonu1(QWidget *parent, zday::Shift shift, QString cashier);
+    TGunSonu1(QWidget *parent, zday::Shift shift, QString cashier, QString approver = {});
     const zday::Shift &closed() const { return m_closed; }
     // The counted cash as it stands; nothing when a field does not hold a valid count
     // (*problem then says which, in the till's words).
@@ -85,7 +85,7 @@ private:
     void refresh();
     void closeShift();
     zday::Shift m_shift;
-    QString m_cashier;
+    QString m_cashier, m_approver;
     zday::ShiftFigures m_figures;
     QList<QLineEdit *> m_pieces;
     QList<QLabel *> m_pieceTotals;

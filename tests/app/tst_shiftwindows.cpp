@@ -1,8 +1,8 @@
-// A till's day through the "Kasa" menu and its dialogs, by keys: a sale refused without a shift, Gün
-// Başı, sales in cash, by card and on account, a return, cash in and out (the cashier's
-// cash out approved by a manager), the X report, the drawer counted in the Z dialog and
-// the shift closed, the closed shift reprinted from Vardiyalar unchanged; and the setting
-// that opens a shift at the first sale.
+// A till's day through the "Kasa" menu and its dialogs, by keys: a sale refused without
+// a shift, Gün Başı, sales in cash, by card and on account, a return, cash in and out, the
+// X report, the drawer counted in the Z dialog and the shift closed (a cashier's cash out
+// and day close approved by a manager), the closed shift reprinted from Vardiyalar
+// unchanged; and the setting that opens a shift at the first sale.
 #include "Audit.h"
 #include "Database.h"
 #include "Forms.h"
@@ -259,26 +259,35 @@ private slots:
         backToSale();
         m_till->msgs.clear();
         QString expected, countedBefore, differenceBefore;
-        whenModal([](QWidget *w) { return named(w, "GunSonu"); },
-                  [&](QWidget *d) {
-                      expected = child<QLabel>(d, "Beklenen")->text();
-                      QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(d, "Sayim200TL"));
-                      for (const char *n : {"", "1", "1", "", "1", "1", "1", "1", "", "", "", "-1"}) {
-                          typeText(QString::fromLatin1(n));
-                          key(Qt::Key_Return);
-                      }
-                      // A count below zero is refused, named, and nothing is closed.
-                      QVERIFY(d->isVisible());
-                      QCOMPARE(m_till->msgs.infos,
-                               QStringList{QStringLiteral("1 kr adedi tam sayı olmalı: \"-1\"")});
-                      QCOMPARE(child<QLabel>(d, "Sayilan")->text(), QStringLiteral("?"));
-                      key(Qt::Key_Backspace);
-                      key(Qt::Key_Backspace);
-                      countedBefore = child<QLabel>(d, "Sayilan")->text();
-                      differenceBefore = child<QLabel>(d, "Fark")->text();
+        // The cashier's role lacks the day's close: a manager approves it first.
+        zday::Rights(false).setUserRole(QStringLiteral("KASIYER1"), zday::kKasiyerRol);
+        auto count = [&](QWidget *d) {
+            expected = child<QLabel>(d, "Beklenen")->text();
+            QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(d, "Sayim200TL"));
+            for (const char *n : {"", "1", "1", "", "1", "1", "1", "1", "", "", "", "-1"}) {
+                typeText(QString::fromLatin1(n));
+                key(Qt::Key_Return);
+            }
+            // A count below zero is refused, named, and nothing is closed.
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("1 kr adedi tam sayı olmalı: \"-1\"")});
+            QCOMPARE(child<QLabel>(d, "Sayilan")->text(), QStringLiteral("?"));
+            key(Qt::Key_Backspace);
+            key(Qt::Key_Backspace);
+            countedBefore = child<QLabel>(d, "Sayilan")->text();
+            differenceBefore = child<QLabel>(d, "Fark")->text();
+            key(Qt::Key_Return);
+        };
+        whenModal([](QWidget *w) { return named(w, "ApprovalDialog"); },
+                  [&](QWidget *) {
+                      typeText(QStringLiteral("MUDUR"));
                       key(Qt::Key_Return);
+                      typeText(QStringLiteral("9999"));
+                      key(Qt::Key_Return);
+                      whenModal([](QWidget *w) { return named(w, "GunSonu"); }, count);
                   });
         kasa("ZRaporu1");
+        zday::Rights(false).setUserRole(QStringLiteral("KASIYER1"), {});
         QCOMPARE(expected, QStringLiteral("167,50"));
         QCOMPARE(countedBefore, QStringLiteral("166,50"));
         QCOMPARE(differenceBefore, QStringLiteral("-1,00"));
@@ -288,6 +297,9 @@ private slots:
         QCOMPARE(closed.expected, 167.5);
         QCOMPARE(closed.counted, 166.5);
         QCOMPARE(closed.closedBy, QStringLiteral("KASIYER1"));
+        zday::AuditFilter closing;
+        closing.action = zday::action::VardiyaKapat;
+        QCOMPARE(zday::auditTrail(closing).value(0).approver, QStringLiteral("MUDUR"));
         QCOMPARE(closed.count,
                  QStringLiteral("100 TL × 1, 50 TL × 1, 10 TL × 1, 5 TL × 1, 1 TL × 1, 50 kr × 1"));
         // The Z report is on the screen.

@@ -124,7 +124,8 @@ private slots:
         QCOMPARE(shiftForSale(QStringLiteral("KASA-3"), QStringLiteral("KASIYER2"), true).no, third.no);
         QCOMPARE(currentShift(till)->no, s.no);
 
-        const Shift closed = closeShift(s, QStringLiteral("KASIYER1"), 415, QStringLiteral("200×2, 10×1, 5×1"));
+        const Shift closed =
+            closeShift(s, QStringLiteral("KASIYER1"), 415, QStringLiteral("200×2, 10×1, 5×1"), QStringLiteral("MUDUR"));
         QVERIFY(!closed.isOpen());
         QCOMPARE(closed.expected, 420.0);
         QCOMPARE(closed.counted, 415.0);
@@ -175,6 +176,7 @@ private slots:
         const AuditEntry close = auditTrail(filterBy(&AuditFilter::action, action::VardiyaKapat)).first();
         QCOMPARE(close.before, QStringLiteral("Beklenen 420,00"));
         QCOMPARE(close.after, QStringLiteral("Sayılan 415,00, fark -5,00"));
+        QCOMPARE(close.approver, QStringLiteral("MUDUR"));
         QCOMPARE(auditTrail(filterBy(&AuditFilter::action, action::KasaCikis)).first().approver, QStringLiteral("MUDUR"));
         QCOMPARE(consistencyProblems(), QStringList());
     }
