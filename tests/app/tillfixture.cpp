@@ -70,3 +70,16 @@ void TillFixture::destroy() {
         destroyForms();
     }
 }
+
+void TillFixture::addProduct(const QString &kod, double price) {
+    zdb::Database &db = zdb::Database::instance();
+    db.exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
+                           "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
+            {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), QStringLiteral("ÜRÜN ") + kod}});
+    db.exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
+                           "VALUES (:pKod, 2, 2, :pTutar)"),
+            {{QStringLiteral("pKod"), kod}, {QStringLiteral("pTutar"), price}});
+    db.exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
+                           "VALUES (:pBar, :pKod, 2, 1)"),
+            {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
+}

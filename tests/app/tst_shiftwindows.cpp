@@ -28,18 +28,6 @@ zdb::Database &db() {
 
 const QString kTill = QStringLiteral("KASA-7");
 
-void addProduct(const QString &kod, double price) {
-    db().exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
-                             "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
-              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), QStringLiteral("ÜRÜN ") + kod}});
-    db().exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
-                             "VALUES (:pKod, 2, 2, :pTutar)"),
-              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pTutar"), price}});
-    db().exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
-                             "VALUES (:pBar, :pKod, 2, 1)"),
-              {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
-}
-
 // Receipts posted since the demo data.
 int invoices() {
     static const int demo = db().scalar(QStringLiteral("SELECT COUNT(*) FROM FATFIS")).toInt();
@@ -97,9 +85,9 @@ private slots:
         QCOMPARE(BarkodForm1->settings.tillCode, kTill);
         QVERIFY(!BarkodForm1->settings.autoShift);
         QCOMPARE(invoices(), 0);
-        addProduct(QStringLiteral("S001"), 10);
-        addProduct(QStringLiteral("S002"), 20);
-        addProduct(QStringLiteral("S003"), 57.5);
+        TillFixture::addProduct(QStringLiteral("S001"), 10);
+        TillFixture::addProduct(QStringLiteral("S002"), 20);
+        TillFixture::addProduct(QStringLiteral("S003"), 57.5);
         db().exec(QStringLiteral("INSERT INTO SATPLSKART (SATPLSKOD,SATPLSADI,SATPLSOZKOD1) VALUES "
                                  "('MUDUR','AHMET YILMAZ','9999')"));
         zday::Rights(false).setUserRole(QStringLiteral("MUDUR"), zday::kYoneticiRol);
