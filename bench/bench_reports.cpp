@@ -32,6 +32,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QProcess>
+#include <QEventLoop>
 #include <QTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -64,6 +66,27 @@ double peakRssMb() {
 double cpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Pages of a PDF file, as pdfinfo counts them (0 without pdfinfo).
+int pdfPages(const QString &path) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    if (!info.waitForFinished(20000)) {
+        return 0;
+    }
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Pages:"))) {
+            return line.mid(6).trimmed().toInt();
+        }
+    }
+    return 0;
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -372,12 +395,29 @@ void BM_MonthPdf(benchmark::State &state) {
         QApplication::processEvents();
         StallWatch watch;
         QAction *save = p->findChild<QAction *>(QStringLiteral("PdfKaydet"));
-        const double cpu0 = cpuMs();
+        const double cpu0 = cpuMs(), all0 = processCpuMs();
+        QElapsedTimer wall;
+        wall.start();
         save->trigger();
-        state.counters["pdf_cpu_ms"] = cpuMs() - cpu0;
+        // Written by a worker thread; the window's thread goes on with its events (and
+        // paginates the preview's own pages meanwhile).
+        {
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                if (!p->busy()) {
+                    loop.quit();
+                }
+            });
+            poll.start(5);
+            loop.exec();
+        }
+        state.counters["pdf_wall_ms"] = double(wall.elapsed());
+        state.counters["pdf_cpu_ms"] = processCpuMs() - all0; // every thread
+        state.counters["window_thread_cpu_ms"] = cpuMs() - cpu0;
         stall = double(watch.longest);
-        pages = p->pageCount();
         state.PauseTiming();
+        pages = pdfPages(pdf);
         state.counters["peak_rss_mb"] = peakRssMb();
         state.counters["pdf_mb"] = QFileInfo(pdf).size() / (1024.0 * 1024.0);
         p->close();

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -31,7 +32,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +85,62 @@ struct Till {
     }
 };
 
+// With ZADORUVO_BENCH_EVENTS=1: which widgets get paint, layout, resize and move events
+// during the timed part of the scans, printed per scan at the end (where the repaint goes).
+class EventCount : public QObject {
+public:
+    bool on = false;
+    int scans = 0;
+    std::map<std::string, std::pair<int, qint64>> seen; // what → (events, painted pixels)
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (on && o->isWidgetType()) {
+            const char *kind = nullptr;
+            qint64 px = 0;
+            switch (e->type()) {
+            case QEvent::Paint: {
+                kind = "paint";
+                const QRect r = static_cast<QPaintEvent *>(e)->rect();
+                px = qint64(r.width()) * r.height();
+                break;
+            }
+            case QEvent::LayoutRequest: kind = "layout"; break;
+            case QEvent::Resize: kind = "resize"; break;
+            case QEvent::Move: kind = "move"; break;
+            case QEvent::FontChange: kind = "font"; break;
+            default: break;
+            }
+            if (kind) {
+                auto &v = seen[std::string(kind) + " " + o->metaObject()->className() + " " +
+                               o->objectName().toStdString() + " < " +
+                               (o->parent() ? o->parent()->objectName().toStdString() : std::string())];
+                ++v.first;
+                v.second += px;
+            }
+        }
+        return false;
+    }
+    void print() const {
+        std::vector<std::pair<std::string, std::pair<int, qint64>>> v(seen.begin(), seen.end());
+        std::sort(v.begin(), v.end(), [](auto &a, auto &b) { return a.second.first > b.second.first; });
+        std::fprintf(stderr, "events per scan (%d scans):\n", scans);
+        for (const auto &[what, n] : v) {
+            std::fprintf(stderr, "%8.2f  %10.0f px  %s\n", double(n.first) / scans, double(n.second) / scans,
+                         what.c_str());
+        }
+    }
+};
+
+EventCount *eventCount() {
+    static EventCount *c = [] {
+        auto *e = new EventCount;
+        if (qEnvironmentVariableIntValue("ZADORUVO_BENCH_EVENTS")) {
+            qApp->installEventFilter(e);
+        }
+        return e;
+    }();
+    return c;
+}
+
 Till &till() {
     static Till t;
     return t;
@@ -121,6 +181,7 @@ void BM_ScanShownWindow(benchmark::State &state) {
         const QString code = t.barcodes.at(i++ % t.barcodes.size());
         t.entry->setText(code); // the typing, not timed
         QApplication::processEvents();
+        eventCount()->on = true;
         const double c0 = cpuMs(), w0 = wallMs();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -130,12 +191,17 @@ void BM_ScanShownWindow(benchmark::State &state) {
         QApplication::processEvents();
         cpu.push_back(cpuMs() - c0);
         wall.push_back(wallMs() - w0);
+        eventCount()->on = false;
+        ++eventCount()->scans;
         // The same lookup on its own, warm, for the ratio.
         const double l0 = cpuMs();
         benchmark::DoNotOptimize(zdb::lookupProducts(QStringLiteral("Merkez Depo"), code));
         lookup.push_back(cpuMs() - l0);
     }
     BarkodForm1->receipt->clear();
+    if (qEnvironmentVariableIntValue("ZADORUVO_BENCH_EVENTS")) {
+        eventCount()->print();
+    }
     percentiles(state, "cpu", cpu);
     percentiles(state, "wall", wall);
     percentiles(state, "lookup_cpu", lookup);

@@ -88,6 +88,9 @@ void TBarkodForm1::buildKeyboardCommands() {
             &QAction::triggered, this, [this] { guarded([this] { MiktarDegistir(); }); });
     connect(menuCommand(keys, this, "Indirim1", QStringLiteral("İndirim"), QKeySequence(Qt::Key_F7)),
             &QAction::triggered, this, [this] { guarded([this] { IskontoGir(); }); });
+    connect(menuCommand(keys, this, "FisIndirim1", QStringLiteral("Fiş İndirimi"),
+                        QKeySequence(Qt::SHIFT | Qt::Key_F7)),
+            &QAction::triggered, this, [this] { guarded([this] { FisIndirimGir(); }); });
     for (const char *name : {"FiyatDeitir2", "Deiim1"}) {
         if (QAction *a = PopupMenu1->findChild<QAction *>(QString::fromLatin1(name))) {
             keys->addAction(a);
@@ -95,6 +98,13 @@ void TBarkodForm1::buildKeyboardCommands() {
     }
     connect(menuCommand(keys, this, "UrunAra1", QStringLiteral("Ürün Ara"), QKeySequence(Qt::Key_F9)),
             &QAction::triggered, this, &TBarkodForm1::UrunListeAc);
+    // Parked receipts, in the till's own menu.
+    QMenu *kasa = kasaMenu();
+    connect(menuCommand(kasa, this, "FisBeklet1", QStringLiteral("Fiş Beklet"), QKeySequence(Qt::CTRL | Qt::Key_B)),
+            &QAction::triggered, this, [this] { guarded([this] { FisBeklet(); }); });
+    connect(menuCommand(kasa, this, "BekleyenFisler1", QStringLiteral("Bekleyen Fişler"),
+                        QKeySequence(Qt::CTRL | Qt::Key_G)),
+            &QAction::triggered, this, [this] { guarded([this] { BekleyenFisler(); }); });
     QAction *help = menuCommand(ui->Yardm1, this, "TusListesi1", QStringLiteral("Tuş Listesi"),
                                 QKeySequence(Qt::Key_F1));
     ui->Yardm1->insertAction(ui->Hakknda1, help);
@@ -142,6 +152,16 @@ bool TBarkodForm1::barcodeKey(QKeyEvent *k) {
     }
     if (mods == Qt::ControlModifier && key == Qt::Key_Z) {
         guarded([this] { SonIptalKey(); });
+        return true;
+    }
+    // The line editor keeps Ctrl and a letter for its own editing keys on some platforms:
+    // the till's commands on such keys are taken here first.
+    if (mods == Qt::ControlModifier && key == Qt::Key_B) {
+        guarded([this] { FisBeklet(); });
+        return true;
+    }
+    if (mods == Qt::ControlModifier && key == Qt::Key_G) {
+        guarded([this] { BekleyenFisler(); });
         return true;
     }
     return false;
@@ -197,25 +217,6 @@ void TBarkodForm1::MiktarDegistir() {
     }
     const double q = askedNumber(typed, 0.001, 99999, QStringLiteral("Miktar"));
     satirGuncelle(line, line.fiyat, q);
-    receipt->setLine(row, line);
-    ToplamHesapla();
-    ui->cxGrid1TableView1->setCurrentIndex(receipt->index(row, qMax(0, ui->cxGrid1TableView1->currentIndex().column())));
-}
-
-void TBarkodForm1::IskontoGir() {
-    const int row = focusedRow();
-    if (row < 0) {
-        throw UserError{QStringLiteral("Fişte satır yok: indirim yapılacak satırı önce okutunuz.")};
-    }
-    SaleLine line = receipt->line(row);
-    const QString before = formatQuantity(line.isk);
-    const QString typed = messages().input(
-        QStringLiteral("İndirim"), line.aciklama + QStringLiteral("\nİndirim oranı (%):"), before);
-    ui->Edit1->setFocus();
-    if (typed.trimmed().isEmpty() || typed.trimmed() == before) {
-        return;
-    }
-    line.isk = askedNumber(typed, 0, 100, QStringLiteral("İndirim oranı"));
     receipt->setLine(row, line);
     ToplamHesapla();
     ui->cxGrid1TableView1->setCurrentIndex(receipt->index(row, qMax(0, ui->cxGrid1TableView1->currentIndex().column())));

@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "Messages.h"
+#include "ReceiptPrint.h"
 #include "SaleModel.h"
 
 #include "TBarkodForm1.h"
@@ -61,6 +62,15 @@ void createForms() {
     });
     QObject::connect(HareketForm1, &THareketForm1::recalled, BarkodForm1,
                      [] { guarded([] { BarkodForm1->ToplamHesapla(); }); });
+    // A copy from the movements browser: the outcome is told over the browser, where the
+    // user is.
+    QObject::connect(HareketForm1, &THareketForm1::reprintRequested, BarkodForm1, [sale](qint64 refNo) {
+        guarded([&] {
+            receiptprint::printAndTell(
+                refNo, sale, [](const QString &text) { messages().info(text, QStringLiteral("Kopya Yazdır")); },
+                true);
+        });
+    });
 }
 
 void destroyForms() {

@@ -82,13 +82,17 @@ void TBarkodForm1::ToplamHesapla() {
     ui->cxCurrencyEdit1->setText(formatMoney(totals.araToplam));
     ui->cxCurrencyEdit2->setText(formatMoney(totals.kdvToplam));
     ui->cxCurrencyEdit5->setText(formatMoney(totals.genelToplam));
-    ui->cxCurrencyEdit3->setText(formatMoney(totals.iskontoToplam));
+    ui->cxCurrencyEdit3->setText(formatMoney(totals.iskontoToplam + totals.fisIndirim));
     ui->StaticText1->setText(formatMoney(totals.genelToplam) + QLatin1Char(' '));
     setPanelText(9, tutarYaziOf(totals.genelToplam));
-    ui->GridFooter->setText(
-        QStringLiteral("Satır: %1    Miktar: %2    Toplam: %3 TL")
-            .arg(lines.size())
-            .arg(formatNumber(receipt->sumMiktar(), 3), formatMoney(receipt->sumToplam())));
+    QString footer = QStringLiteral("Satır: %1    Miktar: %2    Toplam: %3 TL")
+                         .arg(lines.size())
+                         .arg(formatNumber(receipt->sumMiktar(), 3), formatMoney(receipt->sumToplam()));
+    if (!sale->receiptDiscount().isNone()) {
+        footer += QStringLiteral("    Fiş İndirimi: %1 (%2 TL)")
+                      .arg(sale->receiptDiscount().text(), formatMoney(totals.fisIndirim));
+    }
+    ui->GridFooter->setText(footer);
     resetEntry(ui);
     ui->RzBitBtn9->setEnabled(true);
 }

@@ -267,6 +267,15 @@ void TBarkodForm1::connectCheckout() {
     connect(ui->Pos1, &QAction::triggered, checkout, run(&Checkout::PosSatis));
     connect(ui->Cari1, &QAction::triggered, checkout, run(&Checkout::Caris_Satis));
     connect(ui->ade1, &QAction::triggered, checkout, run(&Checkout::IadeIslemi));
+    // One receipt paid by several tenders.
+    auto *split = new QAction(QStringLiteral("Parçalı Ödeme"), this);
+    split->setObjectName(QStringLiteral("Parcali1"));
+    split->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    split->setShortcutContext(Qt::WindowShortcut);
+    split->setAutoRepeat(false);
+    ui->Tular1->insertAction(ui->Vazge1, split);
+    addAction(split);
+    connect(split, &QAction::triggered, checkout, run(&Checkout::ParcaliOdeme));
     if (QAction *iade = PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"))) {
         connect(iade, &QAction::triggered, checkout, run(&Checkout::IadeIslemi));
     }

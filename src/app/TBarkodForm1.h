@@ -92,7 +92,10 @@ public:
     // Keyboard commands of the sale screen (the barcode box keeps the focus).
     void moveSelection(int delta); // Up/Down, PageUp/PageDown
     void MiktarDegistir();         // F6: quantity of the selected line
-    void IskontoGir();             // F7: discount rate of the selected line
+    void IskontoGir();             // F7: discount of the selected line (rate or amount)
+    void FisIndirimGir();          // Shift+F7: discount of the whole receipt (rate or amount)
+    void FisBeklet();              // Ctrl+B, "Kasa ▸ Fiş Beklet"
+    void BekleyenFisler();         // Ctrl+G, "Kasa ▸ Bekleyen Fişler"
     void SonIptalKey();            // Ctrl+Z
     void TusListesi();             // F1, "Yardım ▸ Tuş Listesi"
     static QString keyMapText() { return cashierKeyMapText(); }
@@ -141,6 +144,12 @@ private:
     void afterSearch();
     void buildKeyboardCommands();
     bool barcodeKey(QKeyEvent *k); // a command key pressed in the barcode box
+    // The menu "&Kasa" (Kasa1) after "İşlemler", made here when the form lacks it.
+    QMenu *kasaMenu();
+    // A discount of `percent` % within the cashier's role limit, or approved by a manager
+    // (in *approver); false (told) when refused.
+    bool discountAllowed(double percent, QString *approver);
+    void auditDiscount(const QString &approver, const QString &before, const QString &after, const QString &note);
     // Asks the weight of a product sold by weight; false when the cashier gave none.
     bool askWeight(const zdb::ProductRow &p);
     static bool soldByWeight(const QString &birim);

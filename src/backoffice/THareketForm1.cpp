@@ -10,6 +10,7 @@
 #include "TParamForm1.h"
 #include "ui_THareketForm1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -187,6 +188,13 @@ THareketForm1::THareketForm1(QWidget *parent) : QDialog(parent), ui(new Ui::THar
     connect(ui->ToolButton4, &QToolButton::clicked, this, run(&THareketForm1::ToolButton4Click));
     connect(ui->ToolButton6, &QToolButton::clicked, this, run(&THareketForm1::ToolButton6Click));
     connect(ui->ToolButton8, &QToolButton::clicked, this, run(&THareketForm1::ToolButton8Click));
+    connect(ui->ToolButton10, &QToolButton::clicked, this, run(&THareketForm1::ToolButton10Click));
+    auto *reprint = new QAction(this);
+    reprint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    reprint->setShortcutContext(Qt::WindowShortcut);
+    reprint->setAutoRepeat(false);
+    addAction(reprint);
+    connect(reprint, &QAction::triggered, this, run(&THareketForm1::ToolButton10Click));
 
     m_searchEnds.setSingleShot(true);
     m_searchEnds.setInterval(1500);
@@ -360,6 +368,15 @@ void THareketForm1::ToolButton8Click() {
         throw;
     }
     recall(target, tipi);
+}
+
+void THareketForm1::ToolButton10Click() {
+    const int row = focusedRow();
+    if (row < 0) {
+        messages().info(QStringLiteral("Yazdırılacak fiş seçilmedi."));
+        return;
+    }
+    emit reprintRequested(m_receipts->refNo(row));
 }
 
 bool THareketForm1::eventFilter(QObject *o, QEvent *e) {

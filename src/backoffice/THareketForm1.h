@@ -70,6 +70,8 @@ public:
     void ToolButton4Click(); // "Satış Faturası Yap"
     void ToolButton6Click(); // "İşlem Sil"
     void ToolButton8Click(); // "Birleştir"
+    // "Kopya Yazdır" (Ctrl+P): the focused receipt printed again, marked "KOPYA".
+    void ToolButton10Click();
 
     // The sale the recall puts a receipt into.
     void setSale(zsale::SaleModel *sale) { m_sale = sale; }
@@ -84,6 +86,8 @@ public:
 signals:
     // A posted receipt was put into the sale, pending: the sale screen shows it.
     void recalled();
+    // The user asked for a copy of this posted receipt (the main window prints it).
+    void reprintRequested(qint64 refNo);
 
 protected:
     bool event(QEvent *e) override;

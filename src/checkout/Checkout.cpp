@@ -1,11 +1,14 @@
 #include "Checkout.h"
 
+#include "Audit.h"
 #include "CheckoutView.h"
 #include "Database.h"
 #include "FiscalBridge.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "Numbers.h"
+#include "ParkedReceipts.h"
 #include "Posting.h"
 #include "ReceiptJournal.h"
 #include "SaleModel.h"
@@ -16,6 +19,7 @@
 #include "TKamForm1.h"
 #include "TParaUstu1.h"
 #include "TParamForm1.h"
+#include "TParcaliOdeme1.h"
 #include "TPosSatis1.h"
 #include "WaitCursor.h"
 
@@ -107,7 +111,17 @@ void Checkout::restoreJournal() {
         if (!s.kimlik.isEmpty() && !guarded([&] { posted = zposting::findPostedSale(s.kimlik); })) {
             posted.reset(); // a posting of it, if any, is replaced by its next close
         }
-        if (posted && !posted->yazarKasa) {
+        bool parked = false;
+        if (!s.kimlik.isEmpty() && !posted && !guarded([&] { parked = zposting::isParked(s.kimlik); })) {
+            parked = false;
+        }
+        if (parked) {
+            // Put aside (or being taken back) when the till stopped: the parked receipt is
+            // the one that counts, and it waits in "Bekleyen Fişler".
+            messages().info(QStringLiteral("Son fiş bekleyen fişler arasında duruyor; \"Bekleyen Fişler\" "
+                                           "(Ctrl+G) ile geri alınabilir."));
+            s = {};
+        } else if (posted && !posted->yazarKasa) {
             // Sold: the posting committed and nothing else was due; only the emptied
             // receipt had not reached the journal.
             messages().info(QStringLiteral("Son fiş satılmış olarak kaydedilmişti (Fiş No %1); yeniden "
@@ -119,6 +133,8 @@ void Checkout::restoreJournal() {
             for (const zcore::SaleLine &l : s.lines) {
                 m_sale->appendLine(l);
             }
+            m_sale->setReceiptDiscount(zcore::Discount::fromStored(s.fisIndirim));
+            m_sale->setOrigin(s.asilNo);
             guarded([this] { m_view->refreshSale(); });
             m_sale->setQuantityText(s.miktar);
             m_sale->setDocumentMode(s.belge == zsale::documentModeText(zsale::DocumentMode::Fatura)
@@ -174,6 +190,8 @@ void Checkout::saveJournal() {
     s.belge = zsale::documentModeText(m_sale->documentMode());
     s.bekleyenNo = pendingNo();
     s.bekleyenTip = m_sale->pendingType();
+    s.fisIndirim = m_sale->receiptDiscount().stored();
+    s.asilNo = m_sale->origin();
     if (s.empty()) {
         m_sale->setReceiptId(QString()); // the next lines are a new receipt
     } else {
@@ -505,6 +523,94 @@ void Checkout::cariKaydet() {
     CariSatis1->accept();
 }
 
+void Checkout::ParcaliOdeme() {
+    if (m_sale->isEmpty()) {
+        return;
+    }
+    if (!m_split) {
+        m_split = new TParcaliOdeme1(qobject_cast<QWidget *>(parent()));
+        connect(m_split, &TParcaliOdeme1::completeRequested, this, [this] { guarded([this] { parcaliKaydet(); }); });
+    }
+    m_view->pauseFocusKeeper();
+    m_split->prepare(m_sale->totals().genelToplam,
+                     zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("PosHesap"), {}));
+    m_split->exec();
+    m_view->focusBarcode(true);
+    keepPendingOnlyWhileOnScreen();
+    m_view->refreshSale();
+    firstCampaign();
+    m_view->focusBarcode(false);
+}
+
+void Checkout::parcaliKaydet() {
+    const QList<zsale::Tender> tenders = m_split->tenders();
+    if (m_sale->isEmpty() || tenders.isEmpty() || !m_split->split().complete()) {
+        return;
+    }
+    const zsale::Tender &first = tenders.first();
+    // The ERP gets the sale of the first tender's kind: on the retail account, or on the
+    // account of a first account part.
+    WaitCursor wait;
+    if (first.kind == zsale::TenderKind::Account) {
+        CariBul1->FindAccountByCode(first.cariKod);
+        if (!CariBul1->hasCurrent() || CariBul1->current().kod != first.cariKod) {
+            messages().info(QStringLiteral("Cari hesap bulunamadı: %1").arg(first.cariKod));
+            return;
+        }
+        m_sale->setCustomer(customerOf(CariBul1->current()));
+    } else if (!positionOnDefaultAccount()) {
+        return;
+    }
+    const zposting::Receipt r = m_sale->postingForTenders(tenders, customerOf(CariBul1->current()));
+    // The fiscal device takes one payment per receipt: the largest of its cash and card
+    // parts stands for the whole.
+    const zsale::Tender *largest = nullptr;
+    for (const zsale::Tender &t : tenders) {
+        if (zsale::tenderKindInfo(t.kind).fiscal && (!largest || t.amount > largest->amount)) {
+            largest = &t;
+        }
+    }
+    FiscalSale fiscal;
+    if (largest) {
+        if (!fiscalDocument(zsale::closingOf(largest->kind), &fiscal)) {
+            return; // stays in the dialog
+        }
+    }
+    if (!post(r)) {
+        return; // stays in the dialog
+    }
+    if (largest && !handOver(fiscal)) {
+        return; // taken back out; stays in the dialog
+    }
+    m_view->showRefusedNo(kZero);
+    for (const zsale::Tender &t : tenders) {
+        if (t.kind == zsale::TenderKind::Card && t.kartTuru.isEmpty() &&
+            zsale::tenderKindInfo(zsale::TenderKind::Card).remembersPos) {
+            zcore::settingsFile().writeString(QStringLiteral("Param"), QStringLiteral("PosHesap"), t.posKod);
+        }
+    }
+    m_sale->clearTenders();
+    double received = 0;
+    double change = 0;
+    bool cash = false;
+    for (const zsale::Tender &t : tenders) {
+        m_sale->addTender(t);
+        if (t.kind == zsale::TenderKind::Cash) {
+            cash = true;
+            received += t.received;
+            change += t.change;
+        }
+    }
+    emptyReceipt();
+    completed(r.yazarKasa);
+    if (cash) {
+        m_view->showTender(received, change);
+    }
+    printIfWanted();
+    forgetSaleChoices();
+    m_split->accept();
+}
+
 void Checkout::IadeIslemi() {
     if (m_sale->isEmpty()) {
         return;
@@ -520,6 +626,8 @@ void Checkout::IadeIslemi() {
     forgetSaleChoices();
     m_sale->clearLines();
     completed(false);
+    // The return slip: the refund, and the receipt it came from when it was recalled.
+    printIfWanted();
     firstCampaign();
     m_view->focusBarcode(false);
     m_sale->resetTotals();
@@ -539,7 +647,11 @@ void Checkout::Degisim() {
 }
 
 bool Checkout::post(Kind kind, const CariRow &c) {
-    zposting::Receipt r = m_sale->postingFor(kind, customerOf(c));
+    return post(m_sale->postingFor(kind, customerOf(c)));
+}
+
+bool Checkout::post(const zposting::Receipt &receipt) {
+    zposting::Receipt r = receipt;
     // Every closing command of the till posts here: none goes into the books without the
     // till's open shift (opened now when the till is set to open it at the first sale).
     const zsale::StartSettings &start = m_sale->startSettings();
@@ -565,7 +677,10 @@ bool Checkout::post(Kind kind, const CariRow &c) {
         m_journal->waitIdle();
     }
     try {
-        const zposting::Posted p = zposting::postReceipt(r, m_sale->pending());
+        // A return of a recalled sale is a document of its own: the sale stays as it was
+        // posted, and the return names it.
+        const zposting::Pending replaced = r.asilRefNo > 0 ? zposting::Pending{} : m_sale->pending();
+        const zposting::Posted p = zposting::postReceipt(r, replaced);
         m_sale->setPending(p.fatRefNo, p.tipi);
         noteSoldInto();
         return true;
@@ -576,6 +691,102 @@ bool Checkout::post(Kind kind, const CariRow &c) {
         QApplication::restoreOverrideCursor();
         return false;
     }
+}
+
+void Checkout::journalOnDisk() {
+    if (m_journal) {
+        if (m_journalDue || m_journalId != m_sale->currentReceiptId()) {
+            saveJournal();
+        }
+        m_journal->waitIdle();
+    }
+}
+
+bool Checkout::fisBeklet() {
+    if (m_sale->isEmpty()) {
+        messages().info(QStringLiteral("Bekletilecek fiş yok: fişte satır yok."));
+        return false;
+    }
+    zposting::ParkedReceipt p = m_sale->parked(m_sale->startSettings().tillCode);
+    // The journal names this receipt before its parked row exists.
+    journalOnDisk();
+    try {
+        WaitCursor wait;
+        zposting::parkReceipt(p);
+    } catch (const zdb::DbError &e) {
+        messages().error(QStringLiteral("Fiş bekletilemedi; fiş ekranda duruyor.\n") + e.text());
+        return false;
+    }
+    // An empty receipt of its own; the parked one keeps its posting pending.
+    forgetSaleChoices();
+    m_sale->clearLines();
+    m_sale->clearPending();
+    m_sale->setReceiptId(QString());
+    m_sale->resetTotals();
+    m_view->refreshSale();
+    m_view->showRefusedNo(kZero);
+    journalOnDisk();
+    m_view->focusBarcode(true);
+    return true;
+}
+
+bool Checkout::bekleyenGeriAl(const QString &kimlik) {
+    std::optional<zposting::ParkedReceipt> p;
+    if (!guarded([&] { p = zposting::parkedReceipt(kimlik); })) {
+        return false;
+    }
+    if (!p) {
+        messages().info(QStringLiteral("Bu fiş artık beklemiyor (başka bir işlemle alınmış ya da silinmiş)."));
+        return false;
+    }
+    if (!m_sale->isEmpty() && !fisBeklet()) {
+        return false; // the receipt on screen could not be put aside: nothing changes
+    }
+    m_sale->unpark(*p);
+    m_view->refreshSale();
+    m_view->showRefusedNo(QString::number(p->pending.refNo));
+    // On disk under its identity before the parked row goes.
+    journalOnDisk();
+    QString error;
+    try {
+        if (!zposting::dropParkedReceipt(kimlik)) {
+            error = QStringLiteral("Fiş artık beklemiyor (başka bir işlemle alınmış).");
+        }
+    } catch (const zdb::DbError &e) {
+        error = e.text();
+    }
+    if (!error.isEmpty()) {
+        // Still parked (or gone elsewhere): not on this screen as well.
+        forgetSaleChoices();
+        m_sale->clearLines();
+        m_sale->clearPending();
+        m_sale->setReceiptId(QString());
+        m_sale->resetTotals();
+        m_view->refreshSale();
+        journalOnDisk();
+        messages().error(QStringLiteral("Bekleyen fiş geri alınamadı.\n") + error);
+        return false;
+    }
+    m_view->focusBarcode(true);
+    return true;
+}
+
+bool Checkout::bekleyenSil(const zposting::ParkedReceipt &p, const QString &approver) {
+    zdb::Transaction tx(zdb::Transaction::Write);
+    if (!zposting::dropParkedReceiptInTransaction(p.kimlik)) {
+        return false;
+    }
+    zday::AuditEntry e;
+    e.till = m_sale->startSettings().tillCode;
+    e.user = m_sale->cashier();
+    e.approver = approver;
+    e.action = zday::action::FisIptal;
+    e.refNo = p.pending.refNo;
+    e.before = QStringLiteral("%1 satır, %2 TL").arg(p.satir).arg(zcore::formatMoney(p.toplam));
+    e.note = QStringLiteral("Bekleyen fiş silindi (%1, %2)").arg(p.kasiyer, p.zaman.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    zday::audit(e);
+    tx.commit();
+    return true;
 }
 
 void Checkout::setRefNo(const QString &modul) {

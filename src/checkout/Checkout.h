@@ -1,5 +1,6 @@
 #pragma once
 #include "FiscalFile.h"
+#include "Posting.h"
 
 #include <QObject>
 #include <QString>
@@ -7,8 +8,12 @@
 #include <memory>
 
 struct CariRow;
+namespace zposting {
+struct ParkedReceipt;
+}
 class CheckoutView;
 class ReceiptJournal;
+class TParcaliOdeme1;
 namespace zsale {
 class SaleModel;
 enum class Closing;
@@ -35,9 +40,31 @@ public:
     void Caris_Satis();
     void IadeIslemi();
     void Degisim();
-    // "F3 - Kaydet" of the card dialog, "F4 - Kaydet" of the account dialog.
+    // Ctrl+T: the split-tender dialog; the receipt is posted once, when its parts cover it.
+    void ParcaliOdeme();
+    // "F3 - Kaydet" of the card dialog, "F4 - Kaydet" of the account dialog, "F10
+    // Tamamla" of the split-tender dialog.
     void posKaydet();
     void cariKaydet();
+    void parcaliKaydet();
+    // The split-tender dialog, made at its first use (null before).
+    TParcaliOdeme1 *splitDialog() const { return m_split; }
+    // "Fiş Beklet" (Ctrl+B): the receipt on screen is put aside under its identity, in the
+    // company database, and an empty receipt starts. The journal carries the receipt's
+    // identity before the parked row commits, and is emptied only after: a crash in
+    // between leaves it parked once (the restore finds the identity parked and does
+    // not bring it back to the screen). False (told) when nothing was parked.
+    bool fisBeklet();
+    // "Bekleyen Fişler": the parked receipt `kimlik` back on screen. A receipt with lines
+    // on screen is parked first, so that the two change places. The journal has the
+    // receipt back before its parked row is removed; a crash in between leaves it
+    // parked. False (told) when it did not come back.
+    bool bekleyenGeriAl(const QString &kimlik);
+    // Discards a parked receipt, with its audit row (FIS_IPTAL, the manager who approved
+    // it) in the same transaction. False when it was no longer parked. Throws
+    // zdb::DbError.
+    bool bekleyenSil(const zposting::ParkedReceipt &p, const QString &approver);
+
     // "Ayarlar ▸ Set RefNo": the counters of stock vouchers ('1'), account vouchers ('2')
     // and invoices ('3') set to the highest number + 1.
     void setRefNo(const QString &modul);
@@ -89,6 +116,7 @@ private:
     // Undo of the pending posting + the new posting, one transaction. False after a
     // failure (already reported).
     bool post(Kind kind, const CariRow &customer);
+    bool post(const zposting::Receipt &r);
     // The payment and, in document mode "FATURA" with a fiscal device, the document type
     // dialog's values, asked before anything is posted. False (reported) when the tax
     // or identity number is neither 10 nor 11 characters.
@@ -113,9 +141,12 @@ private:
     void firstCampaign();
     void journalChanged();
     void saveJournal();
+    // The receipt on screen written to the journal and synced (nothing without a journal).
+    void journalOnDisk();
     std::unique_ptr<ReceiptJournal> m_journal;
     bool m_journalDue = false;
     QString m_journalId; // the identity in the newest picture handed to the journal
     zsale::SaleModel *m_sale;
     CheckoutView *m_view;
+    TParcaliOdeme1 *m_split = nullptr;
 };

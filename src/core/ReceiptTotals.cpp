@@ -39,7 +39,7 @@ void spreadCampaign(QList<SaleLine> &lines, double kampanya) {
 
 } // namespace
 
-Totals toplamHesapla(QList<SaleLine> &lines, bool kdvDahil, const Campaign &c) {
+Totals toplamHesapla(QList<SaleLine> &lines, bool kdvDahil, const Campaign &c, const Discount &fisIndirim) {
     Totals t;
 
     // A line without a price (an abandoned price entry, a price set to 0) leaves the
@@ -69,7 +69,8 @@ Totals toplamHesapla(QList<SaleLine> &lines, bool kdvDahil, const Campaign &c) {
         kampanya = c.fiyat;
     }
     t.kampanya = roundMoney(kampanya);
-    spreadCampaign(lines, t.kampanya);
+    t.fisIndirim = fisIndirim.amountOn(roundMoney(t.araToplam - t.iskontoToplam - t.kampanya));
+    spreadCampaign(lines, roundMoney(t.kampanya + t.fisIndirim));
 
     for (SaleLine &l : lines) {
         // What the line is paid after its discount and its share of the campaign; its

@@ -1,4 +1,5 @@
 #pragma once
+#include "Discount.h"
 #include "SaleLine.h"
 
 #include <QList>
@@ -19,6 +20,7 @@ struct Totals {
     double araToplam = 0;     // sum of the line amounts
     double iskontoToplam = 0; // sum of the line discount amounts (the lines' own rates)
     double kampanya = 0;      // the campaign discount, spread over the lines
+    double fisIndirim = 0;    // the receipt discount (Shift+F7), spread over the lines with it
     double kdvToplam = 0;     // sum of the lines' VAT: the VAT of what is paid
     double netToplam = 0;     // sum of the lines' VAT base: genelToplam - kdvToplam
     double genelToplam = 0;   // what the customer pays: netToplam + kdvToplam
@@ -33,6 +35,11 @@ struct Totals {
 // the totals. A line's VAT is the VAT contained in (or, prices without VAT, added to)
 // what the line is paid after its discount and its share of the campaign.
 // kdvDahil: prices include VAT (the "Kdv Dahil" parameter).
-Totals toplamHesapla(QList<SaleLine> &lines, bool kdvDahil, const Campaign &c);
+//
+// The receipt discount is a rate of, or an amount off, what the lines cost after their
+// own discounts and the campaign; it is shared over the lines with the campaign (each
+// line's kampanyaTutar carries its share of both), so that the VAT of every line is the
+// VAT of what the line is paid and the shares add up to the discount to the kuruş.
+Totals toplamHesapla(QList<SaleLine> &lines, bool kdvDahil, const Campaign &c, const Discount &fisIndirim = {});
 
 } // namespace zcore

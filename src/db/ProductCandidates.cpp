@@ -6,6 +6,10 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 // How the first products of a condition are found.
 //
@@ -115,6 +119,38 @@ QVariantMap rangeParams(const Call &c, bool withDept) {
     return p;
 }
 
+// The values of rangeTerms in the order their names first appear, after the department
+// when the statement begins with it.
+QVariantList rangeValues(const Call &c, bool withDept) {
+    QVariantList v;
+    if (withDept) {
+        v << *c.dept;
+    }
+    v << c.lo << c.hi;
+    if (!c.pure) {
+        v << c.pattern;
+    }
+    return v;
+}
+
+// The count and read statements of a prefix differ only by their shape (field,
+// department or not, a plain start or a pattern, the limit): each shape's text is made
+// once and numbered, so that a call (every scan reads names that start with the entry)
+// neither builds nor hashes SQL text and binds its values by position.
+enum class Shape { Count, Read };
+const Sql &shaped(Shape shape, const Call &c, bool withDept, int n, const std::function<QString()> &text) {
+    const quint64 key = quint64(shape) | quint64(c.field) << 2 | quint64(withDept) << 6 |
+                        quint64(c.pure) << 7 | quint64(quint32(n)) << 8;
+    static std::mutex mutex;
+    static std::unordered_map<quint64, std::unique_ptr<Sql>> statements;
+    const std::lock_guard lock(mutex);
+    std::unique_ptr<Sql> &sql = statements[key];
+    if (!sql) {
+        sql = std::make_unique<Sql>(text());
+    }
+    return *sql;
+}
+
 // Matches in the whole catalogue (barcodes, codes) or in the department (names,
 // special codes), counted up to cap.
 int boundedCount(const Call &c, int cap) {
@@ -125,20 +161,21 @@ int boundedCount(const Call &c, int cap) {
                 rangeParams(c, true), 0)
             .toInt();
     }
-    QString sql;
-    bool withDept = false;
-    if (c.field == PrefixField::Barkod) {
-        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STKBARKOD WHERE %1 LIMIT %2)");
-    } else if (c.field == PrefixField::Kod || !c.dept) {
-        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STKKART WHERE %1 LIMIT %2)");
-    } else {
-        sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STKKART WHERE STKOZKOD2=:pDepart AND %1 "
-                             "LIMIT %2)");
-        withDept = true;
-    }
-    return Database::instance()
-        .scalar(sql.arg(rangeTerms(c, column(c.field))).arg(cap), rangeParams(c, withDept), 0)
-        .toInt();
+    const bool withDept = c.dept && c.field != PrefixField::Barkod && c.field != PrefixField::Kod;
+    const Sql &sql = shaped(Shape::Count, c, withDept, cap, [&] {
+        QString text;
+        if (c.field == PrefixField::Barkod) {
+            text = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STKBARKOD WHERE %1 LIMIT %2)");
+        } else if (!withDept) {
+            text = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STKKART WHERE %1 LIMIT %2)");
+        } else {
+            text = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM STKKART WHERE STKOZKOD2=:pDepart AND %1 "
+                                  "LIMIT %2)");
+        }
+        return text.arg(rangeTerms(c, column(c.field))).arg(cap);
+    });
+    QSqlQuery q = Database::instance().exec(sql, rangeValues(c, withDept));
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 // Every match through the field's index, sorted by code.
@@ -157,25 +194,34 @@ QStringList readAll(const Call &c) {
                       .arg(c.limit);
         return firstColumn(sql, p);
     }
-    QString sql;
-    if (c.field == PrefixField::Barkod) {
-        sql = c.dept
-                  ? QStringLiteral("SELECT b.STKBARSTKKOD FROM STKBARKOD b CROSS JOIN STKKART k ON "
-                                   "k.STKKOD=b.STKBARSTKKOD AND +k.STKOZKOD2=:pDepart WHERE %1 GROUP BY "
-                                   "b.STKBARSTKKOD ORDER BY b.STKBARSTKKOD LIMIT %2")
-                  : QStringLiteral("SELECT b.STKBARSTKKOD FROM STKBARKOD b WHERE %1 GROUP BY b.STKBARSTKKOD "
-                                   "ORDER BY b.STKBARSTKKOD LIMIT %2");
-        sql = sql.arg(rangeTerms(c, QStringLiteral("b.STKBARKOD")));
-    } else {
-        // The code's own index with the department tested on the row; names and
-        // special codes through the department's index.
-        const QString dept = !c.dept                       ? QString()
-                             : c.field == PrefixField::Kod ? QStringLiteral("+STKOZKOD2=:pDepart AND ")
-                                                           : QStringLiteral("STKOZKOD2=:pDepart AND ");
-        sql = QStringLiteral("SELECT STKKOD FROM STKKART WHERE %1%2 ORDER BY +STKKOD LIMIT %3")
-                  .arg(dept, rangeTerms(c, column(c.field)));
+    const bool withDept = c.dept.has_value();
+    const Sql &sql = shaped(Shape::Read, c, withDept, c.limit, [&] {
+        QString text;
+        if (c.field == PrefixField::Barkod) {
+            text = withDept
+                       ? QStringLiteral("SELECT b.STKBARSTKKOD FROM STKBARKOD b CROSS JOIN STKKART k ON "
+                                        "k.STKKOD=b.STKBARSTKKOD AND +k.STKOZKOD2=:pDepart WHERE %1 GROUP BY "
+                                        "b.STKBARSTKKOD ORDER BY b.STKBARSTKKOD LIMIT %2")
+                       : QStringLiteral("SELECT b.STKBARSTKKOD FROM STKBARKOD b WHERE %1 GROUP BY "
+                                        "b.STKBARSTKKOD ORDER BY b.STKBARSTKKOD LIMIT %2");
+            text = text.arg(rangeTerms(c, QStringLiteral("b.STKBARKOD")));
+        } else {
+            // The code's own index with the department tested on the row; names and
+            // special codes through the department's index.
+            const QString dept = !withDept                     ? QString()
+                                 : c.field == PrefixField::Kod ? QStringLiteral("+STKOZKOD2=:pDepart AND ")
+                                                               : QStringLiteral("STKOZKOD2=:pDepart AND ");
+            text = QStringLiteral("SELECT STKKOD FROM STKKART WHERE %1%2 ORDER BY +STKKOD LIMIT %3")
+                       .arg(dept, rangeTerms(c, column(c.field)));
+        }
+        return text.arg(c.limit);
+    });
+    QSqlQuery q = Database::instance().exec(sql, rangeValues(c, withDept));
+    QStringList out;
+    while (q.next()) {
+        out << q.value(0).toString();
     }
-    return firstColumn(sql.arg(c.limit), rangeParams(c, true));
+    return out;
 }
 
 QString deptWhere(const Call &c, QVariantMap &p) {
@@ -227,6 +273,9 @@ QStringList walkOrRead(const Call &c) {
     // needs to be weighed against reading.
     int cap = fewMatches;
     int matches = boundedCount(c, cap);
+    if (matches == 0) {
+        return {}; // a scanned barcode starts no name
+    }
     if (matches < cap) {
         return readAll(c);
     }

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <array>
 
 namespace zdb {
 QString withStockBalanceTable(const QString &sql) {
@@ -37,11 +38,19 @@ const QString kProductCondition = QStringLiteral(
 const QString kProductSql = QStringLiteral("select TOP 2 ") + kProductFields + QStringLiteral(" Where ") +
                             kProductCondition + QStringLiteral(" ORDER BY STKKOD");
 // clang-format on
-// SQLite: limited to the candidates (see below), four slots; balances from their table.
-const QString kProductSqlCandidates =
-    withStockBalanceTable(QStringLiteral("select TOP 2 ") + kProductFields +
-                          QStringLiteral(" Where STOK.STKKOD IN (:pK0,:pK1,:pK2,:pK3) AND ") +
-                          kProductCondition + QStringLiteral(" ORDER BY STKKOD"));
+// SQLite: limited to the candidates (see below); balances from their table. One statement
+// per number of candidates (1 to 4): a scanned barcode has one, and a list of bound values
+// behind IN makes SQLite build a temporary index of them on every run.
+QString productSqlCandidates(int n) {
+    QStringList marks;
+    for (int i = 0; i < n; ++i) {
+        marks << QStringLiteral(":pK%1").arg(i);
+    }
+    const QString in = n == 1 ? QStringLiteral("STOK.STKKOD=:pK0")
+                              : QStringLiteral("STOK.STKKOD IN (%1)").arg(marks.join(QLatin1Char(',')));
+    return withStockBalanceTable(QStringLiteral("select TOP 2 ") + kProductFields + QStringLiteral(" Where ") + in +
+                                 QStringLiteral(" AND ") + kProductCondition + QStringLiteral(" ORDER BY STKKOD"));
+}
 
 // The codes of the first two products by code of each condition: the code, a barcode,
 // a name start (the OR across the joined tables would make SQLite read the whole
@@ -54,14 +63,13 @@ QStringList candidates(const QString &x, const QString &like) {
             codes << kod;
         }
     };
-    static const Sql kByCode(QStringLiteral("SELECT STKKOD FROM STKKART WHERE STKKOD=:pX"));
-    static const Sql kByBarcode(QStringLiteral(
-        "SELECT STKBARSTKKOD FROM STKBARKOD WHERE STKBARKOD=:pX ORDER BY STKBARSTKKOD LIMIT 2"));
-    for (const Sql *sql : {&kByCode, &kByBarcode}) {
-        QSqlQuery q = db.exec(*sql, {x});
-        while (q.next()) {
-            add(q.value(0).toString());
-        }
+    // The code and the first two products of the barcode, in one statement.
+    static const Sql kByCodeOrBarcode(QStringLiteral(
+        "SELECT STKKOD FROM STKKART WHERE STKKOD=:pX UNION ALL SELECT * FROM (SELECT STKBARSTKKOD FROM "
+        "STKBARKOD WHERE STKBARKOD=:pX ORDER BY STKBARSTKKOD LIMIT 2)"));
+    QSqlQuery q = db.exec(kByCodeOrBarcode, {x});
+    while (q.next()) {
+        add(q.value(0).toString());
     }
     for (const QString &kod :
          firstProducts(PrefixField::Cinsi, like, std::nullopt, 2)) {
@@ -114,9 +122,14 @@ QList<ProductRow> lookupProducts(const QString &depo, const QString &x) {
         if (codes.isEmpty()) {
             return {};
         }
-        auto code = [&](int i) { return codes.at(qMin<qsizetype>(i, codes.size() - 1)); };
-        static const Sql kCandidates(kProductSqlCandidates);
-        q = db.exec(kCandidates, {d, d, code(0), code(1), code(2), code(3), x, x, like});
+        static const std::array<Sql, 4> kCandidates{Sql(productSqlCandidates(1)), Sql(productSqlCandidates(2)),
+                                                    Sql(productSqlCandidates(3)), Sql(productSqlCandidates(4))};
+        QVariantList values{d, d};
+        for (const QString &kod : codes) {
+            values << kod;
+        }
+        values << x << x << like;
+        q = db.exec(kCandidates.at(size_t(codes.size() - 1)), values);
     } else {
         static const Sql kProduct(kProductSql);
         q = db.exec(kProduct, {d, d, x, x, like});

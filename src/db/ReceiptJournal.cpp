@@ -315,7 +315,9 @@ void write(QSqlDatabase &db, const ReceiptJournal::State &s) {
             {QStringLiteral("Belge"), s.belge},
             {QStringLiteral("BekleyenNo"), s.bekleyenNo},
             {QStringLiteral("BekleyenTip"), QString::number(s.bekleyenTip)},
-            {QStringLiteral("Kimlik"), s.kimlik.isNull() ? QStringLiteral("") : s.kimlik}};
+            {QStringLiteral("Kimlik"), s.kimlik.isNull() ? QStringLiteral("") : s.kimlik},
+            {QStringLiteral("FisIndirim"), s.fisIndirim.isNull() ? QStringLiteral("") : s.fisIndirim},
+            {QStringLiteral("AsilNo"), QString::number(s.asilNo)}};
         for (const auto &[k, v] : values) {
             st.bindValue(0, k);
             st.bindValue(1, v);
@@ -378,6 +380,10 @@ ReceiptJournal::State ReceiptJournal::load() const {
             s.bekleyenTip = v.toInt();
         } else if (k == QLatin1String("Kimlik")) {
             s.kimlik = v;
+        } else if (k == QLatin1String("FisIndirim")) {
+            s.fisIndirim = v;
+        } else if (k == QLatin1String("AsilNo")) {
+            s.asilNo = v.toLongLong();
         }
     }
     return s;

@@ -33,6 +33,10 @@ public:
         // Identity of the receipt (a UUID), recorded with its posting: a receipt brought
         // back whose identity was posted is not posted again.
         QString kimlik;
+        // The receipt discount, as zcore::Discount::stored() writes it (empty: none),
+        // and the posted sale the lines were recalled from (0: none).
+        QString fisIndirim;
+        qint64 asilNo = 0;
         // Nothing worth bringing back.
         bool empty() const {
             return lines.isEmpty() && (bekleyenNo.isEmpty() || bekleyenNo == QLatin1String("0"));

@@ -9,7 +9,9 @@ namespace zdb {
 // Version of the till's own tables in the company database (ZADORUVO_SURUM, row KASA).
 // 3: roles and rights, shifts, cash in and out, tenders, the audit trail.
 // 4: the product search's index of words inside names (SQLite).
-inline constexpr int kTillSchemaVersion = 4;
+// 5: the card kinds a shop takes (meal cards).
+// 6: parked receipts and their lines, the origin of returns.
+inline constexpr int kTillSchemaVersion = 6;
 
 // Creates the till's own tables on db when they are missing or older, from the
 // compiled-in script of the engine (:/sql/till_sqlite.sql, :/sql/till_mssql.sql). The

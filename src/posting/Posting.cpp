@@ -361,9 +361,11 @@ public:
                    text(c.vno)});
     }
 
-    // The discount of the whole receipt: the lines' own and the campaign's, which the
-    // lines carry in their discount amounts.
-    static double indirim(const zcore::Totals &t) { return roundMoney(t.iskontoToplam + t.kampanya); }
+    // The discount of the whole receipt: the lines' own, the campaign's and the receipt
+    // discount, which the lines carry in their discount amounts.
+    static double indirim(const zcore::Totals &t) {
+        return roundMoney(t.iskontoToplam + t.kampanya + t.fisIndirim);
+    }
 
     // The values of sale line i that its invoice line and stock movement share: G the
     // amount, D the discount (the line's own and its share of the campaign), V the VAT of
@@ -1320,6 +1322,13 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
         if (!receipt.kimlik.isEmpty()) {
             recordSale(receipt, n.fat, recorded);
         }
+        if (receipt.iade == 1 && receipt.asilRefNo > 0 && !receipt.kimlik.isEmpty()) {
+            static const zdb::Sql kDrop(QStringLiteral("DELETE FROM ZADORUVO_IADE WHERE KIMLIK=:pKimlik"));
+            static const zdb::Sql kOrigin(
+                QStringLiteral("INSERT INTO ZADORUVO_IADE (KIMLIK,ASILREFNO) VALUES (:pKimlik,:pAsil)"));
+            db().write(kDrop, {receipt.kimlik});
+            db().write(kOrigin, {receipt.kimlik, receipt.asilRefNo});
+        }
         tx.commit();
         return {n.fat, n.stk, n.car, receipt.belgeTipi};
     } catch (const zdb::DbError &e) {
@@ -1371,6 +1380,14 @@ std::optional<PostedSale> findPostedSale(const QString &kimlik) {
     const PostedSale p{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt() != 0};
     q.finish();
     return p;
+}
+
+qint64 returnOrigin(qint64 fatRefNo) {
+    return db()
+        .scalar(QStringLiteral("SELECT TOP 1 I.ASILREFNO FROM ZADORUVO_IADE I INNER JOIN ZADORUVO_SATIS S ON "
+                               "S.KIMLIK=I.KIMLIK WHERE S.FATREFNO=:pRefNo"),
+                {{QStringLiteral("pRefNo"), fatRefNo}}, 0)
+        .toLongLong();
 }
 
 QList<zcore::SaleLine> loadReceiptLines(qint64 refNo) {

@@ -69,6 +69,9 @@ struct Receipt {
     };
     QList<Payment> odemeler;
     qint64 vardiyaNo = 0;
+    // A return of a posted receipt recalled into the sale screen: that receipt's number,
+    // recorded with the return's identity (ZADORUVO_IADE) for the return slip. 0: none.
+    qint64 asilRefNo = 0;
 
     // Cash, card and account sales: goods out, invoice type as the document mode says.
     static Receipt sale(int belgeTipi);
@@ -133,6 +136,9 @@ struct PostedSale {
     bool yazarKasa = false; // posted for the fiscal device, its answer not recorded
 };
 std::optional<PostedSale> findPostedSale(const QString &kimlik);
+
+// The receipt a posted return was made from (ZADORUVO_IADE), 0 when none was recorded.
+qint64 returnOrigin(qint64 fatRefNo);
 
 // The lines of a posted invoice in their order, with code, name and unit trimmed, for
 // reopening it on the sale screen.

@@ -46,7 +46,7 @@ QString documentKind(int tipi, int iade) {
 
 ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDahil) {
     static const QStringList rootFields = columns("Isyeri,FisNo,EvrakNo,BelgeTuru,Tarih,Saat,Kasiyer,"
-                                                  "KasiyerAdi,OdemeSekli,Aciklama,KdvToplam,Toplam,Yazi");
+                                                  "KasiyerAdi,OdemeSekli,Aciklama,KdvToplam,Toplam,Yazi,Kopya");
     static const QStringList lineCols =
         columns("SiraNo,Kod,Urun,Miktar,Birim,Fiyat,KdvOran,IskontoOran,Tutar");
     static const QStringList vatCols = columns("Oran,Tutar");
@@ -63,6 +63,10 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
     ReportSet vat{vatCols, {}};
     ReportSet discount{discountCols, {}};
     ReportSet cari{cariCols, {}};
+    const QStringList paymentCols = columns("Odeme,Hesap,Tutar");
+    ReportSet payments{paymentCols, {}};
+    ReportSet refund{columns("Tutar"), {}};
+    ReportSet origin{columns("FisNo"), {}};
 
     QSqlQuery h = fatRefNo > 0
                       ? db().exec(QStringLiteral("SELECT TOP 1 * FROM FATFIS WHERE FATFISREFNO=:pFNo "
@@ -99,6 +103,12 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
         set("Aciklama", aciklama);
         set("Toplam", zcore::formatMoney(toplam));
         set("Yazi", zcore::tutarYaziOf(toplam));
+        if (iade == 1) {
+            refund.rows.push_back(rowOf(refund.columns, {zcore::formatMoney(toplam)}));
+            if (const qint64 asil = zposting::returnOrigin(refNo); asil > 0) {
+                origin.rows.push_back(rowOf(origin.columns, {QString::number(asil)}));
+            }
+        }
         // The retail account is found as the sale found it: the exact code, else the
         // first code that begins with it.
         const std::optional<zposting::Customer> retail = zposting::findDefaultAccount(retailAccount);
@@ -153,6 +163,29 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
         }
         set("KdvToplam", zcore::formatMoney(kdvToplam));
 
+        // A receipt paid by several tenders lists each of them.
+        QSqlQuery o = db().exec(
+            QStringLiteral("SELECT O.TUR,O.POSHESAP,O.TUTAR,K.ADI FROM ZADORUVO_SATIS S JOIN ZADORUVO_ODEME O ON "
+                           "O.KIMLIK=S.KIMLIK LEFT JOIN ZADORUVO_KARTTURU K ON K.KOD=O.TUR WHERE S.FATREFNO=:pFNo "
+                           "AND S.FATTIPI=:pTip ORDER BY O.SIRA"),
+            {{QStringLiteral("pFNo"), refNo}, {QStringLiteral("pTip"), tipi}});
+        while (o.next()) {
+            const QString tur = o.value(0).toString().trimmed();
+            const QString ad = tur == QLatin1String("NAKIT")  ? QStringLiteral("NAKİT")
+                               : tur == QLatin1String("KART") ? QStringLiteral("KREDİ KARTI")
+                               : tur == QLatin1String("CARI") ? QStringLiteral("CARİ HESAP")
+                               : o.value(3).isNull()          ? tur
+                                                              : o.value(3).toString().trimmed();
+            payments.rows.push_back(
+                rowOf(paymentCols, {ad, o.value(1).toString().trimmed(), zcore::formatMoney(o.value(2).toDouble())}));
+        }
+        o.finish();
+        if (payments.rows.size() < 2) {
+            payments.rows.clear(); // one tender: the payment line says it
+        } else {
+            set("OdemeSekli", QStringLiteral("PARÇALI"));
+        }
+
         if (onAccount) {
             if (const std::optional<zposting::Customer> c = zposting::findAccountByCode(carKod)) {
                 cari.rows.push_back(rowOf(cariCols, {c->kod, c->unvan, c->adres1, c->adres2, c->adres3,
@@ -164,8 +197,19 @@ ReportData receiptData(qint64 fatRefNo, const QString &retailAccount, bool kdvDa
     d.root.details.insert(QStringLiteral("Kdv"), vat);
     d.root.details.insert(QStringLiteral("Indirim"), discount);
     d.root.details.insert(QStringLiteral("Cari"), cari);
+    d.root.details.insert(QStringLiteral("Odeme"), payments);
+    d.root.details.insert(QStringLiteral("Iade"), refund);
+    d.root.details.insert(QStringLiteral("AsilFis"), origin);
     d.root.details.insert(QStringLiteral("Nakit"), ReportSet{columns("Alinan,ParaUstu"), {}});
     return d;
+}
+
+void markCopy(ReportData &d) {
+    d.root.values.insert(QStringLiteral("Kopya"), QStringLiteral("KOPYA"));
+    const QString kind = d.root.values.value(QStringLiteral("BelgeTuru"));
+    if (!kind.isEmpty()) {
+        d.root.values.insert(QStringLiteral("BelgeTuru"), kind + QStringLiteral(" - KOPYA"));
+    }
 }
 
 void addTender(ReportData &d, double alinan, double paraUstu) {

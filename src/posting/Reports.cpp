@@ -342,6 +342,19 @@ ReportSet accountSet(const double sums[5]) {
     return s;
 }
 
+ReportSet tenderSet() {
+    ReportSet s;
+    s.columns = {QStringLiteral("ODEME"), QStringLiteral("TUTAR")};
+    return s;
+}
+
+ReportRow tenderRow(const QString &odeme, double tutar) {
+    ReportRow r;
+    r.values.insert(QStringLiteral("ODEME"), odeme);
+    r.values.insert(QStringLiteral("TUTAR"), zcore::formatMoney(tutar));
+    return r;
+}
+
 ReportData accountData(const AccountFilter &f, ReportSet set, double satis, double iade) {
     ReportData d;
     d.mainSet = QLatin1String(kHesapRap);
@@ -430,25 +443,35 @@ QStringList accountSums(const AccountFilter &f) {
     const QString tail =
         QStringLiteral(" AND FATFISOZKOD3='POS'") + timeFilter(f.period) +
         (f.salesperson.isEmpty() ? QString() : QStringLiteral(" AND FATFISSATKOD LIKE :pSatKod ESCAPE '!'"));
+    // A sale with the till's payment records is counted by them (a split receipt in its
+    // parts); one posted before there were any, by what its invoice says.
     const QString period = QStringLiteral(" AND FATFISTAR>=:pTarih1 AND FATFISTAR<=:pTarih2");
+    const QString unrecorded = QStringLiteral(
+        " AND NOT EXISTS (SELECT 1 FROM ZADORUVO_SATIS S,ZADORUVO_ODEME O WHERE S.FATREFNO=FATFISREFNO AND "
+        "S.FATTIPI=FATFISTIPI AND O.KIMLIK=S.KIMLIK)");
     return {
         QStringLiteral(
             "SELECT SUM(FATFISGENTOPLAM) AS NakitToplam FROM FATFIS WHERE (FATFISCARKOD=:pCariKod OR "
             "FATFISCARKOD='') AND FATFISOZKOD2='' AND FATFISANADEPO=:pDepo AND FATFISIADEFLAG=0 AND "
             "FATFISIPTALFLAG=0 AND FATFISGCFLAG=2") +
-            period + tail,
+            period + tail + unrecorded,
         QStringLiteral(
             "SELECT SUM(FATFISGENTOPLAM) AS PosToplam FROM FATFIS WHERE FATFISOZKOD2 LIKE '%POS%' AND "
             "FATFISANADEPO=:pDepo AND FATFISGCFLAG=2 AND FATFISIADEFLAG=0 AND FATFISIPTALFLAG=0") +
-            period + tail,
+            period + tail + unrecorded,
         QStringLiteral(
             "SELECT SUM(FATFISGENTOPLAM) AS CariToplam FROM FATFIS WHERE FATFISCARKOD<>:pCariKod AND "
             "FATFISOZKOD2='' AND FATFISANADEPO=:pDepo AND FATFISIADEFLAG=0 AND FATFISIPTALFLAG=0 AND "
             "FATFISGCFLAG=2") +
-            period + tail,
+            period + tail + unrecorded,
         QStringLiteral("SELECT SUM(FATFISGENTOPLAM) AS IadeToplam FROM FATFIS WHERE FATFISANADEPO=:pDepo AND "
                        "FATFISGCFLAG=1 AND FATFISIADEFLAG=1 AND FATFISIPTALFLAG=0") +
             period + tail,
+        // The payment records of the sales that have them, by tender.
+        QStringLiteral("SELECT O.TUR,SUM(O.TUTAR) AS TUTAR FROM ZADORUVO_ODEME O,ZADORUVO_SATIS S,FATFIS F WHERE "
+                       "O.KIMLIK=S.KIMLIK AND S.FATREFNO=F.FATFISREFNO AND S.FATTIPI=F.FATFISTIPI AND O.IADE=0 "
+                       "AND FATFISANADEPO=:pDepo AND FATFISGCFLAG=2 AND FATFISIADEFLAG=0 AND FATFISIPTALFLAG=0") +
+            period + tail + QStringLiteral(" GROUP BY O.TUR"),
     };
 }
 
@@ -513,6 +536,35 @@ ReportData dailyAccount(const AccountFilter &f) {
         // An empty sum (no receipt) counts as 0.
         v[i] = db().scalar(sums.at(i), p, 0.0).toDouble();
     }
+    // By tender: cash, credit card, account, then each card kind of the shop on its own
+    // line; every card counts in PosTop.
+    QMap<QString, double> byTender{{QStringLiteral("NAKIT"), v[0]}, {QStringLiteral("KART"), v[1]},
+                                   {QStringLiteral("CARI"), v[2]}};
+    {
+        QSqlQuery t = db().exec(sums.at(4), common);
+        while (t.next()) {
+            const QString tur = t.value(0).toString().trimmed();
+            const double tutar = t.value(1).toDouble();
+            byTender[tur] += tutar;
+            (tur == QLatin1String("NAKIT") ? v[0] : tur == QLatin1String("CARI") ? v[2] : v[1]) += tutar;
+        }
+    }
+    ReportSet tenders = tenderSet();
+    const std::pair<const char *, const char *> fixed[] = {
+        {"NAKIT", "Nakit"}, {"KART", "Kredi Kartı"}, {"CARI", "Cari"}};
+    for (const auto &[kod, ad] : fixed) {
+        tenders.rows.push_back(tenderRow(QString::fromUtf8(ad), byTender.take(QLatin1String(kod))));
+    }
+    if (!byTender.isEmpty()) {
+        QMap<QString, QString> names;
+        QSqlQuery k = db().exec(QStringLiteral("SELECT KOD,ADI FROM ZADORUVO_KARTTURU"));
+        while (k.next()) {
+            names.insert(k.value(0).toString().trimmed(), k.value(1).toString().trimmed());
+        }
+        for (auto it = byTender.cbegin(); it != byTender.cend(); ++it) {
+            tenders.rows.push_back(tenderRow(names.value(it.key(), it.key()), it.value()));
+        }
+    }
     const QVariantMap row = {{QStringLiteral("pNak"), v[0]},
                              {QStringLiteral("pPos"), v[1]},
                              {QStringLiteral("pCar"), v[2]},
@@ -538,7 +590,9 @@ ReportData dailyAccount(const AccountFilter &f) {
         set.rows.clear();
     }
     q.finish();
-    return accountData(f, std::move(set), read[0] + read[1] + read[2], read[3]);
+    ReportData d = accountData(f, std::move(set), read[0] + read[1] + read[2], read[3]);
+    d.root.details.insert(QLatin1String(kHesapOdeme), std::move(tenders));
+    return d;
 }
 
 void dropAccountTable() {
@@ -554,7 +608,11 @@ ReportData sampleDailyAccount() {
     const double zeros[5] = {0, 0, 0, 0, 0};
     AccountFilter f;
     f.period.from = f.period.to = QDate::currentDate();
-    return accountData(f, accountSet(zeros), 0, 0);
+    ReportData d = accountData(f, accountSet(zeros), 0, 0);
+    ReportSet tenders = tenderSet();
+    tenders.rows.push_back(tenderRow(QStringLiteral("Nakit"), 0));
+    d.root.details.insert(QLatin1String(kHesapOdeme), std::move(tenders));
+    return d;
 }
 
 // ---- departments -------------------------------------------------------------

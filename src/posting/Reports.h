@@ -21,6 +21,7 @@ namespace zreports {
 inline constexpr const char *kSatisRap = "frSatisRap"; // receipts (main set)
 inline constexpr const char *kSatisDet = "frSatisDet"; // lines under each receipt
 inline constexpr const char *kHesapRap = "frHesapRap"; // the one row of sums
+inline constexpr const char *kHesapOdeme = "frHesapOdeme"; // the sales by tender (ODEME, TUTAR)
 inline constexpr const char *kDepRap = "frDepRap1";    // one row per department
 
 // Days and hours of the day. An end time of 00:00 means "no time filter", whatever
@@ -94,7 +95,7 @@ namespace sql {
 QString dailySalesReceipts(const SalesFilter &f, const QString &columns = QStringLiteral("*"));
 QString dailySalesLines(const SalesFilter &f, const QString &columns = QStringLiteral("*"));
 QString departmentTotals(const DepartmentFilter &f);
-QStringList accountSums(const AccountFilter &f); // cash, card, account, returns
+QStringList accountSums(const AccountFilter &f); // cash, card, account, returns; payments by tender
 QString accountTableBatch();                     // SQL Server: create when missing, fill, read
 } // namespace sql
 

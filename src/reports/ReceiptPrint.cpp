@@ -10,8 +10,11 @@
 
 namespace receiptprint {
 
-reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale) {
+reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale, bool copy) {
     ReportData d = receiptData(fatRefNo, ParamForm1->cariKod(), ParamForm1->kdvDahil());
+    if (copy) {
+        zposting::markCopy(d);
+    }
     const qint64 no = fatRefNo > 0 ? fatRefNo : d.root.values.value(QStringLiteral("FisNo")).toLongLong();
     if (sale) {
         for (const zsale::Tender &t : sale->completedTenders(no)) {
@@ -24,8 +27,8 @@ reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale) {
 }
 
 void printAndTell(qint64 fatRefNo, const zsale::SaleModel *sale,
-                  const std::function<void(const QString &)> &status) {
-    const reports::PrintResult r = print(fatRefNo, sale);
+                  const std::function<void(const QString &)> &status, bool copy) {
+    const reports::PrintResult r = print(fatRefNo, sale, copy);
     if (r.status == reports::PrintResult::TemplateError) {
         messages().error(r.text);
         return;

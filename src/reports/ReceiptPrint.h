@@ -23,11 +23,13 @@ using zposting::receiptData;
 // Prints the posted invoice fatRefNo (0: the newest) to the default printer, with the
 // cash counted for it when it is a sale of this run in the sale model. Throws
 // zdb::DbError when the receipt cannot be read.
-reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale = nullptr);
+// copy: printed again later, marked "KOPYA".
+reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale = nullptr, bool copy = false);
 
 // Prints and tells the outcome: a template the till cannot use is a message, anything
 // else one line handed to status.
-void printAndTell(qint64 fatRefNo, const zsale::SaleModel *sale, const std::function<void(const QString &)> &status);
+void printAndTell(qint64 fatRefNo, const zsale::SaleModel *sale, const std::function<void(const QString &)> &status,
+                  bool copy = false);
 
 // The receipt commands: "Yazdır" (F10, SpeedButton8) prints this till's last completed
 // receipt of the run, or the newest receipt when it has completed none; "Fiş Düzenle"

@@ -3,6 +3,8 @@
 #include "ReportPreview.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -97,11 +99,11 @@ QPageLayout sheetLayout(const QString &pageName) {
 } // namespace
 
 ReportPages::ReportPages(const RenderedReport &report)
-    : m_html(report.html), m_device(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    // The measures of the text engine are those of a PDF page at the printer resolution:
-    // a point is the same on paper, in the file and in the preview.
-    m_device->setOutputFormat(QPrinter::PdfFormat);
-    m_device->setFullPage(false);
+    : m_html(report.html), m_nowhere(std::make_unique<QBuffer>()),
+      m_device(std::make_unique<QPdfWriter>(m_nowhere.get())) {
+    // The measures of the text engine are those of a PDF page at a printer's high
+    // resolution: a point is the same on paper, in the file and in the preview.
+    m_device->setResolution(1200);
     m_dpi = m_device->resolution();
     const double roll = rollWidth(report.page);
     m_roll = roll > 0;
@@ -130,7 +132,7 @@ ReportPages::ReportPages(const RenderedReport &report)
         }
     }
     m_device->setPageLayout(m_layout);
-    m_page = m_device->pageRect(QPrinter::DevicePixel).size();
+    m_page = m_layout.paintRectPixels(m_dpi).size();
 }
 
 ReportPages::~ReportPages() = default;
@@ -309,18 +311,23 @@ void ReportPages::paintPage(QPainter &p, int page) {
 }
 
 bool printPages(ReportPages &pages, QPrinter &printer, const std::function<bool(double)> &progress) {
+    return paintPages(pages, printer, printer.resolution(), progress, [&printer] { printer.abort(); });
+}
+
+bool paintPages(ReportPages &pages, QPagedPaintDevice &device, int dpi, const std::function<bool(double)> &progress,
+                const std::function<void()> &abort) {
     QPainter p;
-    if (!p.begin(&printer)) {
+    if (!p.begin(&device)) {
         return false;
     }
-    const double scale = double(printer.resolution()) / pages.resolution();
+    const double scale = double(dpi) / pages.resolution();
     for (int k = 0;; ++k) {
         while (k >= pages.pageCount() && pages.paginateStep()) {
         }
         if (k >= pages.pageCount()) {
             break;
         }
-        if (k > 0 && !printer.newPage()) {
+        if (k > 0 && !device.newPage()) {
             p.end();
             return false;
         }
@@ -331,7 +338,9 @@ bool printPages(ReportPages &pages, QPrinter &printer, const std::function<bool(
         const double share = pages.paginated() ? double(k + 1) / pages.pageCount()
                                                : pages.progress() * (k + 1) / pages.pageCount();
         if (progress && !progress(share)) {
-            printer.abort();
+            if (abort) {
+                abort();
+            }
             p.end();
             return false;
         }

@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
+class QBuffer;
+class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 class QTextDocument;
 
@@ -25,6 +28,10 @@ struct RenderedReport;
 // page (the page before ends a little short). Only the page map (which rows each page
 // shows) is kept, and the few documents painted last.
 // Any other report is laid out as one document.
+//
+// An object is used by one thread at a time; it may be made and used in a worker thread
+// (the preview's print and PDF export do): its documents are its own, measured on a PDF
+// writer, never on a screen or a printer.
 class ReportPages {
 public:
     explicit ReportPages(const RenderedReport &report);
@@ -71,7 +78,8 @@ private:
     QString m_bodyOpen;                 // what a middle piece starts with
     bool m_roll = false;
     QPageLayout m_layout;
-    std::unique_ptr<QPrinter> m_device; // for the text engine's measures
+    std::unique_ptr<QBuffer> m_nowhere;     // the measuring writer's output, never written
+    std::unique_ptr<QPdfWriter> m_device;   // for the text engine's measures
     int m_dpi = 1200;
     QSizeF m_page;
     std::vector<Piece> m_pieces;
@@ -83,8 +91,12 @@ private:
     std::unique_ptr<QTextDocument> m_measured; // a roll's content, laid out for its length
 };
 
-// Prints every page on printer (its page layout set here), laying out pieces as they
-// are reached. progress is told the share done after each page; false from it stops
-// printing. False when the printer could not be opened or printing was stopped.
+// Paints every page on device (a printer or a PDF writer, at dpi dots per inch, its page
+// layout set by the caller), laying out pieces as they are reached. progress is told the
+// share done after each page; false from it stops. False when the device could not be
+// opened or painting was stopped (abort, when given, is called then).
+bool paintPages(ReportPages &pages, QPagedPaintDevice &device, int dpi, const std::function<bool(double)> &progress,
+                const std::function<void()> &abort = {});
+// The same on a printer.
 bool printPages(ReportPages &pages, QPrinter &printer, const std::function<bool(double)> &progress = {});
 } // namespace reports

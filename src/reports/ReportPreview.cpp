@@ -15,12 +15,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -85,14 +88,13 @@ bool writePdf(ReportPages &pages, const QString &title, const QString &pdfPath, 
     bool stopped = false;
     bool ok = false;
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(part);
-        printer.setDocName(title);
-        printer.setCreator(QStringLiteral("ZADORUVO"));
-        printer.setFullPage(false);
-        printer.setPageLayout(pages.pageLayout());
-        ok = printPages(pages, printer, [&](double share) {
+        // A PDF writer, not a printer: it may be used in a worker thread.
+        QPdfWriter writer(part);
+        writer.setResolution(pages.resolution());
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("ZADORUVO"));
+        writer.setPageLayout(pages.pageLayout());
+        ok = paintPages(pages, writer, writer.resolution(), [&](double share) {
             stopped = progress && !progress(share);
             return !stopped;
         });
@@ -300,7 +302,7 @@ ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QStrin
     m_cancel->setObjectName(QStringLiteral("VazgecDugme"));
     m_cancel->hide();
     statusBar()->addPermanentWidget(m_cancel);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { stopJob(); });
     connect(m_pages, &ReportPageView::currentPageChanged, this, [this] { pagesGrew(); });
 
     m_tools = addToolBar(QStringLiteral("Önizleme"));
@@ -337,7 +339,22 @@ ReportPreview::ReportPreview(QWidget *parent, const QString &title, const QStrin
     showReport();
 }
 
+// What a worker and the window share: the worker writes the share done and, once, the
+// result; the window asks it to stop.
+struct ReportPreview::Job {
+    std::atomic<int> permille{0};
+    std::atomic<bool> stop{false};
+    bool ok = false;
+    QString error;
+};
+
 ReportPreview::~ReportPreview() {
+    if (m_worker) {
+        // The till is closing with a print running: it stops at its next page.
+        m_job->stop = true;
+        m_worker->wait();
+        delete m_worker;
+    }
     m_pages->setPages(nullptr);
     m_layout.reset();
 #ifdef __GLIBC__
@@ -480,11 +497,91 @@ bool ReportPreview::withProgress(const QString &what,
     return ok && !m_cancelled;
 }
 
+void ReportPreview::stopJob() {
+    m_cancelled = true;
+    if (m_job) {
+        m_job->stop = true;
+    }
+}
+
+void ReportPreview::inBackground(const QString &what, Work work,
+                                 std::function<void(bool ok, const QString &error)> done) {
+    if (m_busy) {
+        return;
+    }
+    // The worker makes its own documents and paints only on a QPdfWriter or a QPrinter,
+    // which Qt allows outside the window's thread (as QImage; never QPixmap or a widget);
+    // Qt 6 draws text in any thread, and the text engine draws a template's pictures
+    // through QImage there.
+    m_busy = true;
+    m_cancelled = false;
+    // The preview's own pages wait: the worker lays the report out for itself, and two
+    // layouts at once would share the till's cores for nothing.
+    m_paginate->stop();
+    m_tools->setEnabled(false);
+    m_progress->setFormat(what + QStringLiteral(" %p%"));
+    m_progress->setValue(0);
+    m_progress->show();
+    m_cancel->show();
+    auto job = std::make_shared<Job>();
+    m_job = job;
+    m_worker = QThread::create([job, work = std::move(work)] {
+        try {
+            job->ok = work(
+                [&job](double share) {
+                    job->permille = int(share * 1000);
+                    return !job->stop;
+                },
+                &job->error);
+        } catch (const std::exception &e) {
+            job->ok = false;
+            job->error = QString::fromLocal8Bit(e.what());
+        }
+    });
+    m_worker->setObjectName(QStringLiteral("RaporCiktisi"));
+    if (!m_poll) {
+        m_poll = new QTimer(this);
+        m_poll->setInterval(50);
+        connect(m_poll, &QTimer::timeout, this, [this] {
+            if (m_job) {
+                m_progress->setValue(m_job->permille);
+            }
+        });
+    }
+    connect(m_worker, &QThread::finished, this, [this, job, done = std::move(done)] {
+        m_worker->wait();
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        m_job.reset();
+        m_poll->stop();
+        m_progress->hide();
+        m_cancel->hide();
+        m_tools->setEnabled(true);
+        m_busy = false;
+        if (m_layout && !m_layout->paginated()) {
+            m_paginate->start();
+        }
+#ifdef __GLIBC__
+        malloc_trim(0); // the worker's pages and documents
+#endif
+        if (m_cancelled) {
+            statusBar()->showMessage(QStringLiteral("Vazgeçildi."), 5000);
+        }
+        if (m_closeWhenDone) {
+            QTimer::singleShot(0, this, &QWidget::close);
+        } else {
+            guarded([&] { done(job->ok && !m_cancelled, m_cancelled ? QString() : job->error); });
+        }
+    });
+    m_poll->start();
+    m_worker->start();
+}
+
 void ReportPreview::closeEvent(QCloseEvent *e) {
     if (m_busy) {
         // Closed while printing or exporting: the work stops at its next page and the
         // window closes then.
-        m_cancelled = true;
+        stopJob();
         m_closeWhenDone = true;
         e->ignore();
         return;
@@ -498,11 +595,11 @@ void ReportPreview::printWithDialog() {
         return;
     }
     takeWhole();
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_report.title);
-    printer.setFullPage(false);
-    printer.setPageLayout(m_layout->pageLayout());
-    QPrintDialog dialog(&printer, this);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(m_report.title);
+    printer->setFullPage(false);
+    printer->setPageLayout(m_layout->pageLayout());
+    QPrintDialog dialog(printer.get(), this);
     // No "print to file" entry: its file chooser is Qt's generic dialog, which reads the
     // files of the folder it shows to guess their type, and reading a database file from
     // outside SQLite drops the till's locks on it. A PDF is made with "PDF Kaydet".
@@ -510,21 +607,24 @@ void ReportPreview::printWithDialog() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    bool printed = false;
-    const bool finished = withProgress(QStringLiteral("Yazdırılıyor"),
-                                       [&](const std::function<bool(double)> &progress) {
-                                           printed = reports::printPages(*m_layout, printer, progress);
-                                           return printed;
-                                       });
-    pagesGrew();
-    if (m_cancelled) {
-        return;
-    }
-    if (!finished || !printed) {
-        messages().error(QStringLiteral("Yazdırılamadı: %1").arg(printer.printerName()));
-        return;
-    }
-    statusBar()->showMessage(QStringLiteral("Yazıcıya gönderildi: %1").arg(printer.printerName()), 5000);
+    // The worker lays the report out on its own (the preview's pages stay with the
+    // window) and paints onto the printer, which only it uses until it is done.
+    inBackground(
+        QStringLiteral("Yazdırılıyor"),
+        [report = m_report, printer](const std::function<bool(double)> &progress, QString *) {
+            reports::ReportPages pages(report);
+            return reports::printPages(pages, *printer, progress);
+        },
+        [this, printer](bool ok, const QString &) {
+            if (m_cancelled) {
+                return;
+            }
+            if (!ok) {
+                messages().error(QStringLiteral("Yazdırılamadı: %1").arg(printer->printerName()));
+                return;
+            }
+            statusBar()->showMessage(QStringLiteral("Yazıcıya gönderildi: %1").arg(printer->printerName()), 5000);
+        });
 }
 
 void ReportPreview::savePdf() {
@@ -538,19 +638,25 @@ void ReportPreview::savePdf() {
         path += QStringLiteral(".pdf");
     }
     takeWhole();
-    QString error;
-    withProgress(QStringLiteral("PDF yazılıyor"), [&](const std::function<bool(double)> &progress) {
-        return reports::writePdf(*m_layout, m_report.title, path, &error, progress);
-    });
-    pagesGrew();
-    if (!error.isEmpty()) {
-        messages().error(error);
-        return;
-    }
-    if (m_cancelled) {
-        return;
-    }
-    statusBar()->showMessage(QStringLiteral("PDF kaydedildi: %1").arg(QDir::toNativeSeparators(path)), 5000);
+    inBackground(
+        QStringLiteral("PDF yazılıyor"),
+        [report = m_report, path](const std::function<bool(double)> &progress, QString *error) {
+            // Laid out and written page by page on the worker's own pages: only a few
+            // pieces of the report are in memory at a time.
+            reports::ReportPages pages(report);
+            return reports::writePdf(pages, report.title, path, error, progress);
+        },
+        [this, path](bool ok, const QString &error) {
+            if (!error.isEmpty()) {
+                messages().error(error);
+                return;
+            }
+            if (!ok) {
+                return; // cancelled
+            }
+            statusBar()->showMessage(QStringLiteral("PDF kaydedildi: %1").arg(QDir::toNativeSeparators(path)),
+                                     5000);
+        });
 }
 
 void ReportPreview::saveCsv() {

@@ -91,8 +91,9 @@ QString chooseSavePath(QWidget *parent, const QString &caption, const QString &s
 //
 // The pages are laid out a few at a time (see reports::ReportPages): the first at once,
 // the rest in steps between the window's events, and each is painted when it is scrolled
-// into view. Printing, the PDF and "Tümünü Göster" run in steps too, with a progress bar
-// and "Vazgeç" in the status bar; the till's other windows stay usable meanwhile.
+// into view. Printing and the PDF run in a worker thread on a layout of their own, with a
+// progress bar and "Vazgeç" in the status bar; "Tümünü Göster" runs in steps on the
+// window's thread (its pages are the ones shown). The till's windows stay usable meanwhile.
 class ReportPreview : public QMainWindow {
     Q_OBJECT
 public:
@@ -107,6 +108,8 @@ public:
     int pageCount() const;
     // False while a long report shows only its first rows or is still being paginated.
     bool complete() const;
+    // A print or an export is running (in its worker thread).
+    bool busy() const { return m_busy; }
     // Shows the whole report and paginates it to the end, in steps with the progress bar.
     // A very long report (a month of receipts) starts with its first rows and comes whole
     // when the user asks with "Tümünü Göster", prints or exports.
@@ -133,6 +136,12 @@ private:
     // Runs work with the progress bar and "Vazgeç", letting the window's events through
     // between steps; false when cancelled or failed.
     bool withProgress(const QString &what, const std::function<bool(const std::function<bool(double)> &)> &work);
+    // Runs work in a worker thread with the progress bar and "Vazgeç"; done is called on
+    // the window's thread with work's result, false when cancelled.
+    struct Job;
+    using Work = std::function<bool(const std::function<bool(double)> &progress, QString *error)>;
+    void inBackground(const QString &what, Work work, std::function<void(bool ok, const QString &error)> done);
+    void stopJob();
 
     QString m_title;
     QString m_templateBase;
@@ -150,4 +159,7 @@ private:
     bool m_cancelled = false;
     bool m_closeWhenDone = false;
     bool m_told = false; // completed() emitted
+    std::shared_ptr<Job> m_job;
+    class QThread *m_worker = nullptr;
+    QTimer *m_poll = nullptr;
 };

@@ -82,7 +82,10 @@ double SaleModel::sumMiktar() const {
 
 void SaleModel::recompute() {
     QList<zcore::SaleLine> lines = m_lines;
-    m_totals = zcore::toplamHesapla(lines, m_parameters.kdvDahil, m_campaign);
+    if (lines.isEmpty()) {
+        setReceiptDiscount({});
+    }
+    m_totals = zcore::toplamHesapla(lines, m_parameters.kdvDahil, m_campaign, m_receiptDiscount);
     setLines(lines);
     emit totalsChanged();
 }
@@ -90,6 +93,45 @@ void SaleModel::recompute() {
 void SaleModel::resetTotals() {
     m_totals = {};
     emit totalsChanged();
+}
+
+void SaleModel::setReceiptDiscount(const zcore::Discount &d) {
+    const zcore::Discount kept = d.isNone() ? zcore::Discount{} : d;
+    if (kept == m_receiptDiscount) {
+        return;
+    }
+    m_receiptDiscount = kept;
+    emit receiptDiscountChanged();
+    emit changed();
+}
+
+zposting::ParkedReceipt SaleModel::parked(const QString &till) {
+    zposting::ParkedReceipt p;
+    p.kimlik = receiptId();
+    p.kasa = till;
+    p.kasiyer = m_cashier;
+    p.satir = lineCount();
+    p.toplam = m_totals.genelToplam;
+    p.lines = m_lines;
+    p.belge = documentModeText(m_mode);
+    p.pending = m_pending;
+    p.aciklama = m_note;
+    p.fisIndirim = m_receiptDiscount;
+    return p;
+}
+
+void SaleModel::unpark(const zposting::ParkedReceipt &p) {
+    clearLines();
+    for (const zcore::SaleLine &l : p.lines) {
+        appendLine(l);
+    }
+    m_receiptId = p.kimlik;
+    setPending(p.pending.refNo, p.pending.tipi);
+    setDocumentMode(p.belge == documentModeText(DocumentMode::Fatura) ? DocumentMode::Fatura : DocumentMode::Fis);
+    setNote(p.aciklama);
+    setReceiptDiscount(p.fisIndirim);
+    m_origin = 0;
+    recompute();
 }
 
 void SaleModel::setPending(qint64 no, int tipi) {
@@ -204,6 +246,8 @@ void SaleModel::forgetChoices() {
     }
     clearTenders();
     setDocumentMode(DocumentMode::Fis);
+    setReceiptDiscount({});
+    m_origin = 0;
 }
 
 void SaleModel::recall(const QList<zcore::SaleLine> &lines, qint64 refNo, int tipi) {
@@ -212,8 +256,11 @@ void SaleModel::recall(const QList<zcore::SaleLine> &lines, qint64 refNo, int ti
     for (const zcore::SaleLine &l : lines) {
         appendLine(l);
     }
+    setReceiptDiscount({});
     recompute();
     setPending(refNo, tipi);
+    // A return document recalled is no sale to take goods back from.
+    m_origin = tipi == m_parameters.iadeFisTipi ? 0 : refNo;
 }
 
 TenderKind tenderKindOf(Closing c) {
@@ -227,6 +274,18 @@ TenderKind tenderKindOf(Closing c) {
         break;
     }
     return TenderKind::Cash;
+}
+
+Closing closingOf(TenderKind k) {
+    switch (k) {
+    case TenderKind::Card:
+        return Closing::Card;
+    case TenderKind::Account:
+        return Closing::Account;
+    case TenderKind::Cash:
+        break;
+    }
+    return Closing::Cash;
 }
 
 int SaleModel::documentType(Closing c) const {
@@ -257,9 +316,27 @@ zposting::Receipt SaleModel::postingFor(Closing c, const zposting::Customer &cus
     const TenderKindInfo &kind = tenderKindInfo(tenderKindOf(c));
     r.posHesap = paid && kind.carriesPos ? m_posAccount : QString();
     r.kimlik = receiptId();
+    r.asilRefNo = c == Closing::Return ? m_origin : 0;
     r.yazarKasa = paid && kind.fiscal && m_start.bagli;
     // One payment of the whole receipt; a return gives the amount back in cash.
     r.odemeler = {{QLatin1String(kind.record), r.posHesap, m_totals.genelToplam}};
+    return r;
+}
+
+zposting::Receipt SaleModel::postingForTenders(const QList<Tender> &tenders, const zposting::Customer &customer) {
+    if (tenders.isEmpty()) {
+        return postingFor(Closing::Cash, customer);
+    }
+    const Tender &first = tenders.first();
+    zposting::Receipt r = postingFor(closingOf(first.kind), customer);
+    r.posHesap = tenderKindInfo(first.kind).carriesPos ? first.posHesap : QString();
+    bool fiscal = false;
+    r.odemeler.clear();
+    for (const Tender &t : tenders) {
+        fiscal = fiscal || tenderKindInfo(t.kind).fiscal;
+        r.odemeler.append({tenderRecord(t), tenderAccount(t), t.amount});
+    }
+    r.yazarKasa = fiscal && m_start.bagli;
     return r;
 }
 

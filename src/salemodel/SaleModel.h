@@ -1,4 +1,6 @@
 #pragma once
+#include "Discount.h"
+#include "ParkedReceipts.h"
 #include "Posting.h"
 #include "ReceiptTotals.h"
 #include "SaleLine.h"
@@ -22,6 +24,8 @@ QString documentModeText(DocumentMode m);
 enum class Closing { Cash, Card, Account, Return };
 // How a closing command is paid (a return gives back cash).
 TenderKind tenderKindOf(Closing c);
+// The closing command of a single-tender sale of this kind.
+Closing closingOf(TenderKind k);
 
 // The sale being rung up: its lines and totals, the posting it left behind (the pending
 // receipt), the document mode, the cashier, the customer and POS account chosen for it,
@@ -76,6 +80,26 @@ public:
     void setReceiptId(const QString &id) { m_receiptId = id; }
     // The lines on screen are another receipt from now on.
     void newReceiptId();
+
+    // --- Receipt discount (Shift+F7) ----------------------------------------------------
+    // A rate of, or an amount off, what the lines cost after their own discounts and the
+    // campaign; recompute() spreads it over the lines. It belongs to the lines on screen:
+    // an emptied receipt has none.
+    const zcore::Discount &receiptDiscount() const { return m_receiptDiscount; }
+    void setReceiptDiscount(const zcore::Discount &d);
+
+    // --- Origin of a return ------------------------------------------------------------
+    // The posted sale the lines on screen were recalled from (0: none): a return (F12) of
+    // them is a return of that receipt, which stays as it was posted.
+    qint64 origin() const { return m_origin; }
+    void setOrigin(qint64 refNo) { m_origin = refNo; }
+
+    // --- Parking -----------------------------------------------------------------------
+    // The receipt on screen as a parked receipt of this till, under its identity.
+    zposting::ParkedReceipt parked(const QString &till);
+    // A parked receipt back on screen, as it was: its lines, identity, pending posting,
+    // document mode, note and receipt discount.
+    void unpark(const zposting::ParkedReceipt &p);
 
     // --- Choices of this sale ----------------------------------------------------------
     DocumentMode documentMode() const { return m_mode; }
@@ -133,7 +157,7 @@ public:
     // customer, the tenders and the document mode (back to "FİŞ").
     void forgetChoices();
     // A posted receipt brought back from the back office: its lines, pending under its
-    // number, with an identity of its own.
+    // number, with an identity of its own; a sale is the origin of a return of it.
     void recall(const QList<zcore::SaleLine> &lines, qint64 refNo, int tipi);
     // The document type a closing command posts with, from the document mode and the
     // parameters.
@@ -142,6 +166,12 @@ public:
     // note and POS account (a card sale's only), this receipt's identity. The customer
     // is the caller's: the retail account or the one chosen for an account sale.
     zposting::Receipt postingFor(Closing c, const zposting::Customer &customer);
+    // A receipt paid by several tenders (the split-tender dialog): in the ERP exactly
+    // the sale of the first tender's kind (with that tender's POS account; the customer
+    // is the caller's: the retail account, or the account of a first account part), and
+    // one payment record per tender, cash net of its change. It goes to the fiscal device
+    // when any part is cash or card.
+    zposting::Receipt postingForTenders(const QList<Tender> &tenders, const zposting::Customer &customer);
 
 signals:
     void linesAboutToBeInserted(int first, int last);
@@ -162,6 +192,7 @@ signals:
     void quantityTextChanged(const QString &text);
     void tendersChanged();
     void parametersChanged();
+    void receiptDiscountChanged();
     // Anything the receipt journal keeps changed.
     void changed();
 
@@ -180,6 +211,8 @@ private:
     int m_campaignRow = -1;
     QString m_quantityText = QStringLiteral("1");
     QList<Tender> m_tenders;
+    zcore::Discount m_receiptDiscount;
+    qint64 m_origin = 0;
     qint64 m_lastCompleted = 0;
     QHash<qint64, QList<Tender>> m_completed;
     SaleParameters m_parameters;

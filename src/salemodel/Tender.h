@@ -32,9 +32,46 @@ struct Tender {
     QString posHesap;    // card: the POS account as the card dialog shows it
     QString posKod;      // card: its code
     bool counted = false; // cash: counted in the change dialog (printed on the receipt)
+    QString kartTuru;     // card: a card kind of the shop (meal cards), recorded under its code
+    QString kartAdi;      // card: that kind's name
+    QString cariKod;      // account: the account of this part
+    QString cariUnvan;    // account: its name
 };
+
+// The code the till's payment records (ZADORUVO_ODEME) keep a tender under: NAKIT, KART,
+// CARI, or the code of the shop's card kind.
+QString tenderRecord(const Tender &t);
+// The tender as the cashier and the receipt see it: "Nakit", "Kredi Kartı", "Cari", the
+// card kind's name.
+QString tenderName(const Tender &t);
+// What a tender's record names beside its kind: the POS account of a card, the account
+// of an account part.
+QString tenderAccount(const Tender &t);
 
 // The amount the tenders of a sale cover together.
 double tenderedAmount(const QList<Tender> &tenders);
+
+// One receipt's total split over several tenders while the cashier takes them. Cash may
+// exceed what is left (the rest is change); a card or account part may not. Amounts are
+// worked in kuruş, so that 33,33 + 33,33 + 33,34 leaves exactly nothing.
+class TenderSplit {
+public:
+    explicit TenderSplit(double total = 0) : m_total(total) {}
+    double total() const { return m_total; }
+    double remaining() const;
+    // The cash handed back: what the cash parts received beyond what they cover.
+    double change() const;
+    bool complete() const { return !m_tenders.isEmpty() && remaining() == 0; }
+    const QList<Tender> &tenders() const { return m_tenders; }
+    // Takes a part: the typed amount of t's kind (for cash the amount handed over).
+    // Returns the reason it is refused, in the cashier's words, or nothing.
+    QString add(Tender t, double typed);
+    bool remove(int row);
+    void clear() { m_tenders.clear(); }
+
+private:
+    double m_total;
+    QList<Tender> m_tenders;
+};
 
 } // namespace zsale

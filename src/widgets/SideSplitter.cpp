@@ -26,7 +26,27 @@ void SideSplitter::resizeEvent(QResizeEvent *e) {
     fit();
 }
 
+std::vector<SideSplitter::SideHints> SideSplitter::sideHints() const {
+    std::vector<SideHints> v;
+    for (int i = 0; i < count(); ++i) {
+        const QWidget *w = widget(i);
+        v.push_back({w->sizeHint(), w->minimumSizeHint(), w->minimumSize(), w->maximumSize(), w->sizePolicy(),
+                     w->isHidden()});
+    }
+    return v;
+}
+
 bool SideSplitter::event(QEvent *e) {
+    if (e->type() == QEvent::LayoutRequest && isVisible()) {
+        // A side asks for a new layout whenever a text in it changes (every scan sets the
+        // totals), and the splitter would pass that on up to the window, which lays out and
+        // repaints everything. When neither side's needs changed, the request ends here.
+        std::vector<SideHints> now = sideHints();
+        if (now == m_hints) {
+            return true;
+        }
+        m_hints = std::move(now);
+    }
     const bool done = QSplitter::event(e);
     // The sale screen's minimum changed (a grid column widened for a large amount): the
     // panel makes room for it, or folds.

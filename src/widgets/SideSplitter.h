@@ -1,5 +1,6 @@
 #pragma once
 #include <QSplitter>
+#include <vector>
 
 // The sale page's splitter: the sale screen on the left, the quick-key side panel on the
 // right. The panel keeps the width the user chose (dragged, or from the settings file) as
@@ -24,7 +25,16 @@ protected:
     bool event(QEvent *e) override;
 
 private:
+    // What the splitter's own layout depends on, for each side.
+    struct SideHints {
+        QSize hint, minHint, min, max;
+        QSizePolicy policy;
+        bool hidden = false;
+        bool operator==(const SideHints &) const = default;
+    };
+    std::vector<SideHints> sideHints() const;
     QWidget *panel() const { return count() > 1 ? widget(1) : nullptr; }
     int m_preferred = 400;
     bool m_fitting = false;
+    std::vector<SideHints> m_hints;
 };

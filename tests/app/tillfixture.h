@@ -24,6 +24,8 @@ public:
     // the sale price given.
     static void addProduct(const QString &kod, double price);
     FakeMessages msgs;
+    // A product "ÜRÜN kod" (VAT section 3) with this sale price and the barcode "B" + kod.
+    static void addProduct(const QString &kod, double price);
 
 private:
     QTemporaryDir m_dir;

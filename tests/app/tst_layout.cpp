@@ -15,7 +15,9 @@
 
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStatusBar>
 
@@ -539,6 +541,75 @@ private slots:
         verifySameGeometries(before, "999.999,99");
         verifyTextFits(child<FitLabel>(BarkodForm1, "StaticText1"));
         verifyTextFits(child<FitLineEdit>(BarkodForm1, "cxCurrencyEdit5"));
+        setReceipt({});
+    }
+
+    // A scan repaints what it changed and nothing else: the quick keys and the tabs beside
+    // the sale screen get no paint, and what is on screen of the grid (rows, row numbers,
+    // the empty part below them) and of the totals is what a full repaint draws, also once
+    // the grid scrolls.
+    void scanRepaintsOnlyWhatChanged() {
+        struct PaintLog : QObject {
+            QSet<QObject *> painted;
+            bool eventFilter(QObject *o, QEvent *e) override {
+                if (e->type() == QEvent::Paint) {
+                    painted.insert(o);
+                }
+                return false;
+            }
+        } log;
+        const QString barcode = longestNames(1).value(0);
+        setReceipt({});
+        showAt(QSize(1366, 728));
+        QWidget *keys = child<QWidget>(BarkodForm1, "RzSizePanel1");
+        QWidget *tabs = child<QWidget>(BarkodForm1, "PageControl1");
+        QWidget *sale = child<QWidget>(BarkodForm1, "SaleArea");
+        QScreen *screen = BarkodForm1->screen();
+        auto shown = [&](QWidget *w) {
+            const QPoint at = w->mapTo(BarkodForm1, QPoint(0, 0));
+            return screen->grabWindow(BarkodForm1->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+        };
+        qApp->installEventFilter(&log);
+        for (int i = 1; i <= 30; ++i) {
+            log.painted.clear();
+            scan(barcode);
+            QCoreApplication::processEvents();
+            QCOMPARE(grid()->model()->rowCount(), i);
+            for (QObject *o : std::as_const(log.painted)) {
+                auto *w = qobject_cast<QWidget *>(o);
+                QVERIFY2(!w || !(keys->isAncestorOf(w) || w == keys),
+                         qPrintable(QStringLiteral("scan %1 repainted %2").arg(i).arg(w->objectName())));
+                if (w && tabs->isAncestorOf(w) && !sale->isAncestorOf(w) && w != sale) {
+                    // Only the parents of the sale screen, for the part the sale screen needs.
+                    QVERIFY2(w->isAncestorOf(sale), qPrintable(QStringLiteral("scan %1 repainted %2")
+                                                                   .arg(i)
+                                                                   .arg(w->objectName())));
+                }
+            }
+            if (i % 7 == 0 || i == 30) {
+                const QImage before = shown(sale);
+                QCOMPARE(before.size(), sale->size() * sale->devicePixelRatio());
+                BarkodForm1->repaint();
+                QCoreApplication::processEvents();
+                QCOMPARE(shown(sale), before);
+            }
+        }
+        qApp->removeEventFilter(&log);
+        // A line deleted in the middle and the receipt emptied: drawn whole again.
+        for (int remove : {3, -1}) {
+            if (remove >= 0) {
+                BarkodForm1->receipt->removeRows(remove, 1);
+            } else {
+                BarkodForm1->receipt->clear();
+            }
+            BarkodForm1->ToplamHesapla();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            const QImage before = shown(sale);
+            BarkodForm1->repaint();
+            QCoreApplication::processEvents();
+            QCOMPARE(shown(sale), before);
+        }
         setReceipt({});
     }
 

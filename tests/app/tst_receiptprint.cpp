@@ -8,6 +8,7 @@
 #include "TBarkodForm1.h"
 #include "TParamForm1.h"
 #include "TemplateDesigner.h"
+#include "THareketForm1.h"
 #include "guitest.h"
 #include "tillfixture.h"
 #include "ztest.h"
@@ -298,6 +299,61 @@ private slots:
         key(Qt::Key_F10);
         const QString text = nextPrint(before);
         QVERIFY2(text.contains(QStringLiteral("Güle güle. Bizi tercih")), qPrintable(text));
+    }
+
+    // "Kopya Yazdır" (Ctrl+P) in the movements browser prints the focused receipt again,
+    // marked "KOPYA"; a return of a receipt recalled from there leaves that sale as it was and
+    // prints a return slip with the refund and the original receipt's number.
+    void copyAndReturnSlipFromTheMovementsBrowser() {
+        scanIntoBarcodeBox(QStringLiteral("BP002"));
+        scanIntoBarcodeBox(QStringLiteral("BP002"));
+        int before = printed(m_pdfs.path()).size();
+        key(Qt::Key_F2);
+        const qint64 sale = BarkodForm1->checkout->lastCompleted();
+        QVERIFY(!nextPrint(before).contains(QStringLiteral("KOPYA")));
+
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "Hareketler1"));
+        QTRY_VERIFY(QApplication::activeWindow() == HareketForm1);
+        QTRY_VERIFY(HareketForm1->receipts()->rowOf(sale) >= 0);
+        QTableView *list = child<QTableView>(HareketForm1, "cxGrid1DBTableView1");
+        clickAt(list->viewport(),
+                list->visualRect(HareketForm1->receipts()->index(HareketForm1->receipts()->rowOf(sale), 2)).center());
+        before = printed(m_pdfs.path()).size();
+        key(Qt::Key_P, Qt::ControlModifier);
+        QString text = nextPrint(before);
+        QVERIFY2(text.contains(QStringLiteral("SATIŞ FİŞİ - KOPYA")) &&
+                     text.contains(QStringLiteral("Fiş No: %1").arg(sale)) && text.contains(QStringLiteral("62,50")),
+                 qPrintable(text));
+        QCOMPARE(m_till->msgs.infos.size(), 1); // the outcome, told over the browser
+
+        // The customer brings the goods back: the sale is recalled and returned.
+        click(child<QToolButton>(HareketForm1, "ToolButton2")); // "Seç"
+        QTRY_VERIFY(!HareketForm1->isVisible());
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 2);
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+        m_till->msgs.answer = true;
+        before = printed(m_pdfs.path()).size();
+        key(Qt::Key_F12);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
+        const qint64 ret = BarkodForm1->checkout->lastCompleted();
+        QVERIFY(ret != sale);
+        // The sale stands as posted; the return names it.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT FATFISGENTOPLAM FROM FATFIS WHERE FATFISREFNO=:pNo"),
+                             {{"pNo", sale}})
+                     .toDouble(),
+                 62.5);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT FATFISIADEFLAG FROM FATFIS WHERE FATFISREFNO=:pNo"),
+                             {{"pNo", ret}})
+                     .toInt(),
+                 1);
+        text = nextPrint(before);
+        for (const QString &e : {QStringLiteral("İADE FİŞİ"), QStringLiteral("İADE TUTARI"),
+                                 QStringLiteral("Asıl Fiş No: %1").arg(sale), QStringLiteral("Ödeme: İADE")}) {
+            QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
+        }
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("İADE TUTARI\\s+62,50 TL"))), qPrintable(text));
     }
 
     // The document-mode button toggles, and twice is back where it began.

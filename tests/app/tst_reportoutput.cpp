@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -138,6 +139,7 @@ private slots:
         QDir().mkpath(m_dir.filePath(QStringLiteral("out")));
         m_chosen = {pdf};
         click(w->findChild<QWidget *>(QStringLiteral("PdfKaydetDugme")));
+        QTRY_VERIFY(!w->busy()); // written by a worker thread
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Günlük Satışlar")) &&
                      text.contains(QStringLiteral("Fiş 60 Çay 60,50")),
@@ -205,8 +207,9 @@ private slots:
         const QString pdf = m_dir.filePath(QStringLiteral("uzun.pdf"));
         m_chosen = {pdf};
         click(w->findChild<QWidget *>(QStringLiteral("PdfKaydetDugme"))); // before the rest is laid out
-        QVERIFY(w->complete());
+        QTRY_VERIFY(!w->busy());
         QVERIFY(pdfText(pdf).contains(QStringLiteral("Fiş 400 Çay 400,50")));
+        QTRY_VERIFY(w->complete());
         QCOMPARE(w->windowTitle(), QStringLiteral("Günlük Satışlar"));
         QTRY_VERIFY(w->pageCount() > 8);
 
@@ -266,8 +269,10 @@ private slots:
         QCOMPARE(qsizetype(w->pageCount()), pages.size());
     }
 
-    // "Vazgeç" during an export stops it: no file is left, an older file of that name
-    // stays as it was, and the next export writes the whole report.
+    // The export runs beside the window: its events go on (a timer fires, the pages
+    // scroll) while the file is written. "Vazgeç" stops it: no file is left, an older file
+    // of that name stays as it was, and the next export writes the whole report. Closing
+    // the preview during an export stops it too.
     void exportCanBeCancelled() {
         writeFile(QStringLiteral("FRF/Aylik.html"), kReceiptsTemplate);
         ReportPreview *w = ReportPreview::open(nullptr, QStringLiteral("Aylık"), QStringLiteral("Aylik"),
@@ -278,29 +283,47 @@ private slots:
         writeFile(pdf, "eski");
         QWidget *cancel = w->findChild<QWidget *>(QStringLiteral("VazgecDugme"));
         QVERIFY(cancel && !cancel->isVisible());
-        bool clicked = false;
-        auto *watcher = new QTimer(w);
-        connect(watcher, &QTimer::timeout, w, [&] {
-            if (!clicked && cancel->isVisible() &&
-                QApplication::widgetAt(cancel->mapToGlobal(cancel->rect().center())) == cancel) {
-                clicked = true;
-                click(cancel);
-            }
-        });
-        watcher->start(1);
         m_chosen = {pdf};
         click(w->findChild<QWidget *>(QStringLiteral("PdfKaydetDugme")));
-        watcher->stop();
-        QVERIFY(clicked);
+        QVERIFY(w->busy());
+        QTRY_VERIFY(cancel->isVisible() &&
+                    QApplication::widgetAt(cancel->mapToGlobal(cancel->rect().center())) == cancel);
+        click(cancel);
+        QTRY_VERIFY(!w->busy());
         QCOMPARE(readFile(pdf), QByteArray("eski"));
         QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
         QVERIFY(m_msgs.errors.isEmpty());
         QVERIFY(!cancel->isVisible());
 
+        int ticks = 0;
+        int ticksWhileBusy = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, w, [&] {
+            ++ticks;
+            ticksWhileBusy += w->busy() ? 1 : 0;
+        });
+        timer.start(5);
         m_chosen = {pdf};
         click(w->findChild<QWidget *>(QStringLiteral("PdfKaydetDugme")));
+        QVERIFY(w->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->busy(), 60000);
+        timer.stop();
+        QVERIFY2(ticksWhileBusy >= 3, qPrintable(QString::number(ticksWhileBusy)));
         QVERIFY(pdfText(pdf).contains(QStringLiteral("Son satır")));
-        QVERIFY(w->complete());
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+        QVERIFY(m_msgs.errors.isEmpty());
+
+        // Closed while exporting: the export stops, the window goes, no file is left.
+        QFile::remove(pdf);
+        QPointer<ReportPreview> closing = w;
+        m_chosen = {pdf};
+        click(w->findChild<QWidget *>(QStringLiteral("PdfKaydetDugme")));
+        QVERIFY(w->busy());
+        w->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!closing, 30000);
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".part")));
+        QVERIFY(m_msgs.errors.isEmpty());
     }
 
     // A template the preview cannot use is one message naming the file; no window opens.

@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -133,6 +134,12 @@ QString pdfText(ReportPreview *p, const QString &path) {
     }
     click(button);
     reports::setSavePathChooser(nullptr);
+    // Written by a worker thread: done when the preview is no longer busy.
+    QElapsedTimer waited;
+    waited.start();
+    while (p->busy() && waited.elapsed() < 30000) {
+        QTest::qWait(10);
+    }
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!pdftotext.waitForFinished(20000)) {

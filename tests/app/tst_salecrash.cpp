@@ -2,7 +2,8 @@
 // is killed at each COMMIT of its connections in turn, the company database's and the
 // receipt journal's, just before and just after it; started again, it must either bring
 // the receipt back unposted or know that it was sold, and closing what it brought back
-// must leave the sale in the books once.
+// must leave the sale in the books once. The same for parking a receipt and taking it
+// back: killed at any commit, the receipt is afterwards either on screen or parked, once.
 #include "ztest.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@ struct Run {
     QStringList lines;
     // "receipt <rows> pending <number>" lines, in order.
     QList<QPair<int, QString>> receipts;
+    // "parked <receipts> <lines>" lines, in order.
+    QList<QPair<int, int>> parked;
 };
 
 Run runTill(const QString &folder, const QString &mode, const QString &kill = {}, const QString &log = {}) {
@@ -54,6 +57,10 @@ Run runTill(const QString &folder, const QString &mode, const QString &kill = {}
         r.lines << line;
         if (const auto m = receipt.match(line); m.hasMatch()) {
             r.receipts.append({m.captured(1).toInt(), m.captured(2)});
+        }
+        static const QRegularExpression parked(QStringLiteral("^parked (\\d+) (\\d+)$"));
+        if (const auto m = parked.match(line); m.hasMatch()) {
+            r.parked.append({m.captured(1).toInt(), m.captured(2).toInt()});
         }
     }
     r.lines << QString::fromUtf8(p.readAllStandardError());
@@ -176,6 +183,64 @@ private slots:
         if (when == QLatin1String("after")) {
             QVERIFY(killedAfterThePosting > 0);
         }
+    }
+
+    // Parking (Ctrl+B) and taking back (Ctrl+G, Enter), killed at each COMMIT of the
+    // company database and the journal in turn: started again, the three lines are on
+    // screen or parked, never both and never lost.
+    void killedWhileParkingOrTakingBack_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("when");
+        QTest::newRow("park, before the commit") << "park" << "before";
+        QTest::newRow("park, after the commit") << "park" << "after";
+        QTest::newRow("take back, before the commit") << "unpark" << "before";
+        QTest::newRow("take back, after the commit") << "unpark" << "after";
+    }
+    void killedWhileParkingOrTakingBack() {
+        QFETCH(QString, mode);
+        QFETCH(QString, when);
+        // Taking back starts from a folder with the receipt parked.
+        QTemporaryDir start;
+        QVERIFY(copyFolder(m_template.path(), start.path()));
+        if (mode == QLatin1String("unpark")) {
+            const Run parked = runTill(start.path(), QStringLiteral("park"));
+            QVERIFY2(!parked.killed && parked.exitCode == 0, qPrintable(describe(parked)));
+            QCOMPARE(parked.parked.last(), qMakePair(1, 3));
+            QCOMPARE(parked.receipts.last().first, 0);
+        }
+        int bothSides = 0; // kills after the parked row changed but before the journal did
+        for (int n = 1;; ++n) {
+            QVERIFY2(n < 60, "the command never ended without a kill");
+            QTemporaryDir dir;
+            QVERIFY(copyFolder(start.path(), dir.path()));
+            const QString log = dir.filePath(QStringLiteral("commits.log"));
+            const Run run = runTill(dir.path(), mode, QStringLiteral("%1:%2").arg(when).arg(n), log);
+            if (!run.killed) {
+                QVERIFY2(run.exitCode == 0, qPrintable(describe(run)));
+                const bool parking = mode == QLatin1String("park");
+                QCOMPARE(run.receipts.last().first, parking ? 0 : 3);
+                QCOMPARE(run.parked.last(), parking ? qMakePair(1, 3) : qMakePair(0, 0));
+                break;
+            }
+            const Run again = runTill(dir.path(), QStringLiteral("show"));
+            const QString what = QStringLiteral("kill %1:%2\n").arg(when).arg(n) + describe(again);
+            QVERIFY2(!again.killed && again.exitCode == 0 && !again.receipts.isEmpty() && !again.parked.isEmpty(),
+                     qPrintable(what));
+            const int onScreen = again.receipts.first().first;
+            const QPair<int, int> parked = again.parked.first();
+            if (parked.first == 1) {
+                QVERIFY2(parked.second == 3 && onScreen == 0, qPrintable(what));
+            } else {
+                QVERIFY2(parked == qMakePair(0, 0), qPrintable(what));
+                // Parking: killed between two scans, fewer lines came back.
+                QVERIFY2(mode == QLatin1String("park") ? onScreen <= 3 : onScreen == 3, qPrintable(what));
+            }
+            if (again.lines.join(QLatin1Char('\n')).contains(QStringLiteral("bekleyen fişler arasında"))) {
+                ++bothSides;
+            }
+        }
+        // The kills did land where the journal and the parked row disagreed.
+        QVERIFY(bothSides > 0);
     }
 };
 

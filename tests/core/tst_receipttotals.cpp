@@ -160,6 +160,74 @@ private slots:
         QCOMPARE_NEAR(t.satirKdvTutar, lines.at(1).kdvTutar);
     }
 
+    // The receipt discount is a share of what is left after the lines' own discounts and
+    // the campaign, spread with the campaign so that the shares add up to both exactly
+    // and each line's VAT is that of what it is paid. 100,00 less 10,00 campaign = 90,00;
+    // 10 % of it is 9,00; 19,00 over 30 / 30 / 40 (cut at the running sums 5,70, 11,40,
+    // 19,00) gives 5,70 / 5,70 / 7,60.
+    void receiptDiscountIsSpreadWithTheCampaign() {
+        QList<SaleLine> lines{L(1, 30, 20), L(3, 10, 10), L(1, 40, 1)};
+        const Totals t = toplamHesapla(lines, true, Campaign{0, 10}, Discount{Discount::Rate, 10});
+        QCOMPARE_NEAR(t.kampanya, 10.0);
+        QCOMPARE_NEAR(t.fisIndirim, 9.0);
+        QCOMPARE_NEAR(t.genelToplam, 81.0);
+        QCOMPARE_NEAR(lines.at(0).kampanyaTutar, 5.70);
+        QCOMPARE_NEAR(lines.at(1).kampanyaTutar, 5.70);
+        QCOMPARE_NEAR(lines.at(2).kampanyaTutar, 7.60);
+        // 24,30 x 20/120 = 4,05   24,30 x 10/110 = 2,2091   32,40 x 1/101 = 0,3208
+        QCOMPARE_NEAR(lines.at(0).kdvTutar, 4.05);
+        QCOMPARE_NEAR(lines.at(1).kdvTutar, 2.21);
+        QCOMPARE_NEAR(lines.at(2).kdvTutar, 0.32);
+        QCOMPARE_NEAR(t.kdvToplam, 6.58);
+        QCOMPARE_NEAR(t.netToplam + t.kdvToplam, t.genelToplam);
+
+        // An amount never takes more than is left: the lines deleted under it, it stops at 0.
+        QList<SaleLine> one{L(1, 4, 20)};
+        const Totals small = toplamHesapla(one, true, Campaign{}, Discount{Discount::Amount, 5});
+        QCOMPARE_NEAR(small.fisIndirim, 4.0);
+        QCOMPARE_NEAR(small.genelToplam, 0.0);
+    }
+
+    // The keys' convention: a number alone or with % is a rate, with "TL" an amount.
+    void discountTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("kind"); // -1: refused
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain number is a rate") << "10" << int(Discount::Rate) << 10.0;
+        QTest::newRow("% before") << "%10" << int(Discount::Rate) << 10.0;
+        QTest::newRow("% after, decimals") << "12,5%" << int(Discount::Rate) << 12.5;
+        QTest::newRow("amount") << "5,50 TL" << int(Discount::Amount) << 5.5;
+        QTest::newRow("amount, lower case, no space") << "5tl" << int(Discount::Amount) << 5.0;
+        QTest::newRow("amount with the lira sign") << "7,25 ₺" << int(Discount::Amount) << 7.25;
+        QTest::newRow("empty is none") << "  " << int(Discount::None) << 0.0;
+        QTest::newRow("zero is none") << "%0" << int(Discount::None) << 0.0;
+        QTest::newRow("rate above 100") << "101" << -1 << 0.0;
+        QTest::newRow("negative") << "-3" << -1 << 0.0;
+        QTest::newRow("not Turkish") << "2.5 TL" << -1 << 0.0;
+        QTest::newRow("part of a kuruş") << "0,001 TL" << -1 << 0.0;
+        QTest::newRow("words") << "yüzde on" << -1 << 0.0;
+    }
+    void discountTyped() {
+        QFETCH(QString, typed);
+        QFETCH(int, kind);
+        QFETCH(double, value);
+        QString error;
+        const std::optional<Discount> d = parseDiscount(typed, &error);
+        if (kind < 0) {
+            QVERIFY(!d);
+            QVERIFY(error.contains(discountHint()));
+            return;
+        }
+        QVERIFY2(d, qPrintable(error));
+        QCOMPARE(int(d->kind), kind);
+        QCOMPARE(d->value, value);
+        // Kept and read back (journal, parked receipts) as it was.
+        QCOMPARE(Discount::fromStored(d->stored()), *d);
+        if (!d->isNone()) {
+            QCOMPARE(parseDiscount(d->text(), nullptr), d);
+        }
+    }
+
     // A VAT cell edited to -100 must not turn the totals into inf/NaN.
     void vatRateMinusHundredStaysFinite() {
         QList<SaleLine> lines{L(1, 10, -100)};

@@ -4,7 +4,11 @@
 //   show   nothing more;
 //   sell   scans three products into an empty receipt and closes it in cash (F2);
 //   close  closes in cash (F2) whatever receipt is on screen;
-//   hold N scans N products, prints "ready" and waits to be killed.
+//   hold N scans N products, prints "ready" and waits to be killed;
+//   park   scans three products and parks the receipt (Ctrl+B);
+//   unpark takes the oldest parked receipt back (Ctrl+G, Enter).
+// After the receipt it prints "parked <receipts> <lines>": the receipts parked on the
+// till and their lines, and again at the end of park and unpark.
 // Every message box is printed as a line "info: …" / "error: …" instead of being shown.
 // Run with QT_QPA_PLATFORM=offscreen. Exit code 0 when the mode ran to its end.
 //   till_worker <folder> show|sell|close|hold N
@@ -66,6 +70,13 @@ void keyToFocus(Qt::Key k) {
     QTest::keyClick(w ? w : child<QLineEdit>(BarkodForm1, "Edit1"), k);
 }
 
+void printParked() {
+    zdb::Database &db = zdb::Database::instance();
+    std::printf("parked %d %d\n", db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_BEKLEYEN")).toInt(),
+                db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_BEKLEYENSATIR")).toInt());
+    std::fflush(stdout);
+}
+
 void printReceipt() {
     std::printf("receipt %d pending %s\n", int(BarkodForm1->receipt->rowCount()),
                 child<QLabel>(BarkodForm1, "Label7")->text().toUtf8().constData());
@@ -102,6 +113,7 @@ int main(int argc, char **argv) {
             return;
         }
         printReceipt();
+        printParked();
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         if (!QTest::qWaitForWindowActive(BarkodForm1)) {
@@ -109,7 +121,8 @@ int main(int argc, char **argv) {
         }
         child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false); // F2 closes without the change dialog
         child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
-        if (mode == QLatin1String("sell") || mode == QLatin1String("hold")) {
+        const bool park = mode == QLatin1String("park");
+        if (mode == QLatin1String("sell") || mode == QLatin1String("hold") || park) {
             addProduct(QStringLiteral("K001"), 10);
             addProduct(QStringLiteral("K002"), 20);
             addProduct(QStringLiteral("K003"), 57.5);
@@ -121,6 +134,22 @@ int main(int argc, char **argv) {
                 QCoreApplication::processEvents();
             }
             QTest::qWait(50); // the journal's writer catches up as it would between scans
+        }
+        if (park || mode == QLatin1String("unpark")) {
+            BarkodForm1->activateWindow();
+            (void)QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; });
+            child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+            if (!park) {
+                whenModal([](QWidget *m) { return m->objectName() == QLatin1String("TBekleyenFisler1"); },
+                          [](QWidget *) { key(Qt::Key_Return); });
+            }
+            QWidget *w = QApplication::focusWidget();
+            QTest::keyClick(w ? w : child<QLineEdit>(BarkodForm1, "Edit1"), park ? Qt::Key_B : Qt::Key_G,
+                            Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            BarkodForm1->checkout->journal()->waitIdle();
+            printReceipt();
+            printParked();
         }
         if (mode == QLatin1String("hold")) {
             BarkodForm1->checkout->journal()->waitIdle();

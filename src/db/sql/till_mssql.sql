@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQL Server), version 4.
+-- ZADORUVO: the till's own tables in the company database (SQL Server), version 6.
 -- Same tables as till_sqlite.sql; see there for what they hold. Safe to run again.
 -- The till runs it when it connects and finds them missing; the same block is part
 -- of scripts/mssql/create_test_company.sql.
@@ -135,9 +135,70 @@ IF OBJECT_ID(N'dbo.ZADORUVO_DENETIM_DEGISMEZ', N'TR') IS NULL
         ROLLBACK TRANSACTION;
     END');
 
+IF OBJECT_ID(N'dbo.ZADORUVO_BEKLEYEN', N'U') IS NULL
+CREATE TABLE dbo.ZADORUVO_BEKLEYEN (
+    KIMLIK      VARCHAR(36)   NOT NULL PRIMARY KEY,
+    KASA        NVARCHAR(40)  NOT NULL,
+    KASIYER     VARCHAR(20)   NOT NULL DEFAULT (''),
+    ZAMAN       DATETIME      NOT NULL,
+    SATIR       INT           NOT NULL DEFAULT (0),
+    TOPLAM      FLOAT         NOT NULL DEFAULT (0),
+    BELGE       NVARCHAR(10)  NOT NULL DEFAULT (''),
+    BEKLEYENNO  INT           NOT NULL DEFAULT (0),
+    BEKLEYENTIP INT           NOT NULL DEFAULT (11),
+    ACIKLAMA    NVARCHAR(50)  NOT NULL DEFAULT (''),
+    INDTUR      SMALLINT      NOT NULL DEFAULT (0),
+    INDDEGER    FLOAT         NOT NULL DEFAULT (0)
+);
+
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'IX_ZADORUVO_BEKLEYEN_KASA' AND object_id = OBJECT_ID(N'dbo.ZADORUVO_BEKLEYEN'))
+    CREATE INDEX IX_ZADORUVO_BEKLEYEN_KASA ON dbo.ZADORUVO_BEKLEYEN (KASA, ZAMAN);
+
+IF OBJECT_ID(N'dbo.ZADORUVO_BEKLEYENSATIR', N'U') IS NULL
+CREATE TABLE dbo.ZADORUVO_BEKLEYENSATIR (
+    KIMLIK   VARCHAR(36)   NOT NULL,
+    SIRA     INT           NOT NULL,
+    STKKOD   NVARCHAR(40)  NOT NULL DEFAULT (''),
+    STKCINSI NVARCHAR(100) NOT NULL DEFAULT (''),
+    MIKTAR   FLOAT         NOT NULL DEFAULT (0),
+    BIRIM    NVARCHAR(20)  NOT NULL DEFAULT (''),
+    KDV      FLOAT         NOT NULL DEFAULT (0),
+    ISK      FLOAT         NOT NULL DEFAULT (0),
+    FIYAT    FLOAT         NOT NULL DEFAULT (0),
+    OZELKOD  NVARCHAR(40)  NOT NULL DEFAULT (''),
+    PRIMARY KEY (KIMLIK, SIRA)
+);
+
+IF OBJECT_ID(N'dbo.ZADORUVO_IADE', N'U') IS NULL
+CREATE TABLE dbo.ZADORUVO_IADE (
+    KIMLIK    VARCHAR(36) NOT NULL PRIMARY KEY,
+    ASILREFNO INT         NOT NULL
+);
+
 IF NOT EXISTS (SELECT 1 FROM dbo.ZADORUVO_SURUM WHERE ADI = 'KASA')
-    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 4);
+    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 6);
 
 -- Version 4 adds no table here: the product search looks inside names with the
 -- server's own LIKE under the database's Turkish collation.
 UPDATE dbo.ZADORUVO_SURUM SET SURUM = 4 WHERE ADI = 'KASA' AND SURUM < 4;
+
+-- Version 5: the card kinds a shop takes (meal cards); see till_sqlite.sql.
+IF OBJECT_ID(N'dbo.ZADORUVO_KARTTURU', N'U') IS NULL
+CREATE TABLE dbo.ZADORUVO_KARTTURU (
+    KOD      VARCHAR(20)  NOT NULL PRIMARY KEY,
+    ADI      NVARCHAR(40) NOT NULL,
+    POSHESAP VARCHAR(30)  NOT NULL DEFAULT (''),
+    AKTIF    SMALLINT     NOT NULL DEFAULT (1),
+    SIRA     INT          NOT NULL DEFAULT (0),
+    CONSTRAINT CK_ZADORUVO_KARTTURU_KOD CHECK (KOD <> '' AND KOD NOT IN ('NAKIT', 'KART', 'CARI'))
+);
+
+INSERT INTO dbo.ZADORUVO_KARTTURU (KOD, ADI, AKTIF, SIRA)
+    SELECT v.KOD, v.ADI, 0, v.SIRA FROM (VALUES ('TICKET', N'Ticket', 1), ('SODEXO', N'Sodexo', 2),
+        ('MULTINET', N'Multinet', 3), ('SETCARD', N'Setcard', 4)) AS v (KOD, ADI, SIRA)
+    WHERE NOT EXISTS (SELECT 1 FROM dbo.ZADORUVO_KARTTURU k WHERE k.KOD = v.KOD);
+
+UPDATE dbo.ZADORUVO_SURUM SET SURUM = 5 WHERE ADI = 'KASA' AND SURUM < 5;
+
+-- Version 6: parked receipts and the origin of returns (tables above).
+UPDATE dbo.ZADORUVO_SURUM SET SURUM = 6 WHERE ADI = 'KASA' AND SURUM < 6;

@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQLite), version 4.
+-- ZADORUVO: the till's own tables in the company database (SQLite), version 6.
 --
 -- They sit beside the ERP's tables and never change them. The T-SQL twin of this
 -- script is till_mssql.sql (also part of scripts/mssql/create_test_company.sql).
@@ -45,6 +45,35 @@
 --   the program registers on its connections beside the collation TRNOCASE that
 --   writing STKKART already needs. Suffixes of words no product uses any more stay
 --   in KELIMEPARCA: they find no product. The ERP's tables are not changed.
+--
+-- Card kinds (version 5):
+-- ZADORUVO_KARTTURU: the cards a shop takes besides credit cards (meal cards and the
+--   like), offered in the split-tender dialog: KOD is what the payment records
+--   (ZADORUVO_ODEME.TUR) and the shift reports name it by, ADI what the cashier and the
+--   receipt see, POSHESAP the code of the POS account (BANKHESAP.BANHESKOD) its payments
+--   go through ('' : the cashier picks one), AKTIF 1 when offered, SIRA the order. The
+--   common meal cards come inactive; a shop turns one on, or adds its own, with an
+--   UPDATE or INSERT (see the README). ZADORUVO_ODEME.POSHESAP holds the POS account of
+--   a card part and the account code of an account part.
+--
+-- Parked receipts and returns (version 6):
+-- ZADORUVO_BEKLEYEN: the receipts a till put aside ("Fiş Beklet") to serve the next
+--   customer, one row each, under the receipt's identity (KIMLIK, the journal's
+--   UUID, kept so that the receipt is never posted twice), on its till (KASA), with
+--   who parked it and when, its line count and total as the list shows them, and what
+--   the receipt on screen carried besides its lines: the document mode (BELGE), the
+--   posting it left pending (BEKLEYENNO/BEKLEYENTIP), the note and the receipt
+--   discount (INDTUR 0 none, 1 rate %, 2 amount; INDDEGER). Written with its lines in
+--   one transaction; taken back ("Bekleyen Fişler") by deleting both in one
+--   transaction. A receipt journal whose receipt is parked here does not bring it
+--   back: the parked row wins.
+-- ZADORUVO_BEKLEYENSATIR: the lines of a parked receipt, in order (SIRA).
+-- ZADORUVO_IADE: a return made from a posted receipt recalled into the sale screen:
+--   the return's identity (KIMLIK, as in ZADORUVO_SATIS) and the receipt it came from
+--   (ASILREFNO), written in the return's posting transaction. Read through the
+--   return's row in ZADORUVO_SATIS, so that a row whose posting was undone (its
+--   ZADORUVO_SATIS row gone) names nothing. The return slip prints the original number
+--   from here.
 
 CREATE TABLE IF NOT EXISTS ZADORUVO_SURUM (
     ADI      VARCHAR(20) NOT NULL PRIMARY KEY,
@@ -227,4 +256,52 @@ BEGIN
         FROM json_each(ZADORUVO_KELIMELER(NEW.STKCINSI)) w, json_each(ZADORUVO_PARCALAR(w.value)) p;
 END;
 
-INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 4);
+CREATE TABLE IF NOT EXISTS ZADORUVO_KARTTURU (
+    KOD      VARCHAR(20) NOT NULL PRIMARY KEY CHECK (KOD <> '' AND KOD NOT IN ('NAKIT', 'KART', 'CARI')),
+    ADI      VARCHAR(40) NOT NULL,
+    POSHESAP VARCHAR(30) NOT NULL DEFAULT '',
+    AKTIF    INTEGER     NOT NULL DEFAULT 1,
+    SIRA     INTEGER     NOT NULL DEFAULT 0
+);
+
+INSERT OR IGNORE INTO ZADORUVO_KARTTURU (KOD, ADI, AKTIF, SIRA)
+    VALUES ('TICKET', 'Ticket', 0, 1), ('SODEXO', 'Sodexo', 0, 2), ('MULTINET', 'Multinet', 0, 3),
+           ('SETCARD', 'Setcard', 0, 4);
+
+CREATE TABLE IF NOT EXISTS ZADORUVO_BEKLEYEN (
+    KIMLIK      VARCHAR(36)  NOT NULL PRIMARY KEY,
+    KASA        VARCHAR(40)  NOT NULL,
+    KASIYER     VARCHAR(20)  NOT NULL DEFAULT '',
+    ZAMAN       DATETIME     NOT NULL,
+    SATIR       INTEGER      NOT NULL DEFAULT 0,
+    TOPLAM      FLOAT        NOT NULL DEFAULT 0,
+    BELGE       VARCHAR(10)  NOT NULL DEFAULT '',
+    BEKLEYENNO  INTEGER      NOT NULL DEFAULT 0,
+    BEKLEYENTIP INTEGER      NOT NULL DEFAULT 11,
+    ACIKLAMA    VARCHAR(50)  NOT NULL DEFAULT '',
+    INDTUR      INTEGER      NOT NULL DEFAULT 0,
+    INDDEGER    FLOAT        NOT NULL DEFAULT 0
+);
+
+CREATE INDEX IF NOT EXISTS IX_ZADORUVO_BEKLEYEN_KASA ON ZADORUVO_BEKLEYEN (KASA, ZAMAN);
+
+CREATE TABLE IF NOT EXISTS ZADORUVO_BEKLEYENSATIR (
+    KIMLIK   VARCHAR(36)  NOT NULL,
+    SIRA     INTEGER      NOT NULL,
+    STKKOD   VARCHAR(40)  NOT NULL DEFAULT '',
+    STKCINSI VARCHAR(100) NOT NULL DEFAULT '',
+    MIKTAR   FLOAT        NOT NULL DEFAULT 0,
+    BIRIM    VARCHAR(20)  NOT NULL DEFAULT '',
+    KDV      FLOAT        NOT NULL DEFAULT 0,
+    ISK      FLOAT        NOT NULL DEFAULT 0,
+    FIYAT    FLOAT        NOT NULL DEFAULT 0,
+    OZELKOD  VARCHAR(40)  NOT NULL DEFAULT '',
+    PRIMARY KEY (KIMLIK, SIRA)
+);
+
+CREATE TABLE IF NOT EXISTS ZADORUVO_IADE (
+    KIMLIK    VARCHAR(36) NOT NULL PRIMARY KEY,
+    ASILREFNO INTEGER     NOT NULL
+);
+
+INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 6);

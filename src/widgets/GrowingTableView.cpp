@@ -1,0 +1,169 @@
+#include "GrowingTableView.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+CachedHeaderView::CachedHeaderView(Qt::Orientation orientation, QWidget *parent)
+    : QHeaderView(orientation, parent) {}
+
+void CachedHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {
+    if (!rect.isValid()) {
+        return;
+    }
+    // Everything the style draws a section from, but where it is.
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    const qreal dpr = painter->device()->devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2x%3|%4|%5|%6|%7|%8|%9|%10|%11|%12")
+                            .arg(opt.text)
+                            .arg(rect.width())
+                            .arg(rect.height())
+                            .arg(int(opt.state))
+                            .arg(int(opt.position))
+                            .arg(int(opt.selectedPosition))
+                            .arg(int(opt.sortIndicator))
+                            .arg(int(opt.textAlignment))
+                            .arg(painter->font().toString())
+                            .arg(dpr)
+                            .arg(opt.icon.cacheKey())
+                            .arg(opt.palette.cacheKey());
+    auto it = m_sections.constFind(key);
+    if (it == m_sections.cend()) {
+        if (m_sections.size() > 1000) {
+            m_sections.clear();
+        }
+        QPixmap pm((QSizeF(rect.size()) * dpr).toSize());
+        pm.setDevicePixelRatio(dpr);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setFont(painter->font());
+        p.setPen(painter->pen());
+        QHeaderView::paintSection(&p, QRect(QPoint(0, 0), rect.size()), logicalIndex);
+        p.end();
+        it = m_sections.insert(key, pm);
+    }
+    painter->drawPixmap(rect.topLeft(), it.value());
+}
+
+void CachedHeaderView::paintEvent(QPaintEvent *e) {
+    QWidget *vp = viewport();
+    const int end = qMax(0, length() - offset());
+    const QRect sectionsRect =
+        orientation() == Qt::Vertical ? QRect(0, 0, vp->width(), end) : QRect(0, 0, end, vp->height());
+    const QRegion sections = e->region() & sectionsRect;
+    const QRegion rest = e->region() - sectionsRect;
+    if (isRightToLeft() && orientation() == Qt::Horizontal) {
+        QHeaderView::paintEvent(e); // not used by the till; drawn as the base does
+        return;
+    }
+    if (!sections.isEmpty()) {
+        QPaintEvent inside(sections);
+        QHeaderView::paintEvent(&inside);
+    }
+    if (rest.isEmpty()) {
+        return;
+    }
+    const qreal dpr = vp->devicePixelRatioF();
+    const QSize size = (QSizeF(vp->size()) * dpr).toSize();
+    if (m_filler.size() != size || m_filler.devicePixelRatio() != dpr) {
+        m_filler = QPixmap(size);
+        m_filler.setDevicePixelRatio(dpr);
+        m_filler.fill(Qt::transparent);
+        QPainter p(&m_filler);
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        if (orientation() == Qt::Horizontal) {
+            opt.state |= QStyle::State_Horizontal;
+        }
+        opt.rect = vp->rect();
+        opt.section = count();
+        opt.position = QStyleOptionHeader::End;
+        style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+    }
+    QPainter p(vp);
+    p.setClipRegion(rest);
+    p.drawPixmap(0, 0, m_filler);
+}
+
+void CachedHeaderView::changeEvent(QEvent *e) {
+    QHeaderView::changeEvent(e);
+    m_sections.clear(); // palette, style, font, enabled, active window
+    m_filler = QPixmap();
+}
+
+GrowingTableView::GrowingTableView(QWidget *parent) : QTableView(parent) {
+    setHorizontalHeader(new CachedHeaderView(Qt::Horizontal, this));
+    setVerticalHeader(new CachedHeaderView(Qt::Vertical, this));
+    // Columns resized, hidden or moved: the full layout.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { structureChanged(); });
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { structureChanged(); });
+}
+
+void GrowingTableView::setModel(QAbstractItemModel *model) {
+    if (QAbstractItemModel *old = this->model()) {
+        disconnect(old, nullptr, this, nullptr);
+    }
+    QTableView::setModel(model);
+    m_other = true;
+    if (!model) {
+        return;
+    }
+    using M = QAbstractItemModel;
+    connect(model, &M::rowsInserted, this, [this, model](const QModelIndex &parent, int first, int last) {
+        if (parent.isValid() || last != model->rowCount() - 1) {
+            structureChanged(); // not at the end
+        } else if (m_appendedFrom < 0 || first < m_appendedFrom) {
+            m_appendedFrom = first;
+        }
+    });
+    const auto other = [this] { structureChanged(); };
+    connect(model, &M::modelReset, this, other);
+    connect(model, &M::layoutChanged, this, other);
+    connect(model, &M::rowsRemoved, this, other);
+    connect(model, &M::rowsMoved, this, other);
+    connect(model, &M::columnsInserted, this, other);
+    connect(model, &M::columnsRemoved, this, other);
+    connect(model, &M::columnsMoved, this, other);
+}
+
+void GrowingTableView::doItemsLayout() {
+    if (!m_other && isVisible()) {
+        if (m_appendedFrom >= 0) {
+            // Rows came at the end: the scroll range, and the new rows.
+            updateGeometries();
+            const int y = qMax(0, rowViewportPosition(m_appendedFrom));
+            viewport()->update(0, y, viewport()->width(), viewport()->height() - y);
+            m_appendedFrom = -1;
+            // Done on demand (the current row set right after the append), the view's
+            // delayed layout still comes once: nothing is left for it to do.
+            m_absorbNext = true;
+            return;
+        }
+        if (m_absorbNext) {
+            m_absorbNext = false;
+            updateGeometries();
+            return;
+        }
+    }
+    m_other = false;
+    m_appendedFrom = -1;
+    m_absorbNext = false;
+    QTableView::doItemsLayout();
+}
+
+void GrowingTableView::changeEvent(QEvent *e) {
+    QTableView::changeEvent(e);
+    switch (e->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::LayoutDirectionChange:
+        structureChanged();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QHash>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTableView>
+
+// A header that draws each distinct look of a section once (text, size, state, font) and
+// then copies it: the style's section (gradient, frame, text) is costly, and a table
+// repaints all its row numbers, and the empty part after them, whenever a row is added or
+// the view scrolls.
+class CachedHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit CachedHeaderView(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    void changeEvent(QEvent *e) override;
+
+private:
+    mutable QHash<QString, QPixmap> m_sections;
+    // The empty part after the last section, drawn as one blank section of the whole
+    // viewport and copied from there (the style draws it anew for every new size).
+    QPixmap m_filler;
+};
+
+// A grid whose rows mostly come at its end (the receipt of a sale). A plain table view lays
+// out and repaints the whole viewport for every row added; this one, when the only change
+// since its last layout is rows appended, updates its scroll range and repaints from the
+// first new row down. Every other change (rows removed or moved, a reset, a new layout,
+// columns, style or font) takes the full layout as before. Both its headers are
+// CachedHeaderViews (the current row's and column's sections are repainted on every scan).
+class GrowingTableView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GrowingTableView(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    void doItemsLayout() override;
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    void structureChanged() { m_other = true; }
+    int m_appendedFrom = -1;   // first row appended since the last layout
+    bool m_other = true;       // a change that needs the full layout
+    bool m_absorbNext = false; // the delayed layout after one done on demand
+};
