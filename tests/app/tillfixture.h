@@ -20,9 +20,6 @@ public:
     void destroy();
     // Ends this till's run as the program ends it: windows gone, connections closed.
     void stop();
-    // A product of the test's own: code kod, barcode "B" + kod, unit ADET, VAT group 3,
-    // the sale price given.
-    static void addProduct(const QString &kod, double price);
     FakeMessages msgs;
     // A product "ÜRÜN kod" (VAT section 3) with this sale price and the barcode "B" + kod.
     static void addProduct(const QString &kod, double price);
