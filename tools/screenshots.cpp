@@ -4,9 +4,10 @@
 // campaign) and saves till.png, parameters.png and search.png; fills the receipt up to 15
 // lines with the demo's longest product names and saves it at the common till screen sizes
 // (till-1024x768.png, …); closes the sale in cash through the change dialog and saves the
-// change display (change-1024x768.png, …) and the printed receipt, receipt.png (needs
-// pdftoppm). Then the day is closed: the Z dialog with the drawer counted
-// (zreport-count.png), the Z report's preview (zreport-preview.png) and its print
+// change display (change-1024x768.png, …), the customer display during the sale and after
+// it (customer-display-sale.png, customer-display-change.png) and the printed receipt,
+// receipt.png (needs pdftoppm). Then the day is closed: the Z dialog with the drawer
+// counted (zreport-count.png), the Z report's preview (zreport-preview.png) and its print
 // (zreport.png).
 #include "CalcEdit.h"
 #include "Checkout.h"
@@ -26,7 +27,9 @@
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
 #include "TParaUstu1.h"
+#include "TMusteriEkrani.h"
 #include "TParamForm1.h"
+#include "TillDevices.h"
 #include "guitest.h"
 
 #include <QApplication>
@@ -166,6 +169,14 @@ int main(int argc, char **argv) {
         std::printf("words: %s\n", qPrintable(BarkodForm1->panelText(9)));
         // The day opened with 150,00 in the drawer.
         guarded([] { zday::openShift(QStringLiteral("KASA-1"), QStringLiteral("KASIYER1"), 150); });
+        // The customer display (one screen here: a window of its own).
+        zdevices::DeviceSettings devices;
+        devices.display.window = true;
+        BarkodForm1->devices->apply(devices);
+        TMusteriEkrani *customer = BarkodForm1->devices->customerWindow();
+        customer->resize(800, 480);
+        settle();
+        customer->grab().save(out + QStringLiteral("/customer-display-sale.png"));
         // The sale closed in cash through the change dialog: 10.000 received.
         child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(true);
         QTimer::singleShot(200, ParaUstu1, [] {
@@ -175,6 +186,7 @@ int main(int argc, char **argv) {
         });
         guarded([] { BarkodForm1->checkout->ParaUstu(); });
         eachScreen(QStringLiteral("change"));
+        customer->grab().save(out + QStringLiteral("/customer-display-change.png"));
         guarded([&] {
             const QString pdf = work.filePath(QStringLiteral("receipt.pdf"));
             QString error;

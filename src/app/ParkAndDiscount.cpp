@@ -88,7 +88,7 @@ double percentOf(double amount, double base) {
 
 bool TBarkodForm1::discountAllowed(double percent, QString *approver) {
     approver->clear();
-    const double limit = zday::Rights(m_managerSwitch).discountLimit(sale->cashier());
+    const double limit = zday::Rights(settings.yonetici).discountLimit(sale->cashier());
     if (percent <= limit + 1e-9) {
         return true;
     }

@@ -249,11 +249,37 @@ void TBarkodForm1::suiButton12Click() {
     ui->Edit2->setText(QStringLiteral("1"));
 }
 
+namespace {
+// A line as the audit trail shows it: "2 x 12,50 = 25,00".
+QString lineAuditText(const SaleLine &l) {
+    return QStringLiteral("%1 x %2 = %3")
+        .arg(formatQuantity(l.miktar), formatMoney(l.fiyat), formatMoney(l.toplam));
+}
+} // namespace
+
+bool TBarkodForm1::voidLine(const SaleLine &line, const QString &how) {
+    // A scanned line taken back is the cashier's right or a manager's approval, and is on
+    // the audit trail before it leaves the receipt.
+    QString approver;
+    if (!mayUse(zday::Right::SatirSil, &approver)) {
+        return false;
+    }
+    zday::AuditEntry e = sale->auditEntry(zday::action::SatirSil, approver);
+    e.before = lineAuditText(line);
+    e.note = how + line.kod + QLatin1Char(' ') + line.aciklama;
+    zday::auditedWrite({e});
+    return true;
+}
+
 void TBarkodForm1::SatrSil(bool focusBarcode) {
     const int row = focusedRow();
     if (row >= 0) {
-        receipt->removeRows(row, 1);
-        guarded([this] { ToplamHesapla(); });
+        guarded([this, row] {
+            if (voidLine(receipt->line(row), QString())) {
+                receipt->removeRows(row, 1);
+                ToplamHesapla();
+            }
+        });
     }
     if (focusBarcode) {
         ui->Edit1->setFocus();
@@ -264,7 +290,12 @@ void TBarkodForm1::RzBitBtn9Click() {
     if (receipt->rowCount() == 0 || !ui->RzBitBtn9->isEnabled()) {
         return;
     }
-    receipt->append(sonIptalSatiri(receipt->lines().last()));
+    const SaleLine last = receipt->lines().last();
+    if (!voidLine(last, QStringLiteral("Son İptal: "))) {
+        ui->Edit1->setFocus();
+        return;
+    }
+    receipt->append(sonIptalSatiri(last));
     ui->Edit1->setFocus();
     ToplamHesapla();
     ui->RzBitBtn9->setEnabled(false);
@@ -303,19 +334,21 @@ void TBarkodForm1::FiyatDeitir2Click() {
         SaleLine line = receipt->line(row);
         const double before = line.fiyat;
         FiyatDegis1->showLine(line);
+        zday::AuditEntry e = sale->auditEntry(zday::action::FiyatDegistir, approver);
+        e.before = formatMoney(before);
+        e.note = line.kod;
+        // "Değiştir" writes the row with the ERP's price, in its transaction.
+        FiyatDegis1->setAuditEntry(e);
         FiyatDegis1->exec();
+        FiyatDegis1->setAuditEntry({});
         const double price = FiyatDegis1->checkedPrice();
         checkPrice(price, FiyatDegis1->priceText());
-        if (FiyatDegis1->stored()) {
-            zday::AuditEntry e;
-            e.till = settings.tillCode;
-            e.user = sale->cashier();
-            e.approver = approver;
-            e.action = zday::action::FiyatDegistir;
-            e.before = formatMoney(before);
+        if (!FiyatDegis1->stored() && price != before) {
+            // Closed without storing, the dialog's price still goes on the line: on the
+            // receipt only, and on the trail as such.
             e.after = formatMoney(price);
-            e.note = line.kod;
-            zday::audit(e);
+            e.note = line.kod + QStringLiteral(" (yalnız fişte)");
+            zday::auditedWrite({e});
         }
         line.fiyat = price;
         receipt->setLine(row, line);
@@ -362,6 +395,27 @@ void TBarkodForm1::afterSearch() {
         ui->Edit1->clear();
     }
     ui->Edit1->setFocus();
+}
+
+bool TBarkodForm1::cancelReceipt() {
+    if (receipt->rowCount() == 0) {
+        return true;
+    }
+    if (!fisIptalOnay()) {
+        return false;
+    }
+    bool allowed = false;
+    guarded([this, &allowed] {
+        QString approver;
+        if (!mayUse(zday::Right::FisIptal, &approver)) {
+            return;
+        }
+        zday::AuditEntry e = sale->auditEntry(zday::action::FisIptal, approver);
+        e.before = sale->auditSummary();
+        zday::auditedWrite({e});
+        allowed = true;
+    });
+    return allowed;
 }
 
 bool TBarkodForm1::fisIptalOnay() {

@@ -3,6 +3,7 @@
 #include "ui_TBarkodForm1.h"
 
 #include "AmountWords.h"
+#include "Audit.h"
 #include "Checkout.h"
 #include "Database.h"
 #include "DatabaseBackup.h"
@@ -22,6 +23,7 @@
 #include "ReportWindows.h"
 #include "SaleLimits.h"
 #include "ShiftWindows.h"
+#include "TDenetimIzi1.h"
 #include "THareketForm1.h"
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
@@ -160,8 +162,10 @@ TBarkodForm1::TBarkodForm1(QWidget *parent)
     connectActions();
     buildTenderPanel();
     buildKeyboardCommands();
+    setGuardedSale(sale);
     checkout = new Checkout(sale, this, this);
     connectCheckout();
+    buildDeviceCommands();
     Timer1->start();
 
     // A statement waiting for another till's or program's lock: the cashier sees why the
@@ -385,10 +389,16 @@ void TBarkodForm1::connectActions() {
             sale->selectCampaign(KamForm1->currentRow(), KamForm1->campaign());
         }
     });
-    connect(ui->Parametreler1, &QAction::triggered, this, [] { ParamForm1->exec(); });
+    connect(ui->Parametreler1, &QAction::triggered, this, [this] {
+        guarded([this] {
+            if (mayUse(zday::Right::Parametreler)) {
+                ParamForm1->exec();
+            }
+        });
+    });
     // The closing commands (Nakit, Pos, Cari, İade, Değişim, Set RefNo) are wired by Checkout.
     connect(ui->Vazge1, &QAction::triggered, this, [this] {
-        if (fisIptalOnay()) {
+        if (cancelReceipt()) {
             Vazgec();
         }
     });
@@ -475,14 +485,34 @@ void TBarkodForm1::connectActions() {
 
     // A consistent copy of the embedded database (the data that still sits in the -wal
     // file included), to a file the manager names.
-    connect(ui->Yedekle1, &QAction::triggered, this, [this] { guarded([this] { backupDatabase(this); }); });
+    connect(ui->Yedekle1, &QAction::triggered, this, [this] {
+        guarded([this] {
+            if (mayUse(zday::Right::IslemlerMenu)) {
+                backupDatabase(this);
+            }
+        });
+    });
 
     // Movements browser (back office): shown without blocking the sale screen.
-    connect(ui->Hareketler1, &QAction::triggered, this, [] {
-        if (HareketForm1) {
-            HareketForm1->showBrowser();
-        }
+    connect(ui->Hareketler1, &QAction::triggered, this, [this] {
+        guarded([this] {
+            if (HareketForm1 && mayUse(zday::Right::IslemlerMenu)) {
+                HareketForm1->showBrowser();
+            }
+        });
     });
+    // The audit trail, for the manager.
+    auto *denetim = new QAction(QStringLiteral("Denetim İzi"), this);
+    denetim->setObjectName(QStringLiteral("DenetimIzi1"));
+    ui->lemler1->addAction(denetim);
+    connect(denetim, &QAction::triggered, this, [this] {
+        guarded([this] {
+            if (mayUse(zday::Right::Denetim)) {
+                TDenetimIzi1::showFor(this);
+            }
+        });
+    });
+    buildTillMenu();
 
     // Receipt printing: "Yazdır" (F10), the print after a sale, "Fiş Düzenle".
     // The print after a sale ("Yazdır : Evet") prints the receipt just posted.
@@ -509,14 +539,10 @@ void TBarkodForm1::connectActions() {
 }
 
 void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {
-    m_managerSwitch = on;
-    ui->Parametreler1->setVisible(on);
-    ui->Yazc1->menuAction()->setVisible(on);
-    ui->lemler1->menuAction()->setVisible(on);
-    // The reference counters belong to the ERP: rewriting them is a manager's job.
-    ui->SetRefNo1->menuAction()->setVisible(on);
-    ui->Rapor1->menuAction()->setVisible(on);
-    ui->Ayarlar1->menuAction()->setVisible(true);
+    // The till-wide switch is the role of a user who has none: YONETICI while it is on.
+    // The manager's menus stay in sight whatever the role: a command the cashier's role
+    // does not hold asks for a manager's approval when it is used.
+    settings.yonetici = on;
     if (fromParameters) {
         ui->RzBitBtn6->setVisible(on);
         if (QAction *iade = PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"))) {
@@ -526,7 +552,7 @@ void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {
 }
 
 bool TBarkodForm1::mayUse(zday::Right right, QString *approver) {
-    return ::mayUse(this, zday::Rights(m_managerSwitch), sale->cashier(), settings.tillCode, right, approver);
+    return ::mayUse(right, approver, this);
 }
 
 void TBarkodForm1::applyColumnWidths() {
@@ -620,8 +646,7 @@ void TBarkodForm1::FormShow() {
         return; // the window stays open; no cashier is asked for
     }
     // 6. The cashier.
-    Kasiyer1->exec();
-    if (Kasiyer1->result() != QDialog::Accepted) {
+    if (!login()) {
         QApplication::quit();
         return;
     }
@@ -782,12 +807,20 @@ void TBarkodForm1::AyarlarKaydet() {
 }
 
 void TBarkodForm1::closeEvent(QCloseEvent *e) {
-    if (m_started && !fisIptalOnay()) {
+    if (m_started && !cancelReceipt()) {
         e->ignore(); // the receipt stays, and so does the program
         ui->Edit1->setFocus();
         return;
     }
     Timer1->stop();
+    if (m_started && !sale->cashier().isEmpty()) {
+        // The cashier's session ends with the program; a failing write does not keep the
+        // program open.
+        try {
+            zday::auditedWrite({sale->auditEntry(zday::action::Cikis)});
+        } catch (const zdb::DbError &) {
+        }
+    }
     AyarlarKaydet();
     Vazgec();
     e->accept();
@@ -806,4 +839,57 @@ void TBarkodForm1::HesapMakinesi1Click() {
 void TBarkodForm1::SanalKlavye1Click() {
     startConfiguredProgram(QStringLiteral("SanalKlavye"), QStringLiteral("onboard"), QStringLiteral("Sanal klavye"));
     ui->frPreview1->hide();
+}
+
+void TBarkodForm1::buildTillMenu() {
+    QMenu *kasa = kasaMenu();
+    auto *change = new QAction(QStringLiteral("Kasiyer Değiştir"), this);
+    change->setObjectName(QStringLiteral("KasiyerDegistir1"));
+    change->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    change->setShortcutContext(Qt::WindowShortcut);
+    change->setAutoRepeat(false);
+    kasa->addAction(change);
+    addAction(change);
+    connect(change, &QAction::triggered, this, &TBarkodForm1::kasiyerDegistir);
+}
+
+bool TBarkodForm1::login() {
+    // Esc does not leave the login: only a cashier's password or "Kapat" (the program
+    // ends) do.
+    Kasiyer1->exec();
+    if (Kasiyer1->result() != QDialog::Accepted || sale->cashier().isEmpty()) {
+        return false;
+    }
+    // A login that cannot be recorded still lets the cashier sell; the failure is told.
+    guarded([this] { zday::auditedWrite({sale->auditEntry(zday::action::Giris)}); });
+    return true;
+}
+
+void TBarkodForm1::kasiyerDegistir() {
+    if (!m_started) {
+        return;
+    }
+    if (receipt->rowCount() > 0) {
+        messages().info(QStringLiteral("Ekrandaki fiş kapatılmadan kasiyer değiştirilemez: önce satışı "
+                                       "tamamlayınız, fişi bekletiniz (Ctrl+B) ya da iptal ediniz."));
+        ui->Edit1->setFocus();
+        return;
+    }
+    // The logout is on the trail before the cashier is gone; a failing write leaves the
+    // cashier logged in.
+    if (!guarded([this] { zday::auditedWrite({sale->auditEntry(zday::action::Cikis)}); })) {
+        ui->Edit1->setFocus();
+        return;
+    }
+    Timer1->stop();
+    // Nobody sells while the login is up: its window is modal and waits for a password.
+    sale->setCashier(QString());
+    if (!login()) {
+        // "Kapat": the till closes as it does at the start.
+        close();
+        return;
+    }
+    Timer1->start();
+    activateWindow();
+    ui->Edit1->setFocus();
 }

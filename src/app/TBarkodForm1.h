@@ -22,6 +22,7 @@ class QTimer;
 class ReceiptModel;
 class QuickKeys;
 class Checkout;
+class TillDevices;
 
 using StartSettings = zsale::StartSettings;
 
@@ -42,6 +43,7 @@ public:
     ReceiptModel *receipt; // the receipt grid's view of the sale
     QuickKeys *quickKeys;
     Checkout *checkout = nullptr; // the closing commands (F2, F3, F4, F11, F12, Set RefNo)
+    TillDevices *devices = nullptr; // receipt printer and drawer, customer displays
     QMenu *PopupMenu1;
     StartSettings &settings;
     const zcore::Totals &totals; // AraToplam, IskontoToplam, KdvToplam, NetToplam, GenelToplam
@@ -82,6 +84,16 @@ public:
     // Asks "Fiş iptal edilsin mi?" (default Hayır) when the receipt has lines; true when
     // there is nothing to lose or the cashier said yes.
     bool fisIptalOnay();
+    // The receipt on screen may be thrown away (F5, closing the program): nothing on it,
+    // or the cashier said yes, the role or a manager allows the cancel, and its audit row
+    // is written. False leaves the receipt as it is.
+    bool cancelReceipt();
+    // "Kasiyer Değiştir" (Ctrl+K): the cashier logs out and the login comes; refused
+    // while the receipt on screen has lines.
+    void kasiyerDegistir();
+    // The login (at start and at a cashier change): true once a cashier logged in, whose
+    // login is on the audit trail.
+    bool login();
     void UrunListeAc();
     // After a cash sale: the amount received and the change, as large as the total, until
     // the next line is added.
@@ -98,6 +110,7 @@ public:
     void BekleyenFisler();         // Ctrl+G, "Kasa ▸ Bekleyen Fişler"
     void SonIptalKey();            // Ctrl+Z
     void TusListesi();             // F1, "Yardım ▸ Tuş Listesi"
+    void CekmeceAc();              // Ctrl+D, "Kasa ▸ Çekmece Aç": the drawer kick, a right, audited
     static QString keyMapText() { return cashierKeyMapText(); }
     void campaignListClosed();
     void campaignChosen(int row);
@@ -126,7 +139,10 @@ protected:
     bool gridEditorOpen() const;
 
 private:
-    bool m_managerSwitch = true; // the till-wide "Yönetici" switch: the default role
+    // A scanned line leaves the receipt (Del, Son İptal): the role or a manager allows
+    // it, and the audit row is written; false leaves the line.
+    bool voidLine(const zcore::SaleLine &line, const QString &how);
+    void buildTillMenu();
     void readStartSettings();
     // The sale's state shown in the controls, and what is typed there sent to the sale.
     void bindSale();
@@ -143,6 +159,7 @@ private:
     void buildTenderPanel();
     void afterSearch();
     void buildKeyboardCommands();
+    void buildDeviceCommands();
     bool barcodeKey(QKeyEvent *k); // a command key pressed in the barcode box
     // The menu "&Kasa" (Kasa1) after "İşlemler", made here when the form lacks it.
     QMenu *kasaMenu();

@@ -1,6 +1,8 @@
 #include "InvoiceActions.h"
 
+#include "ApprovalDialog.h"
 #include "Forms.h"
+#include "Messages.h"
 #include "ScaleFileExport.h"
 #include "TFaturaForm1.h"
 
@@ -8,7 +10,19 @@
 #include <QDir>
 
 void connectInvoiceActions(QAction *faturaOlusturma, QAction *teraziDosyasi) {
-    QObject::connect(faturaOlusturma, &QAction::triggered, faturaOlusturma, [] { FaturaForm1->openEmpty(); });
-    QObject::connect(teraziDosyasi, &QAction::triggered, teraziDosyasi,
-                     [] { TeraziDosyasiYaz(QDir::currentPath()); });
+    // Commands of "İşlemler": the cashier's role, or a manager's approval.
+    QObject::connect(faturaOlusturma, &QAction::triggered, faturaOlusturma, [] {
+        guarded([] {
+            if (mayUse(zday::Right::IslemlerMenu)) {
+                FaturaForm1->openEmpty();
+            }
+        });
+    });
+    QObject::connect(teraziDosyasi, &QAction::triggered, teraziDosyasi, [] {
+        guarded([] {
+            if (mayUse(zday::Right::IslemlerMenu)) {
+                TeraziDosyasiYaz(QDir::currentPath());
+            }
+        });
+    });
 }

@@ -1,5 +1,7 @@
 #include "THareketForm1.h"
 
+#include "ApprovalDialog.h"
+#include "Audit.h"
 #include "Centre.h"
 #include "FilterRow.h"
 #include "Forms.h"
@@ -336,8 +338,17 @@ void THareketForm1::ToolButton6Click() {
     if (!messages().question(QStringLiteral("Perakende Fiş Silinecek?"), QStringLiteral("Uyarı"))) {
         return;
     }
+    QString approver;
+    if (!mayUse(zday::Right::IslemSil, &approver, this)) {
+        return;
+    }
     const qint64 no = m_receipts->refNo(row);
-    const bool deleted = zposting::deleteReceipt(no);
+    QList<zday::AuditEntry> audit;
+    if (m_sale) {
+        audit << m_sale->auditEntry(zday::action::IslemSil, approver);
+        audit.last().refNo = no; // the value before: the receipt's total, read as it goes
+    }
+    const bool deleted = zposting::deleteReceipt(no, audit);
     FormActivate();
     if (!deleted) {
         messages().info(QStringLiteral("Fiş bulunamadı (RefNo %1); liste yenilendi.").arg(no));
@@ -355,14 +366,26 @@ void THareketForm1::ToolButton8Click() {
             QStringLiteral("Dikkat"))) {
         return;
     }
+    QString approver;
+    if (!mayUse(zday::Right::Birlestir, &approver, this)) {
+        return;
+    }
     QList<qint64> numbers;
+    QStringList shown;
     for (const int r : rows) {
         numbers << m_receipts->refNo(r);
+        shown << QString::number(numbers.last());
+    }
+    QList<zday::AuditEntry> audit;
+    if (m_sale) {
+        audit << m_sale->auditEntry(zday::action::Birlestir, approver);
+        audit.last().before = QStringLiteral("RefNo ") + shown.join(QStringLiteral(", "));
+        audit.last().after = QStringLiteral("RefNo ") + shown.first();
     }
     const int tipi = m_receipts->tipi(rows.first());
     qint64 target = 0;
     try {
-        target = zposting::mergeReceipts(numbers);
+        target = zposting::mergeReceipts(numbers, audit);
     } catch (...) {
         guarded([this] { FormActivate(); });
         throw;

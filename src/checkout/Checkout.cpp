@@ -1,5 +1,6 @@
 #include "Checkout.h"
 
+#include "ApprovalDialog.h"
 #include "Audit.h"
 #include "CheckoutView.h"
 #include "Database.h"
@@ -618,8 +619,17 @@ void Checkout::IadeIslemi() {
     if (!messages().question(QStringLiteral("İade işlemini onaylıyor musunuz?"), QStringLiteral("Dikkat"))) {
         return;
     }
+    QString approver;
+    if (!mayUse(zday::Right::Iade, &approver)) {
+        m_view->focusBarcode(false);
+        return;
+    }
+    // The return's audit row goes into its posting's transaction, with its number.
+    zday::AuditEntry e = m_sale->auditEntry(zday::action::Iade, approver);
+    e.refNo = 0;
+    e.after = m_sale->auditSummary();
     WaitCursor wait;
-    if (!positionOnDefaultAccount() || !post(Kind::Return, CariBul1->current())) {
+    if (!positionOnDefaultAccount() || !post(Kind::Return, CariBul1->current(), {e})) {
         m_view->focusBarcode(false);
         return;
     }
@@ -639,6 +649,18 @@ void Checkout::Degisim() {
         m_view->focusBarcode(false);
         return;
     }
+    if (!m_sale->isEmpty()) {
+        // The receipt's lines go for an exchange: the role or a manager allows it, and
+        // the trail has it before the lines are gone.
+        QString approver;
+        if (!mayUse(zday::Right::Degisim, &approver)) {
+            m_view->focusBarcode(false);
+            return;
+        }
+        zday::AuditEntry e = m_sale->auditEntry(zday::action::Degisim, approver);
+        e.before = m_sale->auditSummary();
+        zday::auditedWrite({e});
+    }
     m_sale->clearLines();
     m_view->focusBarcode(true);
     m_view->refreshSale();
@@ -646,8 +668,10 @@ void Checkout::Degisim() {
     firstCampaign();
 }
 
-bool Checkout::post(Kind kind, const CariRow &c) {
-    return post(m_sale->postingFor(kind, customerOf(c)));
+bool Checkout::post(Kind kind, const CariRow &c, const QList<zday::AuditEntry> &audit) {
+    zposting::Receipt r = m_sale->postingFor(kind, customerOf(c));
+    r.denetim = audit;
+    return post(r);
 }
 
 bool Checkout::post(const zposting::Receipt &receipt) {
@@ -791,13 +815,22 @@ bool Checkout::bekleyenSil(const zposting::ParkedReceipt &p, const QString &appr
 
 void Checkout::setRefNo(const QString &modul) {
     guarded([&] {
+        QString approver;
+        if (!mayUse(zday::Right::SetRefNo, &approver)) {
+            return;
+        }
+        zday::AuditEntry e = m_sale->auditEntry(zday::action::SetRefNo, approver);
+        e.refNo = 0;
         WaitCursor wait;
         if (modul == QLatin1String("1")) {
-            zposting::setStokFisRefNo();
+            e.note = QStringLiteral("StokFis");
+            zposting::setStokFisRefNo({e});
         } else if (modul == QLatin1String("2")) {
-            zposting::setCariFisRefNo();
+            e.note = QStringLiteral("CariFis");
+            zposting::setCariFisRefNo({e});
         } else {
-            zposting::setFatFisRefNo();
+            e.note = QStringLiteral("FatFis");
+            zposting::setFatFisRefNo({e});
         }
     });
 }

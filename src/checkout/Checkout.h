@@ -1,4 +1,5 @@
 #pragma once
+#include "Audit.h"
 #include "FiscalFile.h"
 #include "Posting.h"
 
@@ -115,7 +116,7 @@ private:
     bool positionOnDefaultAccount();
     // Undo of the pending posting + the new posting, one transaction. False after a
     // failure (already reported).
-    bool post(Kind kind, const CariRow &customer);
+    bool post(Kind kind, const CariRow &customer, const QList<zday::AuditEntry> &audit = {});
     bool post(const zposting::Receipt &r);
     // The payment and, in document mode "FATURA" with a fiscal device, the document type
     // dialog's values, asked before anything is posted. False (reported) when the tax

@@ -1,6 +1,10 @@
 #include "ApprovalDialog.h"
 #include "Audit.h"
 #include "Messages.h"
+#include "SaleModel.h"
+
+#include <QApplication>
+#include <QPointer>
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -107,4 +111,32 @@ bool mayUse(QWidget *parent, const zday::Rights &rights, const QString &cashier,
         return false;
     }
     return false;
+}
+
+namespace {
+QPointer<const zsale::SaleModel> &guardedSale() {
+    static QPointer<const zsale::SaleModel> sale;
+    return sale;
+}
+} // namespace
+
+void setGuardedSale(const zsale::SaleModel *sale) {
+    guardedSale() = sale;
+}
+
+bool holds(zday::Right right) {
+    const zsale::SaleModel *sale = guardedSale();
+    return sale && !sale->cashier().isEmpty() &&
+           zday::Rights(sale->startSettings().yonetici).allowed(sale->cashier(), right);
+}
+
+bool mayUse(zday::Right right, QString *approver, QWidget *parent) {
+    const zsale::SaleModel *sale = guardedSale();
+    if (!sale || sale->cashier().isEmpty()) {
+        messages().error(QStringLiteral("Kasiyer girişi yapılmadı."));
+        return false;
+    }
+    return mayUse(parent ? parent : QApplication::activeWindow(),
+                  zday::Rights(sale->startSettings().yonetici), sale->cashier(),
+                  sale->startSettings().tillCode, right, approver);
 }

@@ -5,6 +5,9 @@
 
 class QLabel;
 class QLineEdit;
+namespace zsale {
+class SaleModel;
+}
 
 // "Yönetici Onayı": a manager types their code and password on the spot, keyboard only
 // (Enter moves from the code to the password and approves; Escape gives up).
@@ -32,3 +35,13 @@ private:
 // one, with the manager in *approver. Database failures throw zdb::DbError.
 bool mayUse(QWidget *parent, const zday::Rights &rights, const QString &cashier, const QString &till,
             zday::Right right, QString *approver = nullptr);
+
+// The sale whose logged-in cashier the guarded commands of every window are checked
+// against (the main window's), with the till-wide manager switch of its settings.
+void setGuardedSale(const zsale::SaleModel *sale);
+// The cashier's own role holds the right; nothing is asked (what a window shows).
+// False before a cashier logged in.
+bool holds(zday::Right right);
+// mayUse above for the cashier logged in, the dialog over `parent` (the active window
+// when none). Database failures throw zdb::DbError.
+bool mayUse(zday::Right right, QString *approver = nullptr, QWidget *parent = nullptr);

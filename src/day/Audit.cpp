@@ -10,6 +10,16 @@ QString notNull(const QString &s) {
 }
 } // namespace
 
+QVariant auditTime(const QDateTime &t) {
+    // The embedded database's column holds GETDATE()'s text ("2026-12-13 18:20:00"), which
+    // a bound date-time ("2026-12-13T00:00:00.000") does not compare with; SQL Server
+    // compares its DATETIME with the bound value itself.
+    if (zdb::Database::instance().db().driverName() == QLatin1String("QSQLITE")) {
+        return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return t;
+}
+
 void audit(const AuditEntry &e) {
     zdb::Database::instance().exec(
         QStringLiteral("INSERT INTO ZADORUVO_DENETIM (ZAMAN,KASA,KULLANICI,ONAYLAYAN,ISLEM,FATREFNO,ONCE,SONRA,"
@@ -25,6 +35,17 @@ void audit(const AuditEntry &e) {
          {QStringLiteral("pAciklama"), notNull(e.note.left(200))}});
 }
 
+void auditedWrite(const QList<AuditEntry> &entries, const std::function<void()> &write) {
+    zdb::Transaction t(zdb::Transaction::Write);
+    if (write) {
+        write();
+    }
+    for (const AuditEntry &e : entries) {
+        audit(e);
+    }
+    t.commit();
+}
+
 QList<AuditEntry> auditTrail(const AuditFilter &f) {
     // The conditions are fixed texts; every value is bound.
     QString where;
@@ -35,8 +56,8 @@ QList<AuditEntry> auditTrail(const AuditFilter &f) {
             p.insert(QLatin1String(name), value);
         }
     };
-    add(f.from.isValid(), "ZAMAN>=:pBas", "pBas", f.from);
-    add(f.to.isValid(), "ZAMAN<:pBit", "pBit", f.to);
+    add(f.from.isValid(), "ZAMAN>=:pBas", "pBas", auditTime(f.from));
+    add(f.to.isValid(), "ZAMAN<:pBit", "pBit", auditTime(f.to));
     add(!f.till.isEmpty(), "KASA=:pKasa", "pKasa", f.till);
     add(!f.user.isEmpty(), "(KULLANICI=:pKullanici OR ONAYLAYAN=:pOnaylayan)", "pKullanici", f.user);
     if (!f.user.isEmpty()) {

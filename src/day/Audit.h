@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace zday {
 
@@ -44,11 +45,19 @@ inline const QString KasaCikis = QStringLiteral("KASA_CIKIS");
 // action and its row are there together or not at all. Throws zdb::DbError.
 void audit(const AuditEntry &e);
 
+// Runs `write` (may be empty: an action with no other record, a cancel) and writes the
+// rows in one write transaction of their own: the action and its rows are there together
+// or not at all. Throws zdb::DbError.
+void auditedWrite(const QList<AuditEntry> &entries, const std::function<void()> &write = {});
+
 struct AuditFilter {
     QDateTime from, to;  // invalid: open
     QString till, user, action; // empty: any
     qint64 refNo = 0;    // 0: any
 };
+
+// A time as a statement binds it to compare with the trail's ZAMAN on either engine.
+QVariant auditTime(const QDateTime &t);
 
 // The rows that match, oldest first.
 QList<AuditEntry> auditTrail(const AuditFilter &f);

@@ -219,9 +219,12 @@ ShiftFigures shiftFigures(const Shift &s) {
 
     // Cancels and voids on this till while the shift was open.
     const QDateTime until = s.isOpen() ? QDateTime(QDate(9999, 12, 31), QTime(0, 0)) : s.closedAt;
-    q = db().exec(QStringLiteral("SELECT ISLEM,COUNT(*) FROM ZADORUVO_DENETIM WHERE KASA=:pKasa AND ZAMAN>=:pBas AND "
-                                 "ZAMAN<=:pBit AND ISLEM IN ('FIS_IPTAL','SATIR_SIL') GROUP BY ISLEM"),
-                  {{QStringLiteral("pKasa"), s.till}, {QStringLiteral("pBas"), s.openedAt}, {QStringLiteral("pBit"), until}});
+    q = db().exec(
+        QStringLiteral("SELECT ISLEM,COUNT(*) FROM ZADORUVO_DENETIM WHERE KASA=:pKasa AND ZAMAN>=:pBas AND "
+                       "ZAMAN<=:pBit AND ISLEM IN ('FIS_IPTAL','SATIR_SIL') GROUP BY ISLEM"),
+        {{QStringLiteral("pKasa"), s.till},
+         {QStringLiteral("pBas"), auditTime(s.openedAt)},
+         {QStringLiteral("pBit"), auditTime(until)}});
     while (q.next()) {
         (q.value(0).toString() == action::FisIptal ? f.cancels : f.voids) = q.value(1).toInt();
     }

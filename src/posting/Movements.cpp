@@ -180,7 +180,7 @@ void changeReceiptType(qint64 refNo, int fisTipi) {
     });
 }
 
-bool deleteReceipt(qint64 refNo) {
+bool deleteReceipt(qint64 refNo, const QList<zday::AuditEntry> &audit) {
     return writeCommand([&] {
         const std::optional<Header> h = readHeader(refNo);
         if (!h) {
@@ -188,6 +188,15 @@ bool deleteReceipt(qint64 refNo) {
         }
         // The checkout's undo gives back what the posting changed, then deletes its rows.
         undoPostedReceiptInTransaction({h->refNo, h->tipi});
+        for (zday::AuditEntry e : audit) {
+            if (e.refNo == 0) {
+                e.refNo = refNo;
+            }
+            if (e.before.isEmpty()) {
+                e.before = zcore::formatMoney(h->genTop.toDouble());
+            }
+            zday::audit(e);
+        }
         return true;
     });
 }
@@ -258,7 +267,7 @@ void writeFigures(const QString &table, const QStringList &columns, const QStrin
 }
 } // namespace
 
-qint64 mergeReceipts(const QList<qint64> &refNos) {
+qint64 mergeReceipts(const QList<qint64> &refNos, const QList<zday::AuditEntry> &audit) {
     if (refNos.isEmpty()) {
         return 0;
     }
@@ -364,6 +373,10 @@ qint64 mergeReceipts(const QList<qint64> &refNos) {
         // The VAT is what the lines say, the base the total less it: receipts posted
         // before VAT was taken from what was paid carry a VAT with the discount in it.
         detail::restateVatFromLines(target);
+        for (zday::AuditEntry e : audit) {
+            e.refNo = target;
+            zday::audit(e);
+        }
         return target;
     });
 }

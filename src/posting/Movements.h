@@ -58,8 +58,10 @@ QSqlQuery receiptLines(qint64 refNo);
 void changeReceiptType(qint64 refNo, int fisTipi);
 
 // Deletes a receipt with all it posted, after giving back its stock, month, warehouse and
-// account balances. False when the receipt is no longer there (nothing changed).
-bool deleteReceipt(qint64 refNo);
+// account balances. False when the receipt is no longer there (nothing changed). The
+// audit rows are written in the same transaction, each with the receipt's number and its
+// total as the value before when none is given.
+bool deleteReceipt(qint64 refNo, const QList<zday::AuditEntry> &audit = {});
 
 // Merges the receipts into the first of them (the target) as one posting of all their
 // lines, in one transaction: the others' invoice lines and stock movements move to the
@@ -71,7 +73,8 @@ bool deleteReceipt(qint64 refNo);
 // pending posting. Sales and returns are not merged together. A receipt without a stock
 // voucher (number 0) never touches rows of stock voucher 0. Returns the target's number;
 // 0 for an empty list. Its VAT is the sum of its lines' VAT, its base the total less it.
-qint64 mergeReceipts(const QList<qint64> &refNos);
+// The audit rows are written in the same transaction, with the target's number.
+qint64 mergeReceipts(const QList<qint64> &refNos, const QList<zday::AuditEntry> &audit = {});
 
 // Turkish text of a list value as the list shows it.
 QString receiptCellText(int column, const QVariant &v);

@@ -1329,6 +1329,12 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
             db().write(kDrop, {receipt.kimlik});
             db().write(kOrigin, {receipt.kimlik, receipt.asilRefNo});
         }
+        for (zday::AuditEntry e : receipt.denetim) {
+            if (e.refNo == 0) {
+                e.refNo = n.fat;
+            }
+            zday::audit(e);
+        }
         tx.commit();
         return {n.fat, n.stk, n.car, receipt.belgeTipi};
     } catch (const zdb::DbError &e) {
@@ -1421,17 +1427,46 @@ QList<zcore::SaleLine> loadReceiptLines(qint64 refNo) {
 
 // The repairs start an empty company at 1, as the postings do, instead of writing
 // NULL into the counter.
-void setStokFisRefNo() {
-    runAlone(QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=(SELECT ISNULL(MAX(STKFISREFNO),0)+1 FROM "
-                            "STKFIS) Where HARREFMODUL='1'"));
+namespace {
+// One counter repair and its audit rows in one transaction.
+void repairCounter(const QString &modul, const QString &statement, const QList<zday::AuditEntry> &audit) {
+    try {
+        zdb::Transaction tx(zdb::Transaction::Write);
+        static const QString kValue =
+            QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL=:pModul");
+        const QVariantMap m{{QStringLiteral("pModul"), modul}};
+        const QString before = db().scalar(kValue, m).toString();
+        db().exec(statement);
+        const QString after = db().scalar(kValue, m).toString();
+        for (zday::AuditEntry e : audit) {
+            e.before = before;
+            e.after = after;
+            zday::audit(e);
+        }
+        tx.commit();
+    } catch (const zdb::DbError &e) {
+        throw PostingError(e.text(), false);
+    }
 }
-void setCariFisRefNo() {
-    runAlone(QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=(SELECT ISNULL(MAX(CARFISREFNO),0)+1 FROM "
-                            "CARFIS) Where HARREFMODUL='2'"));
+} // namespace
+
+void setStokFisRefNo(const QList<zday::AuditEntry> &audit) {
+    repairCounter(QStringLiteral("1"),
+                  QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=(SELECT ISNULL(MAX(STKFISREFNO),0)+1 FROM "
+                                 "STKFIS) Where HARREFMODUL='1'"),
+                  audit);
 }
-void setFatFisRefNo() {
-    runAlone(QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=(SELECT ISNULL(MAX(FATFISREFNO),0)+1 FROM "
-                            "FATFIS) Where HARREFMODUL='3'"));
+void setCariFisRefNo(const QList<zday::AuditEntry> &audit) {
+    repairCounter(QStringLiteral("2"),
+                  QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=(SELECT ISNULL(MAX(CARFISREFNO),0)+1 FROM "
+                                 "CARFIS) Where HARREFMODUL='2'"),
+                  audit);
+}
+void setFatFisRefNo(const QList<zday::AuditEntry> &audit) {
+    repairCounter(QStringLiteral("3"),
+                  QStringLiteral("UPDATE HARREFNO  SET HARREFDEGER=(SELECT ISNULL(MAX(FATFISREFNO),0)+1 FROM "
+                                 "FATFIS) Where HARREFMODUL='3'"),
+                  audit);
 }
 
 std::optional<Customer> findAccountByCode(const QString &kod) {

@@ -5,6 +5,7 @@
 // reference counters (HARREFNO); the undo of a posted receipt and the reload of its
 // lines. No widget here: the checkout takes a plain value from the screen, calls one
 // function and shows the outcome.
+#include "Audit.h"
 #include "Database.h"
 #include "ReceiptTotals.h"
 #include "SaleLine.h"
@@ -72,6 +73,9 @@ struct Receipt {
     // A return of a posted receipt recalled into the sale screen: that receipt's number,
     // recorded with the return's identity (ZADORUVO_IADE) for the return slip. 0: none.
     qint64 asilRefNo = 0;
+    // The audit rows of the command (a return under a manager's approval): written in the
+    // posting's transaction, each with the invoice number it allocated when none is given.
+    QList<zday::AuditEntry> denetim;
 
     // Cash, card and account sales: goods out, invoice type as the document mode says.
     static Receipt sale(int belgeTipi);
@@ -145,10 +149,11 @@ qint64 returnOrigin(qint64 fatRefNo);
 QList<zcore::SaleLine> loadReceiptLines(qint64 refNo);
 
 // Repair of the reference counters (manager menu "Set RefNo"): each counter becomes the
-// highest number of its vouchers + 1.
-void setStokFisRefNo();
-void setCariFisRefNo();
-void setFatFisRefNo();
+// highest number of its vouchers + 1. The audit rows are written in the same transaction,
+// with the counter's value before and after.
+void setStokFisRefNo(const QList<zday::AuditEntry> &audit = {});
+void setCariFisRefNo(const QList<zday::AuditEntry> &audit = {});
+void setFatFisRefNo(const QList<zday::AuditEntry> &audit = {});
 
 // The account with exactly this code.
 std::optional<Customer> findAccountByCode(const QString &kod);

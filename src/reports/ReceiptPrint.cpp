@@ -1,5 +1,6 @@
 #include "ReceiptPrint.h"
 
+#include "ApprovalDialog.h"
 #include "Forms.h"
 #include "Messages.h"
 #include "SaleModel.h"
@@ -9,6 +10,11 @@
 #include <QAction>
 
 namespace receiptprint {
+
+std::function<bool(const ReportData &)> &directPrinter() {
+    static std::function<bool(const ReportData &)> printer = [](const ReportData &) { return false; };
+    return printer;
+}
 
 reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale, bool copy) {
     ReportData d = receiptData(fatRefNo, ParamForm1->cariKod(), ParamForm1->kdvDahil());
@@ -22,6 +28,10 @@ reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale, bool c
                 addTender(d, t.received, t.change);
             }
         }
+    }
+    const auto lines = d.root.details.constFind(d.mainSet);
+    if (lines != d.root.details.cend() && !lines->rows.empty() && directPrinter()(d)) {
+        return {reports::PrintResult::Printed, QStringLiteral("Fiş yazıcıya gönderildi.")};
     }
     return reports::printDirect(kTemplate, d);
 }
@@ -42,6 +52,9 @@ void connectCommands(QWidget *owner, QAction *printLast, QAction *editTemplate, 
                      [sale, status] { guarded([&] { printAndTell(sale->lastCompleted(), sale, status); }); });
     QObject::connect(editTemplate, &QAction::triggered, owner, [owner] {
         guarded([owner] {
+            if (!mayUse(zday::Right::SablonTasarim, nullptr, owner)) {
+                return;
+            }
             TemplateDesigner::open(owner, kTemplate, [] {
                 return receiptData(0, ParamForm1->cariKod(), ParamForm1->kdvDahil());
             });

@@ -20,6 +20,11 @@ inline const QString kTemplate = QStringLiteral("SatisFis");
 using zposting::addTender;
 using zposting::receiptData;
 
+// The till's own receipt printer (ESC/POS), when one is set up: handed the receipt's data
+// in place of the system's printer; the outcome of its write comes later, on its own.
+// Returns false when no such printer is set up.
+std::function<bool(const ReportData &)> &directPrinter();
+
 // Prints the posted invoice fatRefNo (0: the newest) to the default printer, with the
 // cash counted for it when it is a sale of this run in the sale model. Throws
 // zdb::DbError when the receipt cannot be read.

@@ -1,5 +1,6 @@
 #include "ReportWindows.h"
 
+#include "ApprovalDialog.h"
 #include "Centre.h"
 #include "Forms.h"
 #include "Messages.h"
@@ -97,13 +98,25 @@ void showWindow(QWidget *w) {
 
 void connectReportActions(QWidget *form, QAction *gunlukSatis, QAction *gunlukHesap, QAction *departman,
                           QAction *satisDuzenle, QAction *hesapDuzenle, QAction *departmanDuzenle) {
-    QObject::connect(gunlukSatis, &QAction::triggered, form, [] { showWindow(GunlukSatis1); });
-    QObject::connect(gunlukHesap, &QAction::triggered, form, [] { showWindow(GunlukHesap1); });
-    QObject::connect(departman, &QAction::triggered, form, [] { showWindow(DepartmanRap1); });
+    // The reports and the designer are the role's rights, or a manager's approval.
+    auto report = [form](QWidget *window) {
+        guarded([&] {
+            if (mayUse(zday::Right::RaporMenu, nullptr, form)) {
+                showWindow(window);
+            }
+        });
+    };
+    QObject::connect(gunlukSatis, &QAction::triggered, form, [report] { report(GunlukSatis1); });
+    QObject::connect(gunlukHesap, &QAction::triggered, form, [report] { report(GunlukHesap1); });
+    QObject::connect(departman, &QAction::triggered, form, [report] { report(DepartmanRap1); });
     // The designer previews on data of the shape the report hands over; the samples are
     // read when the designer opens.
     auto design = [form](const QString &base, std::function<ReportData()> sample) {
-        guarded([&] { TemplateDesigner::open(form, base, std::move(sample)); });
+        guarded([&] {
+            if (mayUse(zday::Right::SablonTasarim, nullptr, form)) {
+                TemplateDesigner::open(form, base, std::move(sample));
+            }
+        });
     };
     QObject::connect(satisDuzenle, &QAction::triggered, form,
                      [design] { design(QStringLiteral("SatisRap"), zreports::sampleDailySales); });

@@ -1,6 +1,7 @@
 #include "TBulForm1.h"
 #include "ui_TBulForm1.h"
 
+#include "ApprovalDialog.h"
 #include "Forms.h"
 #include "GridColumnFit.h"
 #include "Messages.h"
@@ -13,7 +14,8 @@
 
 namespace {
 using K = SqlRowsModel::Kind;
-}
+constexpr int kAlisColumn = 5; // "Alış Fiyatı"
+} // namespace
 
 TBulForm1::TBulForm1(QWidget *parent)
     : QDialog(parent), ui(new Ui::TBulForm1),
@@ -124,6 +126,11 @@ void TBulForm1::search(ProductSearch::Box box, const QString &text) {
 }
 
 void TBulForm1::FormActivate() {
+    // Purchase prices are for a role that holds the right: the column is neither shown
+    // nor filled for the others.
+    const bool alis = holds(zday::Right::AlisFiyati);
+    m_model->setWithheld(QStringLiteral("Fiyat3"), !alis);
+    ui->DBGrid1->setColumnHidden(kAlisColumn, !alis);
     ui->Edit1->setFocus();
     search(ProductSearch::Box::Genel, ui->Edit1->text());
 }

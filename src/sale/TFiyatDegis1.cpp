@@ -30,7 +30,12 @@ void TFiyatDegis1::RzDialogButtons1ClickOk() {
             !problem.isEmpty()) {
             throw UserError{problem};
         }
-        zdb::changeSalePrice(ui->cxTextEdit1->text(), price);
+        QList<zday::AuditEntry> audit;
+        if (!m_audit.action.isEmpty()) {
+            audit << m_audit;
+            audit.last().after = zcore::formatMoney(price);
+        }
+        zday::auditedWrite(audit, [&] { zdb::changeSalePrice(ui->cxTextEdit1->text(), price); });
     });
     if (ok) {
         m_stored = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Audit.h"
 #include "SaleLine.h"
 
 #include <QDialog>
@@ -32,10 +33,14 @@ public:
     QString quantityText() const;
     // Whether the last closing stored the price (false after the close box).
     bool stored() const { return m_stored; }
+    // The audit row "Değiştir" writes with the price, in the same transaction, the new
+    // price as its value after; an entry without an action writes none.
+    void setAuditEntry(const zday::AuditEntry &e) { m_audit = e; }
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
     bool m_stored = false;
+    zday::AuditEntry m_audit;
 };

@@ -1,6 +1,7 @@
 #include "TFiyatGir1.h"
 #include "ui_TFiyatGir1.h"
 
+#include "ApprovalDialog.h"
 #include "Forms.h"
 #include "Numbers.h"
 #include "TStokHar1.h"
@@ -68,6 +69,24 @@ void TFiyatGir1::showEvent(QShowEvent *e) {
     QDialog::showEvent(e);
 }
 
+namespace {
+// Whether the cashier's role may see purchase prices; for a role without the right the
+// boxes are emptied and hidden, with the stock history that lists them.
+bool showPurchasePrices(Ui::TFiyatGir1 *ui) {
+    const bool shown = holds(zday::Right::AlisFiyati);
+    for (QWidget *w : {static_cast<QWidget *>(ui->Label5), static_cast<QWidget *>(ui->cxCurrencyEdit5),
+                       static_cast<QWidget *>(ui->Label9), static_cast<QWidget *>(ui->cxCurrencyEdit2),
+                       static_cast<QWidget *>(ui->SpeedButton1)}) {
+        w->setVisible(shown);
+    }
+    if (!shown) {
+        ui->cxCurrencyEdit5->clear();
+        ui->cxCurrencyEdit2->clear();
+    }
+    return shown;
+}
+} // namespace
+
 void TFiyatGir1::showProduct(const zdb::ProductRow &p, double quantity) {
     const zdb::PriceHistory h = zdb::priceHistory(p.kod);
     setWindowTitle(p.kod + QStringLiteral(" Ürün Detayları"));
@@ -76,10 +95,14 @@ void TFiyatGir1::showProduct(const zdb::ProductRow &p, double quantity) {
     ui->cxTextEdit2->setText(p.birim);
     ui->cxTextEdit3->setText(QString::number(qint64(p.kdv)));
     ui->cxTextEdit4->setText(zcore::formatQuantity(p.miktar));
-    ui->cxCurrencyEdit5->setValue(p.fiyat1);
     ui->cxCurrencyEdit4->setValue(p.fiyat2);
-    const double alis = h.alis.netFiyat != 0 ? h.alis.netFiyat : h.alis.fiyat;
-    ui->cxCurrencyEdit2->setValue(alis * 1.18);
+    // Purchase prices, and the stock history that lists them, are for a role that holds
+    // the right; for the others the boxes are empty and out of sight.
+    if (showPurchasePrices(ui)) {
+        ui->cxCurrencyEdit5->setValue(p.fiyat1);
+        const double alis = h.alis.netFiyat != 0 ? h.alis.netFiyat : h.alis.fiyat;
+        ui->cxCurrencyEdit2->setValue(alis * 1.18);
+    }
     ui->cxCurrencyEdit3->setValue(h.satis.fiyat);
     ui->cxTextEdit5->setText(zdb::movementDateText(h.alis.tarih));
     ui->cxTextEdit6->setText(zdb::movementDateText(h.satis.tarih));
@@ -89,6 +112,7 @@ void TFiyatGir1::showProduct(const zdb::ProductRow &p, double quantity) {
 }
 
 void TFiyatGir1::showLine(const zcore::SaleLine &line) {
+    showPurchasePrices(ui);
     ui->cxTextEdit1->setText(line.aciklama);
     ui->cxTextEdit1->setToolTip(line.kod);
     ui->cxTextEdit2->setText(line.birim);

@@ -1,4 +1,5 @@
 #include "SaleModel.h"
+#include "Numbers.h"
 
 #include <QUuid>
 
@@ -174,6 +175,22 @@ void SaleModel::setCashier(const QString &code) {
     emit cashierChanged(code);
 }
 
+zday::AuditEntry SaleModel::auditEntry(const QString &action, const QString &approver) const {
+    zday::AuditEntry e;
+    e.till = m_start.tillCode;
+    e.user = m_cashier;
+    e.approver = approver;
+    e.action = action;
+    e.refNo = m_pending.refNo;
+    return e;
+}
+
+QString SaleModel::auditSummary() const {
+    return QStringLiteral("%1 satır, %2 TL")
+        .arg(m_lines.size())
+        .arg(zcore::formatMoney(m_totals.genelToplam));
+}
+
 void SaleModel::setCustomer(const std::optional<zposting::Customer> &c) {
     m_customer = c;
     emit customerChanged();
@@ -231,6 +248,7 @@ void SaleModel::recordCompleted(qint64 fatRefNo) {
     if (!m_tenders.isEmpty()) {
         m_completed.insert(fatRefNo, m_tenders);
     }
+    emit saleCompleted(fatRefNo);
 }
 
 void SaleModel::setParameters(const SaleParameters &p) {

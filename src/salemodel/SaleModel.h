@@ -108,6 +108,11 @@ public:
 
     const QString &cashier() const { return m_cashier; }
     void setCashier(const QString &code);
+    // A row of the audit trail for an action on this till by the cashier logged in, about
+    // the pending receipt (0 when none); the approver when a manager allowed it.
+    zday::AuditEntry auditEntry(const QString &action, const QString &approver = {}) const;
+    // What the receipt holds, as an audit row shows it: "3 satır, 45,50 TL".
+    QString auditSummary() const;
 
     // The account an account sale (F4) goes to; none for a retail sale.
     const std::optional<zposting::Customer> &customer() const { return m_customer; }
@@ -191,6 +196,9 @@ signals:
     void campaignChanged(int row);
     void quantityTextChanged(const QString &text);
     void tendersChanged();
+    // A sale or return was completed under this invoice number (its tenders, if any, in
+    // completedTenders()); the receipt printer and the customer display follow it.
+    void saleCompleted(qint64 fatRefNo);
     void parametersChanged();
     void receiptDiscountChanged();
     // Anything the receipt journal keeps changed.

@@ -37,11 +37,26 @@ void SqlRowsModel::clear() {
 }
 
 QVariant SqlRowsModel::value(int row, const QString &field) const {
-    if (row < 0 || row >= m_rows.size()) {
+    if (row < 0 || row >= m_rows.size() || m_withheld.contains(field.toCaseFolded())) {
         return {};
     }
     const int i = m_fieldIndex.value(field.toCaseFolded(), -1);
     return i < 0 ? QVariant() : m_rows.at(row).value(i);
+}
+
+void SqlRowsModel::setWithheld(const QString &field, bool withheld) {
+    const QString key = field.toCaseFolded();
+    if (withheld == m_withheld.contains(key)) {
+        return;
+    }
+    if (withheld) {
+        m_withheld.insert(key);
+    } else {
+        m_withheld.remove(key);
+    }
+    if (!m_rows.isEmpty()) {
+        emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, int(m_columns.size()) - 1));
+    }
 }
 
 void SqlRowsModel::setUpView(QTableView *view) const {

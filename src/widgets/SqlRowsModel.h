@@ -2,6 +2,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -32,6 +33,9 @@ public:
     const QList<Column> &columns() const { return m_columns; }
     // The raw value of any field the statement returned (not only the shown ones).
     QVariant value(int row, const QString &field) const;
+    // A field the user may not see (purchase prices for a role without the right): its
+    // column shows nothing and value() gives nothing, whatever the statement returned.
+    void setWithheld(const QString &field, bool withheld);
     // Header texts and widths for a view over this model.
     void setUpView(QTableView *view) const;
 
@@ -45,5 +49,6 @@ public:
 private:
     QList<Column> m_columns;
     QHash<QString, int> m_fieldIndex;
+    QSet<QString> m_withheld;
     QList<QVariantList> m_rows;
 };

@@ -567,11 +567,14 @@ private slots:
             scalar(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")).toLongLong(),
             lastInvoice() + 1);
 
+        // A cashier's role: the command asks a manager; given up, the counter stays.
         BarkodForm1->applyManagerMode(false, true);
-        ayarlar->popup(BarkodForm1->mapToGlobal(QPoint(10, 30)));
-        QVERIFY(QTest::qWaitForWindowExposed(ayarlar));
-        QVERIFY(!child<QMenu>(BarkodForm1, "SetRefNo1")->menuAction()->isVisible());
-        ayarlar->hide();
+        db().exec(QStringLiteral("UPDATE HARREFNO SET HARREFDEGER=1 WHERE HARREFMODUL='3'"));
+        whenModal([](QWidget *m) { return m->objectName() == QLatin1String("ApprovalDialog"); },
+                  [](QWidget *) { key(Qt::Key_Escape); });
+        child<QAction>(BarkodForm1, "FatFis1")->trigger();
+        QCOMPARE(
+            scalar(QStringLiteral("SELECT HARREFDEGER FROM HARREFNO WHERE HARREFMODUL='3'")).toLongLong(), 1);
         BarkodForm1->applyManagerMode(true, true);
     }
 

@@ -91,11 +91,15 @@ private slots:
                 .writeString(QStringLiteral("Param"), QStringLiteral("Yonetici"), yonetici);
         }
         t.create();
-        QCOMPARE(child<QAction>(BarkodForm1, "Parametreler1")->isVisible(), shown);
-        QCOMPARE(menuShown(child<QMenu>(BarkodForm1, "Yazc1")), shown);
-        QCOMPARE(menuShown(child<QMenu>(BarkodForm1, "SetRefNo1")), shown); // rewrites the ERP's counters
-        QCOMPARE(menuShown(child<QMenu>(BarkodForm1, "lemler1")), shown);
-        QCOMPARE(menuShown(child<QMenu>(BarkodForm1, "Rapor1")), shown);
+        // The switch is the role of a user without one (YONETICI while on); the manager's
+        // menus stay in sight either way, their commands asking a manager when the
+        // cashier's role lacks the right.
+        QCOMPARE(BarkodForm1->settings.yonetici, shown);
+        QVERIFY(child<QAction>(BarkodForm1, "Parametreler1")->isVisible());
+        QVERIFY(menuShown(child<QMenu>(BarkodForm1, "Yazc1")));
+        QVERIFY(menuShown(child<QMenu>(BarkodForm1, "SetRefNo1")));
+        QVERIFY(menuShown(child<QMenu>(BarkodForm1, "lemler1")));
+        QVERIFY(menuShown(child<QMenu>(BarkodForm1, "Rapor1")));
         QVERIFY(menuShown(child<QMenu>(BarkodForm1, "Ayarlar1")));
         QVERIFY(child<QAction>(BarkodForm1, "Kampanyalar1")->isVisible());
         QVERIFY(menuShown(child<QMenu>(BarkodForm1, "Tular1")));

@@ -342,7 +342,9 @@ private slots:
                      .toDouble(),
                  7.13);
         // Each discount given is in the trail, before and after.
-        const QList<zday::AuditEntry> trail = zday::auditTrail({});
+        zday::AuditFilter discounts; // (the login has its row too)
+        discounts.action = zday::action::Indirim;
+        const QList<zday::AuditEntry> trail = zday::auditTrail(discounts);
         QCOMPARE(trail.size(), 3);
         QCOMPARE(trail.at(0).action, zday::action::Indirim);
         QCOMPARE(trail.at(0).before, QStringLiteral("yok"));

@@ -130,6 +130,11 @@ private slots:
         QCOMPARE(auditTrail(filterBy(&AuditFilter::action, action::Giris)).first().user, QStringLiteral("KASIYER2"));
         QCOMPARE(auditTrail(filterBy(&AuditFilter::refNo, 12)).size(), 1);
         QCOMPARE(auditTrail(filterBy(&AuditFilter::from, QDateTime::currentDateTime().addDays(1))).size(), 0);
+        // A day's range finds the day's rows (the embedded database keeps the time as text).
+        const QDateTime today(QDate::currentDate(), QTime(0, 0));
+        QCOMPARE(auditTrail(filterBy(&AuditFilter::from, today)).size(), 2);
+        QCOMPARE(auditTrail(filterBy(&AuditFilter::to, today.addDays(1))).size(), 2);
+        QCOMPARE(auditTrail(filterBy(&AuditFilter::to, today)).size(), 0);
 
         for (const char *sql : {"UPDATE ZADORUVO_DENETIM SET SONRA='1,00'", "DELETE FROM ZADORUVO_DENETIM"}) {
             bool refused = false;
