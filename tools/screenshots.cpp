@@ -6,15 +6,22 @@
 // (till-1024x768.png, …); closes the sale in cash through the change dialog and saves the
 // change display (change-1024x768.png, …), the customer display during the sale and after
 // it (customer-display-sale.png, customer-display-change.png) and the printed receipt,
-// receipt.png (needs pdftoppm).
+// receipt.png (needs pdftoppm). Then the day is closed: the Z dialog with the drawer
+// counted (zreport-count.png), the Z report's preview (zreport-preview.png) and its print
+// (zreport.png).
 #include "CalcEdit.h"
 #include "Checkout.h"
 #include "Database.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "Numbers.h"
 #include "ReceiptModel.h"
 #include "ReceiptPrint.h"
+#include "ReportPreview.h"
+#include "Shift.h"
+#include "ShiftReport.h"
+#include "ShiftWindows.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
 #include "TKamForm1.h"
@@ -77,6 +84,8 @@ int main(int argc, char **argv) {
     keys.append({QStringLiteral("RzButton4R"), QStringLiteral("65535")}); // yellow
     zcore::IniFile(work.filePath(QStringLiteral("zadoruvo.INI")))
         .writeStrings(QStringLiteral("Tuslar"), keys);
+    zcore::IniFile(work.filePath(QStringLiteral("zadoruvo.INI")))
+        .writeStrings(QStringLiteral("Param"), {{QStringLiteral("KasaKodu"), QStringLiteral("KASA-1")}});
 
     createForms();
     BarkodForm1->resize(1296, 852);
@@ -158,6 +167,8 @@ int main(int argc, char **argv) {
         BulForm1->grab().save(out + QStringLiteral("/search.png"));
         BulForm1->hide();
         std::printf("words: %s\n", qPrintable(BarkodForm1->panelText(9)));
+        // The day opened with 150,00 in the drawer.
+        guarded([] { zday::openShift(QStringLiteral("KASA-1"), QStringLiteral("KASIYER1"), 150); });
         // The customer display (one screen here: a window of its own).
         zdevices::DeviceSettings devices;
         devices.display.window = true;
@@ -192,6 +203,55 @@ int main(int argc, char **argv) {
             QProcess::execute(QStringLiteral("pdftoppm"),
                               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("120"),
                                QStringLiteral("-singlefile"), pdf, out + QStringLiteral("/receipt")});
+        });
+        // The day closed: 50,00 put in, 20,00 taken out, the drawer counted.
+        guarded([&] {
+            const zday::Shift shift = *zday::currentShift(QStringLiteral("KASA-1"));
+            zday::cashMovement(shift, QStringLiteral("KASIYER1"), {}, true, 50, QStringLiteral("Bozuk para"));
+            zday::cashMovement(shift, QStringLiteral("KASIYER1"), QStringLiteral("MUDUR"), false, 20,
+                               QStringLiteral("Temizlik malzemesi"));
+            TGunSonu1 count(BarkodForm1, shift, QStringLiteral("KASIYER1"));
+            count.show();
+            const double drawer = zcore::roundMoney(count.expected() - 0.5); // half a lira short
+            qint64 rest = qRound64(drawer * 100);
+            for (const zday::Denomination &d : zday::denominations()) {
+                const qint64 n = rest / d.kurus;
+                rest -= n * d.kurus;
+                if (n > 0) {
+                    child<QLineEdit>(&count, qPrintable(QStringLiteral("Sayim") + QString(d.name).remove(QLatin1Char(' '))))
+                        ->setText(QString::number(n));
+                }
+            }
+            settle();
+            count.grab().save(out + QStringLiteral("/zreport-count.png"));
+            zday::CashCount pieces;
+            for (qsizetype i = 0; i < zday::denominations().size(); ++i) {
+                pieces.pieces[i] = child<QLineEdit>(&count, qPrintable(QStringLiteral("Sayim") +
+                                                                      QString(zday::denominations().at(i).name)
+                                                                          .remove(QLatin1Char(' '))))
+                                       ->text()
+                                       .toInt();
+            }
+            count.hide();
+            const zday::Shift closed = zday::closeShift(shift, QStringLiteral("KASIYER1"), pieces.total(), pieces.text());
+            shiftwindows::previewShift(BarkodForm1, closed);
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *p = qobject_cast<ReportPreview *>(w); p && p->isVisible()) {
+                    p->resize(760, 1000);
+                    settle();
+                    p->grab().save(out + QStringLiteral("/zreport-preview.png"));
+                    p->close();
+                }
+            }
+            const QString pdf = work.filePath(QStringLiteral("zreport.pdf"));
+            QString error;
+            if (!reports::writePdf(QLatin1String(zday::kVardiyaRapor), zday::shiftReport(closed), pdf, &error)) {
+                std::printf("zreport: %s\n", qPrintable(error));
+                return;
+            }
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("120"),
+                               QStringLiteral("-singlefile"), pdf, out + QStringLiteral("/zreport")});
         });
         QApplication::exit(0);
     });

@@ -22,6 +22,7 @@
 #include "ReportPreview.h"
 #include "ReportWindows.h"
 #include "SaleLimits.h"
+#include "ShiftWindows.h"
 #include "TDenetimIzi1.h"
 #include "THareketForm1.h"
 #include "TKamForm1.h"
@@ -525,6 +526,16 @@ void TBarkodForm1::connectActions() {
     // Reports: the "Rapor" menu and the report template commands.
     reportwindows::connectReportActions(this, ui->GnlkSatlar1, ui->GnlkHesap1, ui->DepartmanRapMenu1,
                                         ui->SatrDzenle1, ui->HesapRapDzenle1, ui->DepartmanRapDzenle1);
+    // The shift commands of the "Kasa" menu.
+    ShiftContext shift;
+    shift.till = [this] { return settings.tillCode; };
+    shift.cashier = [this] { return sale->cashier(); };
+    shift.mayUse = [this](zday::Right r, QString *approver) { return mayUse(r, approver); };
+    shift.saleOnScreen = [this] { return !sale->isEmpty(); };
+    shiftwindows::connectActions(this,
+                                 {ui->GunBasi1, ui->KasaGiris1, ui->KasaCikis1, ui->XRaporu1, ui->ZRaporu1,
+                                  ui->Vardiyalar1, ui->VardiyaRapDzenle1},
+                                 shift);
 }
 
 void TBarkodForm1::applyManagerMode(bool on, bool fromParameters) {

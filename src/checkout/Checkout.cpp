@@ -13,6 +13,7 @@
 #include "Posting.h"
 #include "ReceiptJournal.h"
 #include "SaleModel.h"
+#include "Shift.h"
 #include "TBelgeTipiForm1.h"
 #include "TCariBul1.h"
 #include "TCariSatis1.h"
@@ -673,7 +674,24 @@ bool Checkout::post(Kind kind, const CariRow &c, const QList<zday::AuditEntry> &
     return post(r);
 }
 
-bool Checkout::post(const zposting::Receipt &r) {
+bool Checkout::post(const zposting::Receipt &receipt) {
+    zposting::Receipt r = receipt;
+    // Every closing command of the till posts here: none goes into the books without the
+    // till's open shift (opened now when the till is set to open it at the first sale).
+    const zsale::StartSettings &start = m_sale->startSettings();
+    try {
+        r.vardiyaNo = zday::shiftForSale(start.tillCode, m_sale->cashier(), start.autoShift).no;
+    } catch (const zday::ShiftError &e) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        messages().error(e.text());
+        QApplication::restoreOverrideCursor();
+        return false;
+    } catch (const zdb::DbError &e) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        messages().error(e.text() + QStringLiteral("\n\nFiş ekranda duruyor; sorun giderilince yeniden deneyin."));
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
     // The journal on disk carries this receipt's identity before its posting commits:
     // after a crash the restore can then always tell whether it was posted.
     if (m_journal) {

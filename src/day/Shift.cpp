@@ -91,6 +91,40 @@ Shift openShift(const QString &till, const QString &user, double openingFloat) {
     return *s;
 }
 
+QString noShiftMessage() {
+    return QStringLiteral("Bu kasada açık vardiya yok; satış yapılamaz.\nÖnce Kasa > Gün Başı ile vardiyayı açın.");
+}
+
+Shift shiftForSale(const QString &till, const QString &user, bool autoOpen) {
+    if (std::optional<Shift> s = currentShift(till)) {
+        return *s;
+    }
+    if (!autoOpen) {
+        throw ShiftError(noShiftMessage());
+    }
+    try {
+        return openShift(till, user, 0);
+    } catch (const ShiftError &) {
+        // Another program on this till opened it a moment ago: the sale goes into that one.
+        if (std::optional<Shift> s = currentShift(till)) {
+            return *s;
+        }
+        throw;
+    }
+}
+
+QList<CashMove> cashMovements(const Shift &s) {
+    QSqlQuery q = db().exec(QStringLiteral("SELECT ZAMAN,KULLANICI,TUR,TUTAR,NEDEN FROM ZADORUVO_KASAHAREKET WHERE "
+                                           "VARDIYANO=:pNo ORDER BY NO"),
+                            {{QStringLiteral("pNo"), s.no}});
+    QList<CashMove> out;
+    while (q.next()) {
+        out << CashMove{q.value(0).toDateTime(), q.value(1).toString(), q.value(2).toString() == QLatin1String("GIRIS"),
+                        q.value(3).toDouble(), q.value(4).toString()};
+    }
+    return out;
+}
+
 void cashMovement(const Shift &s, const QString &user, const QString &approver, bool in, double amount,
                   const QString &reason) {
     if (!(amount > 0)) {
@@ -197,7 +231,8 @@ ShiftFigures shiftFigures(const Shift &s) {
     return f;
 }
 
-Shift closeShift(const Shift &s, const QString &user, double counted, const QString &countText) {
+Shift closeShift(const Shift &s, const QString &user, double counted, const QString &countText,
+                 const QString &approver) {
     if (counted < 0) {
         throw ShiftError(QStringLiteral("Sayılan nakit eksi olamaz."));
     }
@@ -218,6 +253,7 @@ Shift closeShift(const Shift &s, const QString &user, double counted, const QStr
         AuditEntry e;
         e.till = s.till;
         e.user = user;
+        e.approver = approver;
         e.action = action::VardiyaKapat;
         e.before = QStringLiteral("Beklenen %1").arg(money(expected));
         e.after = QStringLiteral("Sayılan %1, fark %2").arg(money(counted), money(counted - expected));

@@ -38,10 +38,27 @@ QList<Shift> shifts(const QString &till, int limit = 50);
 // Opens a shift on the till; refused while one is open there. Audited.
 Shift openShift(const QString &till, const QString &user, double openingFloat);
 
+// What the till says when a sale finds no open shift.
+QString noShiftMessage();
+// The shift a sale on the till goes into: the open one; with autoOpen, one opened for it
+// with a float of 0 when none is (audited as any opening). Else ShiftError with
+// noShiftMessage().
+Shift shiftForSale(const QString &till, const QString &user, bool autoOpen);
+
 // Cash put into (in) or taken out of the drawer of an open shift, with a reason. Audited
 // with the manager who approved it, if any.
 void cashMovement(const Shift &s, const QString &user, const QString &approver, bool in, double amount,
                   const QString &reason);
+
+// One cash movement of a shift, oldest first.
+struct CashMove {
+    QDateTime when;
+    QString user;
+    bool in = true;
+    double amount = 0;
+    QString reason;
+};
+QList<CashMove> cashMovements(const Shift &s);
 
 struct TenderFigure {
     QString kind;        // NAKIT, KART, CARI, or a card kind of the shop
@@ -81,7 +98,8 @@ struct ShiftFigures {
 ShiftFigures shiftFigures(const Shift &s);
 
 // Closes an open shift with the counted cash (and the count per banknote, as text).
-// Returns the closed shift. Audited.
-Shift closeShift(const Shift &s, const QString &user, double counted, const QString &countText);
+// Returns the closed shift. Audited, with the manager who approved it, if any.
+Shift closeShift(const Shift &s, const QString &user, double counted, const QString &countText,
+                 const QString &approver = {});
 
 } // namespace zday

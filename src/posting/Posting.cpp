@@ -1,4 +1,5 @@
 #include "Posting.h"
+#include "Shift.h"
 #include "Customers.h"
 #include "ErpColumns.h"
 #include "PostingDetail.h"
@@ -1284,6 +1285,16 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
     QString headerError;
     try {
         zdb::Transaction tx(zdb::Transaction::Write);
+        // Checked under the write lock: a shift closed (Z report) since the till looked it
+        // up takes no more sales, so its figures stay those it was closed with.
+        if (receipt.vardiyaNo != 0) {
+            const std::optional<zday::Shift> shift = zday::shiftByNo(receipt.vardiyaNo);
+            if (!shift || !shift->isOpen()) {
+                throw zday::ShiftError(QStringLiteral("Vardiya %1 kapatılmış; satış kaydedilmedi.\nKasa > Gün Başı "
+                                                      "ile yeni vardiya açın.")
+                                           .arg(receipt.vardiyaNo));
+            }
+        }
         undo(pending);
         bool recorded = nextNumbers(receipt.kimlik, n);
         // The same receipt posted before under another number (its journal came back

@@ -41,6 +41,7 @@ StartSettings readStartSettings(const zcore::IniFile &ini) {
     s.satici = ini.readString(kParam, QStringLiteral("Satici"), QString());
     s.kasa = ini.readString(kParam, QStringLiteral("Kasa"), QStringLiteral("Merkez Kasa"));
     s.tillCode = ini.readString(kParam, QStringLiteral("KasaKodu"), QSysInfo::machineHostName()).left(40);
+    s.autoShift = ini.readBool(kParam, QStringLiteral("VardiyaOtomatik"), false);
     s.depo = ini.readString(kParam, QStringLiteral("Depo"), QStringLiteral("Merkez Depo"));
     s.isYeri = ini.readString(kParam, QStringLiteral("IsYeri"), QStringLiteral("MERKEZ"));
     s.perFisTipi = ini.readInteger(kParam, QStringLiteral("PERFISTIPI"), 11);

@@ -21,6 +21,9 @@ struct StartSettings {
     bool stokDetay = true;
     bool yonetici = true;
     QString tillCode; // this till among the shop's tills (shifts, audit); the host name by default
+    // [Param] VardiyaOtomatik=1: the first sale without an open shift opens one (float 0)
+    // instead of being refused.
+    bool autoShift = false;
     bool bagli = false; // a fiscal device is connected (INPOS BAGLI)
     QString ip, port, cihaz;
     int boy = 100;

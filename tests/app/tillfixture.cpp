@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Forms.h"
 #include "IniFile.h"
+#include "Shift.h"
 #include "TBarkodForm1.h"
 #include "TKasiyer1.h"
 
@@ -49,6 +50,19 @@ void TillFixture::start(const QString &user, const QString &password) {
         Kasiyer1->Giris();
     });
     BarkodForm1->FormShow();
+    // Sales need an open shift: the till's day is open, as Gün Başı leaves it. Written
+    // straight into the table, so that a test reading the audit trail finds only its own
+    // rows; a test that sets VardiyaOtomatik itself runs its day as it chooses.
+    if (BarkodForm1->started() &&
+        zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("VardiyaOtomatik"), {}).isEmpty()) {
+        const QString till = BarkodForm1->settings.tillCode;
+        if (!zday::currentShift(till)) {
+            zdb::Database::instance().exec(
+                QStringLiteral("INSERT INTO ZADORUVO_VARDIYA (KASA,ACAN,ACILIS,ACILISNAKIT) VALUES "
+                               "(:pKasa,:pAcan,GETDATE(),0)"),
+                {{QStringLiteral("pKasa"), till}, {QStringLiteral("pAcan"), user}});
+        }
+    }
 }
 
 void TillFixture::stop() {

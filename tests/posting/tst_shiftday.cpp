@@ -1,8 +1,11 @@
 // A till's day from the opening float to the Z figures: sales paid in every way, a
-// split payment, cash in and out, a return, the count, and a second till beside it.
+// split payment, cash in and out, a return, the count, the X and Z reports, and other
+// tills beside it.
 #include "Audit.h"
 #include "Database.h"
+#include "ReportTemplate.h"
 #include "Shift.h"
+#include "ShiftReport.h"
 #include "postingfixture.h"
 #include "testdb.h"
 #include "ztest.h"
@@ -49,7 +52,10 @@ private slots:
         seedShop();
         const QString till = QStringLiteral("KASA-1");
         QVERIFY(!currentShift(till));
+        // A sale finds no shift: refused, unless the till opens one at the first sale.
+        QVERIFY_THROWS_EXCEPTION(ShiftError, shiftForSale(till, QStringLiteral("KASIYER1"), false));
         const Shift s = openShift(till, QStringLiteral("KASIYER1"), 100);
+        QCOMPARE(shiftForSale(till, QStringLiteral("KASIYER1"), false).no, s.no);
         QVERIFY(s.isOpen());
         QCOMPARE(currentShift(till)->no, s.no);
         // One open shift per till.
@@ -112,8 +118,14 @@ private slots:
         const Shift other = openShift(QStringLiteral("KASA-2"), QStringLiteral("KASIYER2"), 20);
         QVERIFY(other.no != s.no);
         QCOMPARE(shiftFigures(other).expectedCash(), 20.0);
+        // A third opens its shift at its first sale, with no float, once.
+        const Shift third = shiftForSale(QStringLiteral("KASA-3"), QStringLiteral("KASIYER2"), true);
+        QCOMPARE(third.openingFloat, 0.0);
+        QCOMPARE(shiftForSale(QStringLiteral("KASA-3"), QStringLiteral("KASIYER2"), true).no, third.no);
+        QCOMPARE(currentShift(till)->no, s.no);
 
-        const Shift closed = closeShift(s, QStringLiteral("KASIYER1"), 415, QStringLiteral("200×2, 10×1, 5×1"));
+        const Shift closed =
+            closeShift(s, QStringLiteral("KASIYER1"), 415, QStringLiteral("200×2, 10×1, 5×1"), QStringLiteral("MUDUR"));
         QVERIFY(!closed.isOpen());
         QCOMPARE(closed.expected, 420.0);
         QCOMPARE(closed.counted, 415.0);
@@ -125,8 +137,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(zdb::DbError, zdb::Database::instance().exec(
                                                    QStringLiteral("UPDATE ZADORUVO_VARDIYA SET SAYILAN=420")));
         QCOMPARE(shiftByNo(s.no)->counted, 415.0);
-        // Its figures stay what they were.
+        // Its figures stay what they were: a sale that still names it is refused whole.
+        const double invoices = number(QStringLiteral("SELECT COUNT(*) FROM FATFIS"));
+        QVERIFY_THROWS_EXCEPTION(zposting::PostingError,
+                                 zposting::postReceipt(paid({{QStringLiteral("NAKIT"), {}, 250}}, QStringLiteral("r6"), s.no)));
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), invoices);
         QCOMPARE(shiftFigures(closed).expectedCash(), 420.0);
+
+        // Its Z report, through the shipped template: expected against counted, tenders,
+        // VAT, the cash movements and the count as entered.
+        const ReportData z = shiftReport(closed);
+        QCOMPARE(z.root.values.value(QStringLiteral("RAPORTURU")), QStringLiteral("Z RAPORU"));
+        QCOMPARE(z.root.values.value(QStringLiteral("BEKLENEN")), QStringLiteral("420,00"));
+        QCOMPARE(z.root.values.value(QStringLiteral("FARK")), QStringLiteral("-5,00"));
+        QString error;
+        const std::optional<QString> html =
+            zcore::ReportTemplate::fromFile(QStringLiteral(FRF_DIR "/VardiyaRap.html")).render(z, &error);
+        QVERIFY2(html, qPrintable(error));
+        for (const char *text : {"Z RAPORU", "KASA-1", "415,00", "Kredi Kartı", "350,00", "Tedarikçi", "%18",
+                                 "200×2, 10×1, 5×1", "KASIYER2"}) {
+            QVERIFY2(html->contains(QString::fromUtf8(text)), text);
+        }
+        // The open shift's X report leaves the count out, and so does the designer's sample
+        // fit the template.
+        const std::optional<QString> x =
+            zcore::ReportTemplate::fromFile(QStringLiteral(FRF_DIR "/VardiyaRap.html")).render(shiftReport(other), &error);
+        QVERIFY2(x, qPrintable(error));
+        QVERIFY(x->contains(QStringLiteral("X RAPORU")));
+        QVERIFY(!x->contains(QStringLiteral("Sayılan nakit")));
+        QVERIFY(zcore::ReportTemplate::fromFile(QStringLiteral(FRF_DIR "/VardiyaRap.html")).render(sampleShiftReport()));
 
         // Each step is in the trail, on its till.
         QStringList actions;
@@ -137,6 +176,7 @@ private slots:
         const AuditEntry close = auditTrail(filterBy(&AuditFilter::action, action::VardiyaKapat)).first();
         QCOMPARE(close.before, QStringLiteral("Beklenen 420,00"));
         QCOMPARE(close.after, QStringLiteral("Sayılan 415,00, fark -5,00"));
+        QCOMPARE(close.approver, QStringLiteral("MUDUR"));
         QCOMPARE(auditTrail(filterBy(&AuditFilter::action, action::KasaCikis)).first().approver, QStringLiteral("MUDUR"));
         QCOMPARE(consistencyProblems(), QStringList());
     }

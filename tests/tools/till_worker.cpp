@@ -19,6 +19,7 @@
 #include "Messages.h"
 #include "ReceiptJournal.h"
 #include "ReceiptModel.h"
+#include "Shift.h"
 #include "TBarkodForm1.h"
 #include "TKasiyer1.h"
 #include "TParamForm1.h"
@@ -162,6 +163,11 @@ int main(int argc, char **argv) {
             BarkodForm1->activateWindow();
             if (!QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; })) {
                 std::printf("error: the sale screen is not the active window\n");
+            }
+            // The day was opened (Gün Başı) before the sale.
+            const QString till = BarkodForm1->settings.tillCode;
+            if (!zday::currentShift(till)) {
+                zday::openShift(till, QStringLiteral("KASIYER1"), 0);
             }
             child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
             keyToFocus(Qt::Key_F2);
