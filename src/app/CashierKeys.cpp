@@ -216,7 +216,12 @@ void TBarkodForm1::MiktarDegistir() {
         return; // cancelled, or nothing changed
     }
     const double q = askedNumber(typed, 0.001, 99999, QStringLiteral("Miktar"));
+    const SaleLine was = line;
     satirGuncelle(line, line.fiyat, q);
+    // Fewer than were scanned is a partial void: the same right as deleting the line.
+    if (q < was.miktar && !voidLine(was, QStringLiteral("F6 "), &line)) {
+        return;
+    }
     receipt->setLine(row, line);
     ToplamHesapla();
     ui->cxGrid1TableView1->setCurrentIndex(receipt->index(row, qMax(0, ui->cxGrid1TableView1->currentIndex().column())));

@@ -3,6 +3,7 @@
 #include "ui_TBarkodForm1.h"
 
 #include "AmountWords.h"
+#include "ApprovalDialog.h"
 #include "Audit.h"
 #include "BarcodeEntry.h"
 #include "Checkout.h"
@@ -257,7 +258,7 @@ QString lineAuditText(const SaleLine &l) {
 }
 } // namespace
 
-bool TBarkodForm1::voidLine(const SaleLine &line, const QString &how) {
+bool TBarkodForm1::voidLine(const SaleLine &line, const QString &how, const SaleLine *after) {
     // A scanned line taken back is the cashier's right or a manager's approval, and is on
     // the audit trail before it leaves the receipt.
     QString approver;
@@ -266,9 +267,58 @@ bool TBarkodForm1::voidLine(const SaleLine &line, const QString &how) {
     }
     zday::AuditEntry e = sale->auditEntry(zday::action::SatirSil, approver);
     e.before = lineAuditText(line);
+    if (after != nullptr) {
+        e.after = lineAuditText(*after);
+    }
     e.note = how + line.kod + QLatin1Char(' ') + line.aciklama;
     zday::auditedWrite({e});
     return true;
+}
+
+bool TBarkodForm1::gridEditAllowed(const SaleLine &before, const SaleLine &after) {
+    // A cell edited in the grid is a price change, a partial void or a discount, like F8,
+    // F6 and F7. No manager can be asked from inside the cell editor, so the edit goes
+    // through only when the cashier's own role allows it; otherwise the command's key
+    // asks for the approval. What goes through is on the audit trail.
+    const double limit = zday::Rights(settings.yonetici).discountLimit(sale->cashier());
+    struct Check {
+        bool needed;
+        zday::Right right;
+        const char *key;
+    };
+    const Check checks[] = {
+        {after.fiyat != before.fiyat, zday::Right::FiyatDegistir, "F8"},
+        {after.miktar < before.miktar, zday::Right::SatirSil, "F6"},
+        {after.isk > before.isk && after.isk > limit + 1e-9, zday::Right::IndirimLimit, "F7"},
+    };
+    for (const Check &c : checks) {
+        if (c.needed && !holds(c.right)) {
+            messages().info(QStringLiteral("Bu değişiklik yetkinizde değil: %1.\n%2 tuşuyla yönetici onayı alarak "
+                                           "yapabilirsiniz.")
+                                .arg(QString::fromUtf8(zday::rightInfo(c.right).name), QLatin1String(c.key)));
+            return false;
+        }
+    }
+    QList<zday::AuditEntry> rows;
+    const QString note = before.kod + QLatin1Char(' ') + before.aciklama + QStringLiteral(" (tabloda)");
+    auto row = [&](const QString &action, const QString &from, const QString &to) {
+        zday::AuditEntry e = sale->auditEntry(action);
+        e.before = from;
+        e.after = to;
+        e.note = note;
+        rows << e;
+    };
+    if (after.fiyat != before.fiyat) {
+        row(zday::action::FiyatDegistir, formatMoney(before.fiyat), formatMoney(after.fiyat));
+    }
+    if (after.miktar < before.miktar) {
+        row(zday::action::SatirSil, lineAuditText(before), lineAuditText(after));
+    }
+    if (after.isk != before.isk) {
+        row(zday::action::Indirim, QLatin1Char('%') + formatQuantity(before.isk),
+            QLatin1Char('%') + formatQuantity(after.isk));
+    }
+    return rows.isEmpty() || guarded([&rows] { zday::auditedWrite(rows); });
 }
 
 void TBarkodForm1::SatrSil(bool focusBarcode) {

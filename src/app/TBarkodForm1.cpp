@@ -476,6 +476,8 @@ void TBarkodForm1::connectActions() {
         });
     });
     connect(receipt, &ReceiptModel::editRefused, this, [](const QString &t) { messages().info(t); });
+    receipt->setEditGuard(
+        [this](const SaleLine &before, const SaleLine &after) { return gridEditAllowed(before, after); });
     connect(ui->DBLookupComboBox2, qOverload<int>(&QComboBox::activated), this,
             &TBarkodForm1::campaignChosen);
     connect(ui->cxCheckBox1, &QCheckBox::toggled, quickKeys, &QuickKeys::editModeChanged);

@@ -141,7 +141,10 @@ protected:
 private:
     // A scanned line leaves the receipt (Del, Son İptal): the role or a manager allows
     // it, and the audit row is written; false leaves the line.
-    bool voidLine(const zcore::SaleLine &line, const QString &how);
+    // A scanned line taken back whole, or (with `after`) its quantity lowered.
+    bool voidLine(const zcore::SaleLine &line, const QString &how, const zcore::SaleLine *after = nullptr);
+    // Whether an edit in the receipt grid may change the line (see SaleScreen.cpp).
+    bool gridEditAllowed(const zcore::SaleLine &before, const zcore::SaleLine &after);
     void buildTillMenu();
     void readStartSettings();
     // The sale's state shown in the controls, and what is typed there sent to the sale.

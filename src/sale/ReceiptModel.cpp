@@ -166,6 +166,9 @@ bool ReceiptModel::setData(const QModelIndex &index, const QVariant &value, int 
     default:
         break;
     }
+    if (m_editGuard && !m_editGuard(m_sale->line(index.row()), l)) {
+        return false;
+    }
     m_sale->setLine(index.row(), l);
     emit cellEdited(index.row(), index.column());
     return true;

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <functional>
 
 // The receipt grid's view of the sale: the sale lines in order of entry, one column per
 // field. Quantity, VAT rate, discount rate and price can be edited in place; an edit
@@ -36,6 +37,11 @@ public:
 
     static bool isEditableField(int field);
 
+    // Asked before an edit in place reaches the sale, with the line as it is and as the
+    // edit would leave it; false refuses the edit (the guard has told the cashier why).
+    using EditGuard = std::function<bool(const zcore::SaleLine &before, const zcore::SaleLine &after)>;
+    void setEditGuard(EditGuard guard) { m_editGuard = std::move(guard); }
+
 signals:
     // A cell was changed by the user through an editor.
     void cellEdited(int row, int field);
@@ -44,4 +50,5 @@ signals:
 
 private:
     zsale::SaleModel *m_sale;
+    EditGuard m_editGuard;
 };

@@ -304,6 +304,74 @@ private slots:
         backToTheSaleScreen();
     }
 
+    // A lower quantity is a partial void: F6 asks for a manager like Del; the same edit in
+    // the grid cannot ask from inside the cell editor and is refused, as is a price typed
+    // into the grid; a higher quantity needs no right.
+    void partialVoidsAndGridEditsFollowTheRole() {
+        freshReceipt(1);
+        const zcore::SaleLine scanned = BarkodForm1->receipt->line(0);
+        auto lineText = [](double q, const zcore::SaleLine &l) {
+            return QStringLiteral("%1 x %2 = %3")
+                .arg(zcore::formatQuantity(q), zcore::formatMoney(l.fiyat), zcore::formatMoney(q * l.fiyat));
+        };
+        m_till->msgs.clear();
+        qint64 mark = lastRow();
+        m_till->msgs.inputAnswer = QStringLiteral("3");
+        key(Qt::Key_F6);
+        QCOMPARE(BarkodForm1->receipt->line(0).miktar, 3.0);
+        QCOMPARE(rowsAfter(mark).size(), 0);
+
+        QString asked;
+        m_till->msgs.inputAnswer = QStringLiteral("2");
+        answerApproval(QStringLiteral("MUDUR"), QStringLiteral("1234"), &asked);
+        key(Qt::Key_F6);
+        QCOMPARE(asked, QStringLiteral("\"Okutulmuş satırı silme\" için yönetici onayı gerekiyor."));
+        QCOMPARE(BarkodForm1->receipt->line(0).miktar, 3.0);
+        QCOMPARE(actionsOf(rowsAfter(mark)), QStringList{zday::action::OnayRed});
+
+        backToTheSaleScreen();
+        mark = lastRow();
+        answerApproval(QStringLiteral("MUDUR"), QStringLiteral("9999"), &asked);
+        key(Qt::Key_F6);
+        QCOMPARE(BarkodForm1->receipt->line(0).miktar, 2.0);
+        const QList<zday::AuditEntry> rows = rowsAfter(mark);
+        QCOMPARE(actionsOf(rows), (QStringList{zday::action::Onay, zday::action::SatirSil}));
+        QCOMPARE(rows.last().before, lineText(3, scanned));
+        QCOMPARE(rows.last().after, lineText(2, scanned));
+        QCOMPARE(rows.last().approver, QStringLiteral("MUDUR"));
+
+        // The grid's cells: a click selects, a second click opens the editor.
+        backToTheSaleScreen();
+        QTableView *grid = child<QTableView>(BarkodForm1, "cxGrid1TableView1");
+        auto typeInto = [&](int field, const QString &text) {
+            const QPoint cell = grid->visualRect(BarkodForm1->receipt->index(0, field)).center();
+            clickAt(grid->viewport(), cell);
+            clickAt(grid->viewport(), cell);
+            QLineEdit *editor = nullptr;
+            QTRY_VERIFY((editor = qobject_cast<QLineEdit *>(QApplication::focusWidget())) &&
+                        grid->isAncestorOf(editor));
+            editor->selectAll();
+            typeText(text);
+            key(Qt::Key_Return);
+        };
+        const zcore::SaleLine before = BarkodForm1->receipt->line(0);
+        m_till->msgs.clear();
+        mark = lastRow();
+        typeInto(zcore::F_Miktar, QStringLiteral("1"));
+        QTRY_COMPARE(m_till->msgs.infos.size(), 1);
+        typeInto(zcore::F_Fiyat, QStringLiteral("0,01"));
+        QTRY_COMPARE(m_till->msgs.infos.size(), 2);
+        for (const QString &m : m_till->msgs.infos) {
+            QVERIFY2(m.startsWith(QStringLiteral("Bu değişiklik yetkinizde değil")), qPrintable(m));
+        }
+        QCOMPARE(BarkodForm1->receipt->line(0), before);
+        typeInto(zcore::F_Miktar, QStringLiteral("4"));
+        QTRY_COMPARE(BarkodForm1->receipt->line(0).miktar, 4.0);
+        QCOMPARE(m_till->msgs.infos.size(), 2);
+        QCOMPARE(rowsAfter(mark).size(), 0);
+        backToTheSaleScreen();
+    }
+
     // The manager's menus stay in sight for a cashier: using one of their commands asks
     // for a manager, and a wrong password opens nothing.
     void menusAskForApproval_data() {
