@@ -1075,7 +1075,7 @@ CREATE TABLE dbo.ZADORUVO_IADE (
 GO
 
 IF NOT EXISTS (SELECT 1 FROM dbo.ZADORUVO_SURUM WHERE ADI = 'KASA')
-    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 6);
+    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 7);
 GO
 
 -- Version 4 adds no table here: the product search looks inside names with the
@@ -1106,4 +1106,20 @@ GO
 
 -- Version 6: parked receipts and the origin of returns (tables above).
 UPDATE dbo.ZADORUVO_SURUM SET SURUM = 6 WHERE ADI = 'KASA' AND SURUM < 6;
+GO
+
+-- Version 7: a closed shift's payments are never deleted (see till_sqlite.sql).
+IF OBJECT_ID(N'dbo.ZADORUVO_ODEME_KAPALI', N'TR') IS NULL
+    EXEC (N'CREATE TRIGGER dbo.ZADORUVO_ODEME_KAPALI ON dbo.ZADORUVO_ODEME AFTER DELETE AS
+    BEGIN
+        IF EXISTS (SELECT 1 FROM deleted d JOIN dbo.ZADORUVO_VARDIYA v ON v.VARDIYANO = d.VARDIYANO
+                   WHERE v.KAPANIS IS NOT NULL)
+        BEGIN
+            RAISERROR (N''Bu fiş Z raporu alınmış (kapanmış) bir vardiyaya ait; değiştirilemez ve silinemez'', 16, 1);
+            ROLLBACK TRANSACTION;
+        END
+    END');
+GO
+
+UPDATE dbo.ZADORUVO_SURUM SET SURUM = 7 WHERE ADI = 'KASA' AND SURUM < 7;
 GO

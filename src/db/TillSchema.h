@@ -11,7 +11,8 @@ namespace zdb {
 // 4: the product search's index of words inside names (SQLite).
 // 5: the card kinds a shop takes (meal cards).
 // 6: parked receipts and their lines, the origin of returns.
-inline constexpr int kTillSchemaVersion = 6;
+// 7: a closed shift's payments cannot be deleted.
+inline constexpr int kTillSchemaVersion = 7;
 
 // Creates the till's own tables on db when they are missing or older, from the
 // compiled-in script of the engine (:/sql/till_sqlite.sql, :/sql/till_mssql.sql). The

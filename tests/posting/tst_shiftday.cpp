@@ -61,7 +61,8 @@ private slots:
         // One open shift per till.
         QVERIFY_THROWS_EXCEPTION(ShiftError, openShift(till, QStringLiteral("KASIYER1"), 0));
 
-        zposting::postReceipt(paid({{QStringLiteral("NAKIT"), {}, 250}}, QStringLiteral("r1"), s.no));
+        const zposting::Posted first =
+            zposting::postReceipt(paid({{QStringLiteral("NAKIT"), {}, 250}}, QStringLiteral("r1"), s.no));
         zposting::postReceipt(paid({{QStringLiteral("KART"), QStringLiteral("POS ANA BANKA"), 250}},
                                    QStringLiteral("r2"), s.no, QStringLiteral("KASIYER2")));
         zposting::postReceipt(paid({{QStringLiteral("KART"), QStringLiteral("POS ANA BANKA"), 100},
@@ -142,6 +143,12 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(zposting::PostingError,
                                  zposting::postReceipt(paid({{QStringLiteral("NAKIT"), {}, 250}}, QStringLiteral("r6"), s.no)));
         QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), invoices);
+        // Nor is one of its receipts taken back (İşlem Sil, Birleştir, a replacing posting):
+        // the undo is refused whole.
+        const double payments = number(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_ODEME"));
+        QVERIFY_THROWS_EXCEPTION(zdb::DbError, zposting::undoPostedReceipt(first.pending()));
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), invoices);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_ODEME")), payments);
         QCOMPARE(shiftFigures(closed).expectedCash(), 420.0);
 
         // Its Z report, through the shipped template: expected against counted, tenders,

@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQL Server), version 6.
+-- ZADORUVO: the till's own tables in the company database (SQL Server), version 7.
 -- Same tables as till_sqlite.sql; see there for what they hold. Safe to run again.
 -- The till runs it when it connects and finds them missing; the same block is part
 -- of scripts/mssql/create_test_company.sql.
@@ -176,7 +176,7 @@ CREATE TABLE dbo.ZADORUVO_IADE (
 );
 
 IF NOT EXISTS (SELECT 1 FROM dbo.ZADORUVO_SURUM WHERE ADI = 'KASA')
-    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 6);
+    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 7);
 
 -- Version 4 adds no table here: the product search looks inside names with the
 -- server's own LIKE under the database's Turkish collation.
@@ -202,3 +202,17 @@ UPDATE dbo.ZADORUVO_SURUM SET SURUM = 5 WHERE ADI = 'KASA' AND SURUM < 5;
 
 -- Version 6: parked receipts and the origin of returns (tables above).
 UPDATE dbo.ZADORUVO_SURUM SET SURUM = 6 WHERE ADI = 'KASA' AND SURUM < 6;
+
+-- Version 7: a closed shift's payments are never deleted (see till_sqlite.sql).
+IF OBJECT_ID(N'dbo.ZADORUVO_ODEME_KAPALI', N'TR') IS NULL
+    EXEC (N'CREATE TRIGGER dbo.ZADORUVO_ODEME_KAPALI ON dbo.ZADORUVO_ODEME AFTER DELETE AS
+    BEGIN
+        IF EXISTS (SELECT 1 FROM deleted d JOIN dbo.ZADORUVO_VARDIYA v ON v.VARDIYANO = d.VARDIYANO
+                   WHERE v.KAPANIS IS NOT NULL)
+        BEGIN
+            RAISERROR (N''Bu fiş Z raporu alınmış (kapanmış) bir vardiyaya ait; değiştirilemez ve silinemez'', 16, 1);
+            ROLLBACK TRANSACTION;
+        END
+    END');
+
+UPDATE dbo.ZADORUVO_SURUM SET SURUM = 7 WHERE ADI = 'KASA' AND SURUM < 7;

@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQLite), version 6.
+-- ZADORUVO: the till's own tables in the company database (SQLite), version 7.
 --
 -- They sit beside the ERP's tables and never change them. The T-SQL twin of this
 -- script is till_mssql.sql (also part of scripts/mssql/create_test_company.sql).
@@ -304,4 +304,13 @@ CREATE TABLE IF NOT EXISTS ZADORUVO_IADE (
     ASILREFNO INTEGER     NOT NULL
 );
 
-INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 6);
+-- Version 7: a closed shift's payments stay as its Z report counted them: deleting one
+-- (the undo of a receipt by İşlem Sil, Birleştir or a replacing posting) is refused, and
+-- with it the whole undo.
+CREATE TRIGGER IF NOT EXISTS ZADORUVO_ODEME_KAPALI BEFORE DELETE ON ZADORUVO_ODEME
+WHEN EXISTS (SELECT 1 FROM ZADORUVO_VARDIYA V WHERE V.VARDIYANO = OLD.VARDIYANO AND V.KAPANIS IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'Bu fiş Z raporu alınmış (kapanmış) bir vardiyaya ait; değiştirilemez ve silinemez');
+END;
+
+INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 7);
