@@ -220,14 +220,14 @@ void QuickKeys::load() {
     }
 }
 
-void QuickKeys::offerDemoKeys() {
+bool QuickKeys::offerDemoKeys() {
     zdb::Database &db = zdb::Database::instance();
     if (!db.isOpen() || db.dialect().engine() != zdb::Engine::SQLite) {
-        return;
+        return false;
     }
     const zcore::IniFile ini = zcore::settingsFile();
     if (!ini.readSection(kTuslar).isEmpty()) {
-        return; // the shop's own keys (or keys it cleared on purpose)
+        return false; // the shop's own keys (or keys it cleared on purpose)
     }
     QList<QPair<QString, QString>> entries;
     try {
@@ -249,11 +249,13 @@ void QuickKeys::offerDemoKeys() {
     } catch (const zdb::DbError &) {
         // Not the demo catalogue after all: the keys stay as the file left them.
         load();
-        return;
+        return false;
     }
-    if (!entries.isEmpty()) {
-        ini.writeStrings(kTuslar, entries);
+    if (entries.isEmpty()) {
+        return false;
     }
+    ini.writeStrings(kTuslar, entries);
+    return true;
 }
 
 int QuickKeys::chosenColor() const {

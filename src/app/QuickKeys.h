@@ -76,7 +76,8 @@ public:
     // On the embedded (demo) database, a settings file that never held quick keys gets the
     // demo shop's keys, so that a new till does not open on a wall of blank keys. Keys
     // whose product is not in the database are left out; nothing is written otherwise.
-    void offerDemoKeys();
+    // True when it wrote them: the till is a new demo till.
+    bool offerDemoKeys();
     void TusBas(QuickKeyButton *key, Qt::MouseButton button);
     void editModeChanged(bool on);
     void T1Click();          // rename the active page

@@ -634,7 +634,14 @@ void TBarkodForm1::FormShow() {
         if (cfg.embedded()) {
             setPanelText(1, QStringLiteral("Gömülü (SQLite)->") + cfg.firma + QLatin1Char(' '));
         }
-        quickKeys->offerDemoKeys();
+        if (quickKeys->offerDemoKeys()) {
+            // A new demo till sells at once: its first sale opens the shift (float 0).
+            const zcore::IniFile ini = zcore::settingsFile();
+            if (ini.readString(kParam, QStringLiteral("VardiyaOtomatik"), QString()).isEmpty()) {
+                ini.writeString(kParam, QStringLiteral("VardiyaOtomatik"), QStringLiteral("1"));
+                settings.autoShift = true;
+            }
+        }
         // 5. Warehouse, date, time.
         setPanelText(3, settings.depo);
         showDate();

@@ -49,12 +49,15 @@ void TillFixture::start(const QString &user, const QString &password) {
         child<QLineEdit>(Kasiyer1, "cxTextEdit1")->setText(password);
         Kasiyer1->Giris();
     });
+    // A test that sets VardiyaOtomatik itself runs its day as it chooses (read before the
+    // start, which gives a new demo till the setting).
+    const bool ownDay =
+        !zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("VardiyaOtomatik"), {}).isEmpty();
     BarkodForm1->FormShow();
     // Sales need an open shift: the till's day is open, as Gün Başı leaves it. Written
     // straight into the table, so that a test reading the audit trail finds only its own
-    // rows; a test that sets VardiyaOtomatik itself runs its day as it chooses.
-    if (BarkodForm1->started() &&
-        zcore::settingsFile().readString(QStringLiteral("Param"), QStringLiteral("VardiyaOtomatik"), {}).isEmpty()) {
+    // rows.
+    if (BarkodForm1->started() && !ownDay) {
         const QString till = BarkodForm1->settings.tillCode;
         if (!zday::currentShift(till)) {
             zdb::Database::instance().exec(

@@ -417,7 +417,8 @@ private slots:
     }
 
     // A fresh demo till opens with the demo shop's keys on its first page, stored in the
-    // settings file; a weighed product's key sells the quantity typed on the keypad.
+    // settings file, and opens its shift at the first sale; a weighed product's key sells
+    // the quantity typed on the keypad.
     void demoQuickKeys() {
         QuickKeys *keys = BarkodForm1->quickKeys;
         QCOMPARE(keys->button(1)->text(), QStringLiteral("EKMEK 350 GR"));
@@ -429,6 +430,8 @@ private slots:
                  keys->button(1)->toolTip());
         QCOMPARE(ini.readString(QStringLiteral("Tuslar"), QStringLiteral("RzButton10C"), {}),
                  QStringLiteral("DOMATES"));
+        QCOMPARE(ini.readString(QStringLiteral("Param"), QStringLiteral("VardiyaOtomatik"), {}), QStringLiteral("1"));
+        QVERIFY(BarkodForm1->settings.autoShift);
         for (const char *k : {"2", ",", "5"}) {
             QPushButton *b = BarkodForm1->findChild<QPushButton *>(
                 k == QByteArray(",") ? QStringLiteral("suiButton11") : QStringLiteral("suiButton%1").arg(k));
@@ -444,7 +447,7 @@ private slots:
         // Keys the file already has are the shop's: nothing is offered over them.
         ini.writeString(QStringLiteral("Tuslar"), QStringLiteral("RzButton1C"), QStringLiteral("BENİM"));
         keys->load();
-        keys->offerDemoKeys();
+        QVERIFY(!keys->offerDemoKeys());
         QCOMPARE(keys->button(1)->text(), QStringLiteral("BENİM"));
     }
 
