@@ -167,7 +167,7 @@ void addMonth() {
         const quint64 h = mix(quint64(r) * 31 + 5);
         const bool iade = r % 20 == 19;
         const QDate day = kFirst.addDays(r * 30 / kReceipts);
-        const QString saat = QTime(8, 0).addSecs(int(h % (13 * 3600))).toString(QStringLiteral("HH:mm"));
+        const QString saat = QTime(8, 0).addSecs(int(h % (13ULL * 3600))).toString(QStringLiteral("HH:mm"));
         const int lines = 1 + int(mix(h) % 9);
         double total = 0, kdv = 0;
         for (int l = 0; l < lines; ++l) {
@@ -204,7 +204,7 @@ void addMonth() {
                  {QStringLiteral("pTutar2"), tutar},
                  {QStringLiteral("pTutar3"), tutar},
                  {QStringLiteral("pGrup"),
-                  groups[mix(h + l * 5) % 4].isNull() ? QStringLiteral("") : groups[mix(h + l * 5) % 4]}});
+                  groups[mix(h + l * 5ULL) % 4].isNull() ? QStringLiteral("") : groups[mix(h + l * 5ULL) % 4]}});
         }
         db().exec(
             QStringLiteral(
@@ -386,7 +386,7 @@ void BM_MonthPdf(benchmark::State &state) {
     malloc_trim(0);
     const double before = rssMb();
     const QString pdf = setup().tmp.filePath(QStringLiteral("ay.pdf"));
-    reports::setSavePathChooser([pdf](QWidget *, const QString &, const QString &, const QString &) { return pdf; });
+    reports::setSavePathChooser([pdf](QWidget *, const QString &, const QString &, const QString &) { return QString(pdf); });
     double afterClose = 0, stall = 0;
     int pages = 0;
     for (auto _ : state) {

@@ -1,6 +1,6 @@
 // split_screenshot <folder>: starts the till on a fresh demo database in a temporary
 // working folder, rings up a receipt and opens the split-tender dialog (Ctrl+T) with the
-// window at 1024x768: split-tender-1024x768.png shows it with a card part, an account part
+// window at 1024x768: split-tender-1024x768.png shows it with a card part, a meal-card part
 // and cash with change taken; split-tender-printed.png is the printed receipt (needs
 // pdftoppm).
 #include "CalcEdit.h"
@@ -90,10 +90,6 @@ int main(int argc, char **argv) {
             child<QComboBox>(d, "cxComboBox1")->setCurrentIndex(3); // Sodexo, through its own POS account
             amount->setText(QStringLiteral("15"));
             d->addChosen();
-            child<QLineEdit>(d, "cxTextEdit1")->setText(QStringLiteral("120 0002"));
-            child<QLineEdit>(d, "cxTextEdit2")->setText(QStringLiteral("AHMET YILMAZ"));
-            amount->setText(QStringLiteral("10"));
-            d->addAccount();
             settle();
             d->grab().save(out + QStringLiteral("/split-tender-dialog.png"));
             amount->setText(QStringLiteral("200"));

@@ -31,7 +31,7 @@ struct Discount {
 
 // Reads what the cashier typed. Nothing (and *error, in the till's words) when it is
 // neither a rate from 0 to 100 nor an amount of 0 or more; an empty text is no discount.
-std::optional<Discount> parseDiscount(const QString &text, QString *error);
+std::optional<Discount> parseDiscount(const QString &typed, QString *error);
 
 // The convention, as the discount dialogs show it under their box.
 QString discountHint();

@@ -303,7 +303,7 @@ QString selectList(const QStringList &all, const FieldSet &wanted, const QString
     return out.join(QLatin1Char(','));
 }
 
-ReportData salesData(const SalesFilter &f, ReceiptSet receipts) {
+ReportData salesData(const SalesFilter &f, const ReceiptSet &receipts) {
     ReportData d;
     d.mainSet = QLatin1String(kSatisRap);
     ReportRow &root = d.root;
@@ -316,7 +316,7 @@ ReportData salesData(const SalesFilter &f, ReceiptSet receipts) {
     root.values.insert(QStringLiteral("SATIRSAYISI"), QString::number(receipts.lineCount));
     root.values.insert(QStringLiteral("KDVTOPLAM"), zcore::formatMoney(receipts.kdvToplam));
     root.values.insert(QStringLiteral("GENELTOPLAM"), zcore::formatMoney(receipts.genToplam));
-    root.details.insert(d.mainSet, std::move(receipts.set));
+    root.details.insert(d.mainSet, receipts.set);
     return d;
 }
 
@@ -355,7 +355,7 @@ ReportRow tenderRow(const QString &odeme, double tutar) {
     return r;
 }
 
-ReportData accountData(const AccountFilter &f, ReportSet set, double satis, double iade) {
+ReportData accountData(const AccountFilter &f, const ReportSet &set, double satis, double iade) {
     ReportData d;
     d.mainSet = QLatin1String(kHesapRap);
     putPeriod(d.root, f.period);
@@ -363,13 +363,13 @@ ReportData accountData(const AccountFilter &f, ReportSet set, double satis, doub
     d.root.values.insert(QStringLiteral("DEPO"), f.depo);
     d.root.values.insert(QStringLiteral("SATISTOPLAM"), zcore::formatMoney(satis));
     d.root.values.insert(QStringLiteral("NETTOPLAM"), zcore::formatMoney(satis - iade));
-    d.root.details.insert(d.mainSet, std::move(set));
+    d.root.details.insert(d.mainSet, set);
     return d;
 }
 
 // ---- departments -------------------------------------------------------------
 
-ReportData departmentData(const DepartmentFilter &f, const QString &chosen, ReportSet set, double kdv,
+ReportData departmentData(const DepartmentFilter &f, const QString &chosen, const ReportSet &set, double kdv,
                           double toplam) {
     ReportData d;
     d.mainSet = QLatin1String(kDepRap);
@@ -377,7 +377,7 @@ ReportData departmentData(const DepartmentFilter &f, const QString &chosen, Repo
     d.root.values.insert(QStringLiteral("DEPARTMANSECIMI"), orAll(chosen));
     d.root.values.insert(QStringLiteral("KDVTOPLAM"), zcore::formatMoney(kdv));
     d.root.values.insert(QStringLiteral("GENELTOPLAM"), zcore::formatMoney(toplam));
-    d.root.details.insert(d.mainSet, std::move(set));
+    d.root.details.insert(d.mainSet, set);
     return d;
 }
 
@@ -515,7 +515,7 @@ ReportData sampleDailySales() {
         // Nothing sold today yet: the designer still shows real receipts.
         r = firstTen(newest, {});
     }
-    return salesData(f, std::move(r));
+    return salesData(f, r);
 }
 
 // ---- daily account -----------------------------------------------------------
@@ -590,8 +590,8 @@ ReportData dailyAccount(const AccountFilter &f) {
         set.rows.clear();
     }
     q.finish();
-    ReportData d = accountData(f, std::move(set), read[0] + read[1] + read[2], read[3]);
-    d.root.details.insert(QLatin1String(kHesapOdeme), std::move(tenders));
+    ReportData d = accountData(f, set, read[0] + read[1] + read[2], read[3]);
+    d.root.details.insert(QLatin1String(kHesapOdeme), tenders);
     return d;
 }
 
@@ -611,7 +611,7 @@ ReportData sampleDailyAccount() {
     ReportData d = accountData(f, accountSet(zeros), 0, 0);
     ReportSet tenders = tenderSet();
     tenders.rows.push_back(tenderRow(QStringLiteral("Nakit"), 0));
-    d.root.details.insert(QLatin1String(kHesapOdeme), std::move(tenders));
+    d.root.details.insert(QLatin1String(kHesapOdeme), tenders);
     return d;
 }
 
@@ -642,7 +642,7 @@ ReportData departmentReport(const DepartmentFilter &f) {
             }
         }
     }
-    return departmentData(f, chosen, std::move(set), kdv, toplam);
+    return departmentData(f, chosen, set, kdv, toplam);
 }
 
 ReportData sampleDepartment() {
@@ -650,7 +650,7 @@ ReportData sampleDepartment() {
     f.period.from = f.period.to = QDate::currentDate();
     ReportSet set = departmentSet();
     set.rows.push_back(departmentRow(1, QStringLiteral("TEMEL GIDA"), 18.00, 118.00));
-    return departmentData(f, QString(), std::move(set), 18.00, 118.00);
+    return departmentData(f, QString(), set, 18.00, 118.00);
 }
 
 QList<Department> departments() {

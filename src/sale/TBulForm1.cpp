@@ -93,7 +93,7 @@ QString TBulForm1::chosenEntry() const {
     if (row < 0) {
         return {};
     }
-    const QString barkod = m_model->value(row, QStringLiteral("Barkod")).toString();
+    QString barkod = m_model->value(row, QStringLiteral("Barkod")).toString();
     if (barkod.isEmpty() || barkod == QLatin1String("0")) {
         return m_model->value(row, QStringLiteral("Kod")).toString();
     }

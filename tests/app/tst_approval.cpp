@@ -603,7 +603,7 @@ private slots:
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("denetim"));
         reports::setSavePathChooser(
-            [path](QWidget *, const QString &, const QString &, const QString &) { return path; });
+            [path](QWidget *, const QString &, const QString &, const QString &) { return QString(path); });
         click(child<QPushButton>(w, "Button2"));
         reports::setSavePathChooser(nullptr);
         QFile f(path + QStringLiteral(".csv"));

@@ -112,7 +112,10 @@ private slots:
         t.create();
         // Hidden until the parameters are first saved, manager mode or not.
         QAction *iade = BarkodForm1->PopupMenu1->findChild<QAction *>(QStringLiteral("ade2"));
-        QVERIFY(iade && !iade->isVisible());
+        if (iade == nullptr) {
+            QFAIL("no İade item in the grid's menu");
+        }
+        QVERIFY(!iade->isVisible());
         child<QComboBox>(ParamForm1, "cxComboBox1")->setCurrentText(QStringLiteral("Şube Depo"));
         ParamForm1->Kaydet();
         QVERIFY(iade->isVisible());
