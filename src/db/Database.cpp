@@ -868,34 +868,38 @@ int Database::write(const Sql &sql, const QVariantList &values) const {
     return writeById(sql, values.constData(), values.size());
 }
 
-int Database::writeById(const Sql &sql, const QVariant *values, qsizetype count) const {
-    if (m_dialect.engine() == Engine::SQLite && !m_handleKnown && isOpen()) {
+sqlite3 *Database::rawHandle() const {
+    if (m_dialect.engine() != Engine::SQLite) {
+        return nullptr;
+    }
+    if (!m_handleKnown && isOpen()) {
         m_handle = sqliteHandle(db()); // none through ODBC
         m_handleKnown = true;
     }
-    sqlite3 *h = m_dialect.engine() == Engine::SQLite ? m_handle : nullptr;
-    if (!h) {
-        return execById(sql, values, count).numRowsAffected();
-    }
-    Statement &st = numbered(sql);
+    return m_handle;
+}
+
+DbError Database::rawFailure(sqlite3 *h, int rc) const {
+    return DbError(explained(QSqlError(QStringLiteral("Unable to execute statement"),
+                                       QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
+                                       QString::number(rc))));
+}
+
+sqlite3_stmt *Database::rawBound(Statement &st, const Sql &sql, sqlite3 *h, const QVariant *values,
+                                 qsizetype count) const {
     if (count != st.names.size()) {
         throw DbError(QStringLiteral("%1 değer verildi, deyimin %2 parametresi var: %3")
                           .arg(count)
                           .arg(st.names.size())
                           .arg(sql.text().left(200)));
     }
-    auto failure = [&](int rc) {
-        return DbError(explained(QSqlError(QStringLiteral("Unable to execute statement"),
-                                           QString::fromUtf8(sqlite3_errmsg(h)), QSqlError::StatementError,
-                                           QString::number(rc))));
-    };
     if (!st.raw.s) {
         const QByteArray text = st.rendered.toUtf8();
         const int rc = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
                                           &st.raw.s, nullptr);
         busyWaitEnded();
         if (rc != SQLITE_OK) {
-            throw failure(rc);
+            throw rawFailure(h, rc);
         }
         // The names of the text as SQLite numbers them: the i-th distinct name is ?i.
         for (qsizetype i = 0; i < st.names.size(); ++i) {
@@ -907,7 +911,6 @@ int Database::writeById(const Sql &sql, const QVariant *values, qsizetype count)
     sqlite3_stmt *s = st.raw.s;
     // As Qt's SQLite driver binds them: texts as UTF-16, other types by their kind, dates
     // as ISO text.
-    QString converted;
     for (qsizetype i = 0; i < count; ++i) {
         const QVariant &v = values[i];
         const int at = int(i) + 1;
@@ -939,15 +942,24 @@ int Database::writeById(const Sql &sql, const QVariant *values, qsizetype count)
             if (v.isNull()) {
                 rc = sqlite3_bind_null(s, at);
             } else {
-                converted = v.toString();
+                const QString converted = v.toString();
                 rc = sqlite3_bind_text16(s, at, converted.utf16(), int(converted.size() * 2), SQLITE_TRANSIENT);
             }
         }
         if (rc != SQLITE_OK) {
             sqlite3_clear_bindings(s);
-            throw failure(rc);
+            throw rawFailure(h, rc);
         }
     }
+    return s;
+}
+
+int Database::writeById(const Sql &sql, const QVariant *values, qsizetype count) const {
+    sqlite3 *h = rawHandle();
+    if (!h) {
+        return execById(sql, values, count).numRowsAffected();
+    }
+    sqlite3_stmt *s = rawBound(numbered(sql), sql, h, values, count);
     ++m_sent;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
@@ -955,7 +967,7 @@ int Database::writeById(const Sql &sql, const QVariant *values, qsizetype count)
     busyWaitEnded();
     const int changed = sqlite3_changes(h);
     if (rc != SQLITE_DONE) {
-        const DbError e = failure(rc);
+        const DbError e = rawFailure(h, rc);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         throw e;
@@ -963,6 +975,86 @@ int Database::writeById(const Sql &sql, const QVariant *values, qsizetype count)
     sqlite3_reset(s);
     sqlite3_clear_bindings(s); // the texts were bound without a copy
     return changed;
+}
+
+void Database::readById(const Sql &sql, const QVariant *values, qsizetype count, RowFn fn, void *f) const {
+    sqlite3 *h = m_directReads ? rawHandle() : nullptr;
+    if (!h) {
+        QSqlQuery q = execById(sql, values, count);
+        const Row row(&q);
+        while (q.next()) {
+            fn(f, row);
+        }
+        return;
+    }
+    sqlite3_stmt *s = rawBound(numbered(sql), sql, h, values, count);
+    // Reset however the reading ends: no snapshot stays open, no text stays bound.
+    struct Reset {
+        sqlite3_stmt *s;
+        ~Reset() {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s); // the texts were bound without a copy
+        }
+    } reset{s};
+    ++m_sent;
+    const Row row(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        fn(f, row);
+    }
+    busyWaitEnded();
+    if (rc != SQLITE_DONE) {
+        throw rawFailure(h, rc);
+    }
+}
+
+// Qt's SQLite driver: a blob as bytes, an integer as qint64, a real as double (the
+// default precision policy), NULL as a null text, anything else as UTF-16 text.
+QVariant Row::rawValue(int i) const {
+    switch (sqlite3_column_type(m_raw, i)) {
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_raw, i)), sqlite3_column_bytes(m_raw, i));
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(m_raw, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_raw, i);
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_raw, i)),
+                       sqlite3_column_bytes16(m_raw, i) / qsizetype(sizeof(QChar)));
+    }
+}
+
+QString Row::text(int i) const {
+    if (!m_raw) {
+        return m_query->value(i).toString();
+    }
+    switch (sqlite3_column_type(m_raw, i)) {
+    case SQLITE_TEXT:
+        return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(m_raw, i)),
+                       sqlite3_column_bytes16(m_raw, i) / qsizetype(sizeof(QChar)));
+    case SQLITE_NULL:
+        return QString();
+    default:
+        return rawValue(i).toString();
+    }
+}
+
+double Row::real(int i) const {
+    if (!m_raw) {
+        return m_query->value(i).toDouble();
+    }
+    switch (sqlite3_column_type(m_raw, i)) {
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_raw, i);
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_raw, i));
+    case SQLITE_NULL:
+        return 0;
+    default:
+        return rawValue(i).toDouble();
+    }
 }
 
 void Database::walCommitted(int) {

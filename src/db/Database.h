@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 
 struct sqlite3;
@@ -70,6 +71,23 @@ private:
     int m_id;
 };
 
+// One row of Database::read(): each column as QSqlQuery::value(i).toString() and
+// toDouble() would give it. On the embedded database it reads the engine's statement
+// directly (only the columns asked for, no QVariant for a text or a number).
+class Row {
+public:
+    QString text(int i) const;
+    double real(int i) const;
+
+private:
+    friend class Database;
+    explicit Row(sqlite3_stmt *raw) : m_raw(raw) {}
+    explicit Row(const QSqlQuery *query) : m_query(query) {}
+    QVariant rawValue(int i) const; // as Qt's SQLite driver makes it
+    sqlite3_stmt *m_raw = nullptr;
+    const QSqlQuery *m_query = nullptr;
+};
+
 // The program's one connection to the ERP database.
 class Database {
 public:
@@ -105,6 +123,19 @@ public:
     // Qt's per-value bookkeeping. Returns the rows it changed (not its triggers' rows).
     int write(const Sql &sql, std::initializer_list<QVariant> values = {}) const;
     int write(const Sql &sql, const QVariantList &values) const;
+    // Off: read() goes through Qt's query on the embedded database too, as it does on
+    // other connections (tests compare the two).
+    void setDirectReads(bool on) { m_directReads = on; }
+    // A statement that returns rows, each handed to perRow(const Row &) in order and read
+    // within that call: the same rows and values as exec(), but on the embedded database
+    // bound, stepped and read through SQLite's own interface (as write()), and reset at
+    // the end, so no read snapshot is left open. perRow must not run the same statement.
+    template <typename F> void read(const Sql &sql, std::initializer_list<QVariant> values, F &&perRow) const {
+        readById(sql, values.begin(), qsizetype(values.size()), &callRow<F>, erased(perRow));
+    }
+    template <typename F> void read(const Sql &sql, const QVariantList &values, F &&perRow) const {
+        readById(sql, values.constData(), values.size(), &callRow<F>, erased(perRow));
+    }
     // First column of the first row, or def when there is no row.
     QVariant scalar(const QString &sql, const QVariantMap &params = {}, const QVariant &def = {}) const;
 
@@ -155,7 +186,7 @@ public:
     void walCommitted(int pages);
 
 private:
-    // An SQLite statement of the write path, finalized with its Statement.
+    // An SQLite statement of write() and read(), finalized with its Statement.
     struct RawStatement {
         sqlite3_stmt *s = nullptr;
         RawStatement() = default;
@@ -167,7 +198,7 @@ private:
         ~RawStatement();
     };
     struct Statement {
-        RawStatement raw; // write(), embedded database only
+        RawStatement raw; // write() and read(), embedded database only
         QString rendered;
         QSqlQuery query; // prepared (embedded database only)
         bool prepared = false;
@@ -179,6 +210,18 @@ private:
     QSqlQuery execById(const Sql &sql, const QVariant *values, qsizetype count) const;
     Statement &numbered(const Sql &sql) const;
     int writeById(const Sql &sql, const QVariant *values, qsizetype count) const;
+    using RowFn = void (*)(void *f, const Row &row);
+    template <typename F> static void callRow(void *f, const Row &row) {
+        (*static_cast<std::remove_reference_t<F> *>(f))(row);
+    }
+    template <typename T> static void *erased(T &f) { return const_cast<void *>(static_cast<const void *>(&f)); }
+    void readById(const Sql &sql, const QVariant *values, qsizetype count, RowFn fn, void *f) const;
+    // The embedded connection's handle, null through ODBC or on SQL Server.
+    sqlite3 *rawHandle() const;
+    // st's SQLite statement, prepared at its first use, with values bound to it.
+    sqlite3_stmt *rawBound(Statement &st, const Sql &sql, sqlite3 *h, const QVariant *values,
+                           qsizetype count) const;
+    DbError rawFailure(sqlite3 *h, int rc) const;
     void dropStatements() const;
     void recordFileIdentity();
     void installBusyHandler();
@@ -197,6 +240,7 @@ private:
     mutable quint64 m_sent = 0;
     mutable sqlite3 *m_handle = nullptr; // of the write path, while statements are kept
     mutable bool m_handleKnown = false;
+    bool m_directReads = true;
     mutable bool m_resetPosted = false;
     mutable bool m_checkpointDue = false;
     QElapsedTimer m_firstUncopied;

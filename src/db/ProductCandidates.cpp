@@ -174,8 +174,9 @@ int boundedCount(const Call &c, int cap) {
         }
         return text.arg(rangeTerms(c, column(c.field))).arg(cap);
     });
-    QSqlQuery q = Database::instance().exec(sql, rangeValues(c, withDept));
-    return q.next() ? q.value(0).toInt() : 0;
+    int n = 0;
+    Database::instance().read(sql, rangeValues(c, withDept), [&](const Row &r) { n = int(r.real(0)); });
+    return n;
 }
 
 // Every match through the field's index, sorted by code.
@@ -216,11 +217,8 @@ QStringList readAll(const Call &c) {
         }
         return text.arg(c.limit);
     });
-    QSqlQuery q = Database::instance().exec(sql, rangeValues(c, withDept));
     QStringList out;
-    while (q.next()) {
-        out << q.value(0).toString();
-    }
+    Database::instance().read(sql, rangeValues(c, withDept), [&](const Row &r) { out << r.text(0); });
     return out;
 }
 

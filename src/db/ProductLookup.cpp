@@ -67,10 +67,7 @@ QStringList candidates(const QString &x, const QString &like) {
     static const Sql kByCodeOrBarcode(QStringLiteral(
         "SELECT STKKOD FROM STKKART WHERE STKKOD=:pX UNION ALL SELECT * FROM (SELECT STKBARSTKKOD FROM "
         "STKBARKOD WHERE STKBARKOD=:pX ORDER BY STKBARSTKKOD LIMIT 2)"));
-    QSqlQuery q = db.exec(kByCodeOrBarcode, {x});
-    while (q.next()) {
-        add(q.value(0).toString());
-    }
+    db.read(kByCodeOrBarcode, {x}, [&](const Row &r) { add(r.text(0)); });
     for (const QString &kod :
          firstProducts(PrefixField::Cinsi, like, std::nullopt, 2)) {
         add(kod);
@@ -116,7 +113,24 @@ QList<ProductRow> lookupProducts(const QString &depo, const QString &x) {
     // in the product search that several matches open.
     const QString like = likePrefix(x);
     Database &db = Database::instance();
-    QSqlQuery q;
+    QList<ProductRow> rows;
+    auto add = [&](const Row &q) {
+        ProductRow r;
+        r.barkod = q.text(0);
+        r.kod = q.text(1);
+        r.aciklama = q.text(2);
+        r.birim = q.text(3);
+        r.miktar = q.real(4);
+        for (int i = 0; i < 5; ++i) {
+            r.ozelKod[i] = q.text(5 + i);
+        }
+        r.kdv = q.real(10);
+        r.fiyat1 = q.real(11);
+        r.fiyat2 = q.real(12);
+        r.fiyat3 = q.real(13);
+        r.katSayi = q.real(14);
+        rows.append(r);
+    };
     if (db.dialect().engine() == Engine::SQLite) {
         const QStringList codes = candidates(x, like);
         if (codes.isEmpty()) {
@@ -129,28 +143,10 @@ QList<ProductRow> lookupProducts(const QString &depo, const QString &x) {
             values << kod;
         }
         values << x << x << like;
-        q = db.exec(kCandidates.at(size_t(codes.size() - 1)), values);
+        db.read(kCandidates.at(size_t(codes.size() - 1)), values, add);
     } else {
         static const Sql kProduct(kProductSql);
-        q = db.exec(kProduct, {d, d, x, x, like});
-    }
-    QList<ProductRow> rows;
-    while (q.next()) {
-        ProductRow r;
-        r.barkod = q.value(0).toString();
-        r.kod = q.value(1).toString();
-        r.aciklama = q.value(2).toString();
-        r.birim = q.value(3).toString();
-        r.miktar = q.value(4).toDouble();
-        for (int i = 0; i < 5; ++i) {
-            r.ozelKod[i] = q.value(5 + i).toString();
-        }
-        r.kdv = q.value(10).toDouble();
-        r.fiyat1 = q.value(11).toDouble();
-        r.fiyat2 = q.value(12).toDouble();
-        r.fiyat3 = q.value(13).toDouble();
-        r.katSayi = q.value(14).toDouble();
-        rows.append(r);
+        db.read(kProduct, {d, d, x, x, like}, add);
     }
     return rows;
 }
