@@ -954,27 +954,37 @@ sqlite3_stmt *Database::rawBound(Statement &st, const Sql &sql, sqlite3 *h, cons
     return s;
 }
 
+namespace {
+// Resets a bound statement however its run ends: no read snapshot stays open, no text
+// bound without a copy stays bound.
+struct ResetAtEnd {
+    sqlite3_stmt *s;
+    explicit ResetAtEnd(sqlite3_stmt *st) : s(st) {}
+    ResetAtEnd(const ResetAtEnd &) = delete;
+    ResetAtEnd &operator=(const ResetAtEnd &) = delete;
+    ~ResetAtEnd() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+} // namespace
+
 int Database::writeById(const Sql &sql, const QVariant *values, qsizetype count) const {
     sqlite3 *h = rawHandle();
     if (!h) {
         return execById(sql, values, count).numRowsAffected();
     }
     sqlite3_stmt *s = rawBound(numbered(sql), sql, h, values, count);
+    const ResetAtEnd reset{s};
     ++m_sent;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
     }
     busyWaitEnded();
-    const int changed = sqlite3_changes(h);
     if (rc != SQLITE_DONE) {
-        const DbError e = rawFailure(h, rc);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        throw e;
+        throw rawFailure(h, rc);
     }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s); // the texts were bound without a copy
-    return changed;
+    return sqlite3_changes(h);
 }
 
 void Database::readById(const Sql &sql, const QVariant *values, qsizetype count, RowFn fn, void *f) const {
@@ -988,14 +998,7 @@ void Database::readById(const Sql &sql, const QVariant *values, qsizetype count,
         return;
     }
     sqlite3_stmt *s = rawBound(numbered(sql), sql, h, values, count);
-    // Reset however the reading ends: no snapshot stays open, no text stays bound.
-    struct Reset {
-        sqlite3_stmt *s;
-        ~Reset() {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s); // the texts were bound without a copy
-        }
-    } reset{s};
+    const ResetAtEnd reset{s};
     ++m_sent;
     const Row row(s);
     int rc;
@@ -1013,7 +1016,8 @@ void Database::readById(const Sql &sql, const QVariant *values, qsizetype count,
 QVariant Row::rawValue(int i) const {
     switch (sqlite3_column_type(m_raw, i)) {
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_raw, i)), sqlite3_column_bytes(m_raw, i));
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_raw, i)),
+                          sqlite3_column_bytes(m_raw, i));
     case SQLITE_INTEGER:
         return qint64(sqlite3_column_int64(m_raw, i));
     case SQLITE_FLOAT:

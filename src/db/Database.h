@@ -130,7 +130,8 @@ public:
     // within that call: the same rows and values as exec(), but on the embedded database
     // bound, stepped and read through SQLite's own interface (as write()), and reset at
     // the end, so no read snapshot is left open. perRow must not run the same statement.
-    template <typename F> void read(const Sql &sql, std::initializer_list<QVariant> values, F &&perRow) const {
+    template <typename F>
+    void read(const Sql &sql, std::initializer_list<QVariant> values, F &&perRow) const {
         readById(sql, values.begin(), qsizetype(values.size()), &callRow<F>, erased(perRow));
     }
     template <typename F> void read(const Sql &sql, const QVariantList &values, F &&perRow) const {
@@ -214,7 +215,9 @@ private:
     template <typename F> static void callRow(void *f, const Row &row) {
         (*static_cast<std::remove_reference_t<F> *>(f))(row);
     }
-    template <typename T> static void *erased(T &f) { return const_cast<void *>(static_cast<const void *>(&f)); }
+    template <typename T> static void *erased(T &f) {
+        return const_cast<void *>(static_cast<const void *>(&f));
+    }
     void readById(const Sql &sql, const QVariant *values, qsizetype count, RowFn fn, void *f) const;
     // The embedded connection's handle, null through ODBC or on SQL Server.
     sqlite3 *rawHandle() const;

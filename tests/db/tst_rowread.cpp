@@ -51,19 +51,18 @@ private slots:
         TestDb db;
         QVERIFY(db.ok());
         db.exec({QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, K TEXT, A, B REAL, C NUMERIC)"),
-                 QStringLiteral(
-                     "INSERT INTO T (ID,K,A,B,C) VALUES "
-                     "(1,'ş',NULL,NULL,NULL),"
-                     "(2,'ş','ŞEKER İĞNE ıi çöü','',0),"
-                     "(3,'ş',12.5,0.1,1.005),"
-                     "(4,'ş',-7,123456789.123,1e-7),"
-                     "(5,'ş','12,5',' 3.25 ','1e3'),"
-                     "(6,'ş',9007199254740993,-0.0,2.675),"
-                     "(7,'ş',X'C59F41',X'',1.0),"
-                     "(8,'x','not read','',1),"
-                     "(9,NULL,'not read either','',1)")});
-        static const Sql kRows(
-            QStringLiteral("SELECT ID,K,A,B,C,A||'' AS D,B*3 AS E FROM T WHERE K=:pK AND ID>=:pFrom ORDER BY ID"));
+                 QStringLiteral("INSERT INTO T (ID,K,A,B,C) VALUES "
+                                "(1,'ş',NULL,NULL,NULL),"
+                                "(2,'ş','ŞEKER İĞNE ıi çöü','',0),"
+                                "(3,'ş',12.5,0.1,1.005),"
+                                "(4,'ş',-7,123456789.123,1e-7),"
+                                "(5,'ş','12,5',' 3.25 ','1e3'),"
+                                "(6,'ş',9007199254740993,-0.0,2.675),"
+                                "(7,'ş',X'C59F41',X'',1.0),"
+                                "(8,'x','not read','',1),"
+                                "(9,NULL,'not read either','',1)")});
+        static const Sql kRows(QStringLiteral(
+            "SELECT ID,K,A,B,C,A||'' AS D,B*3 AS E FROM T WHERE K=:pK AND ID>=:pFrom ORDER BY ID"));
         const QVariantList values{QStringLiteral("ş"), 1};
         QStringList viaQt;
         QSqlQuery q = Database::instance().exec(kRows, values);
@@ -103,23 +102,28 @@ private slots:
     void lookupGivesTheSameRowsEitherWay() {
         TestDb db(true);
         QVERIFY(db.ok());
-        db.exec({QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI,STKBIRIM,STKGENKDVNO,STKOZKOD1,STKOZKOD2) "
-                                "VALUES ('Z1','','',99,'',''),"
-                                "('Z2','ışık İĞNE şeker','KG',1,'ÖZ','Şarküteri'),"
-                                "('8690000000017','ÇİFT KOD','ADET',1,'','')"),
-                 QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD,STKBARSTKKOD,STKBARFIYTIP,STKBARKATSAYI) VALUES "
-                                "('2700001','Z2',1,0.125),('2700002','Z2',2,12),('8690000000017','Z2',1,1)"),
-                 QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD,STKFIYITEMNO,STKFIYNO,STKFIYTUTAR) VALUES "
-                                "('Z2',1,1,12.345),('Z2',2,2,0.1),('Z2',3,3,1e-7)"),
-                 QStringLiteral("INSERT INTO STKHAR (STKHARSTKKOD,STKHARANADEPO,STKHARGCFLAG,STKHARMIKTAR,"
-                                "STKHARIADE) VALUES ('Z2','Merkez Depo',1,10.75,0),('Z2','Merkez Depo',2,0.3,0)")});
+        db.exec(
+            {QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI,STKBIRIM,STKGENKDVNO,STKOZKOD1,STKOZKOD2) "
+                            "VALUES ('Z1','','',99,'',''),"
+                            "('Z2','ışık İĞNE şeker','KG',1,'ÖZ','Şarküteri'),"
+                            "('8690000000017','ÇİFT KOD','ADET',1,'','')"),
+             QStringLiteral(
+                 "INSERT INTO STKBARKOD (STKBARKOD,STKBARSTKKOD,STKBARFIYTIP,STKBARKATSAYI) VALUES "
+                 "('2700001','Z2',1,0.125),('2700002','Z2',2,12),('8690000000017','Z2',1,1)"),
+             QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD,STKFIYITEMNO,STKFIYNO,STKFIYTUTAR) VALUES "
+                            "('Z2',1,1,12.345),('Z2',2,2,0.1),('Z2',3,3,1e-7)"),
+             QStringLiteral(
+                 "INSERT INTO STKHAR (STKHARSTKKOD,STKHARANADEPO,STKHARGCFLAG,STKHARMIKTAR,"
+                 "STKHARIADE) VALUES ('Z2','Merkez Depo',1,10.75,0),('Z2','Merkez Depo',2,0.3,0)")});
         QStringList entries = column(QStringLiteral("SELECT STKBARKOD FROM STKBARKOD ORDER BY 1 LIMIT 40"));
         entries << column(QStringLiteral("SELECT STKKOD FROM STKKART ORDER BY 1 LIMIT 40"));
-        entries << column(QStringLiteral("SELECT DISTINCT substr(STKCINSI,1,3) FROM STKKART ORDER BY 1 LIMIT 20"));
+        entries << column(
+            QStringLiteral("SELECT DISTINCT substr(STKCINSI,1,3) FROM STKKART ORDER BY 1 LIMIT 20"));
         entries << QStringLiteral("Z1") << QStringLiteral("Z2") << QStringLiteral("2700001")
-                << QStringLiteral("8690000000017") << QStringLiteral("") << QStringLiteral("ış") << QStringLiteral("IŞ") << QStringLiteral("i")
-                << QStringLiteral("%") << QStringLiteral("_") << QStringLiteral("[") << QStringLiteral("'")
-                << QStringLiteral("yok böyle bir şey") << QStringLiteral("869");
+                << QStringLiteral("8690000000017") << QStringLiteral("") << QStringLiteral("ış")
+                << QStringLiteral("IŞ") << QStringLiteral("i") << QStringLiteral("%") << QStringLiteral("_")
+                << QStringLiteral("[") << QStringLiteral("'") << QStringLiteral("yok böyle bir şey")
+                << QStringLiteral("869");
         const QString depo = QStringLiteral("Merkez Depo");
         QHash<QString, QStringList> direct;
         int found = 0;
@@ -157,7 +161,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, Database::instance().read(kAll, {1}, [](const Row &) {}));
         // Another connection writes; ours then writes too (an open snapshot would be refused).
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
             other.setDatabaseName(db.companyFile());
             QVERIFY(other.open());
             QVERIFY(QSqlQuery(other).exec(QStringLiteral("INSERT INTO T VALUES (4)")));
