@@ -17,19 +17,18 @@ void CachedHeaderView::paintSection(QPainter *painter, const QRect &rect, int lo
     initStyleOption(&opt);
     initStyleOptionForIndex(&opt, logicalIndex);
     const qreal dpr = painter->device()->devicePixelRatioF();
-    const QString key = QStringLiteral("%1|%2x%3|%4|%5|%6|%7|%8|%9|%10|%11|%12")
-                            .arg(opt.text)
-                            .arg(rect.width())
-                            .arg(rect.height())
-                            .arg(int(opt.state))
-                            .arg(int(opt.position))
-                            .arg(int(opt.selectedPosition))
-                            .arg(int(opt.sortIndicator))
-                            .arg(int(opt.textAlignment))
-                            .arg(painter->font().toString())
-                            .arg(dpr)
-                            .arg(opt.icon.cacheKey())
-                            .arg(opt.palette.cacheKey());
+    const Look key{opt.text,
+                   rect.width(),
+                   rect.height(),
+                   int(opt.state),
+                   int(opt.position),
+                   int(opt.selectedPosition),
+                   int(opt.sortIndicator),
+                   int(opt.textAlignment),
+                   painter->font(),
+                   dpr,
+                   opt.icon.cacheKey(),
+                   qint64(opt.palette.cacheKey())};
     auto it = m_sections.constFind(key);
     if (it == m_sections.cend()) {
         if (m_sections.size() > 1000) {
@@ -46,6 +45,35 @@ void CachedHeaderView::paintSection(QPainter *painter, const QRect &rect, int lo
         it = m_sections.insert(key, pm);
     }
     painter->drawPixmap(rect.topLeft(), it.value());
+}
+
+QSize CachedHeaderView::sectionSizeFromContents(int logicalIndex) const {
+    const QAbstractItemModel *m = model();
+    if (!m) {
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    }
+    const Qt::Orientation o = orientation();
+    // A size from the model, or an icon: measured as the base does, every time.
+    if (m->headerData(logicalIndex, o, Qt::SizeHintRole).isValid() ||
+        m->headerData(logicalIndex, o, Qt::DecorationRole).isValid()) {
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    }
+    // The rest of what the base measures from (the header's font and style, the sort
+    // indicator) is the same for every section; a change of font or style starts afresh.
+    const QVariant font = m->headerData(logicalIndex, o, Qt::FontRole);
+    QString key = m->headerData(logicalIndex, o, Qt::DisplayRole).toString();
+    key += QChar(isSortIndicatorShown() ? u'1' : u'0');
+    if (font.isValid()) {
+        key += QChar(u'\n') + font.toString();
+    }
+    auto it = m_sizes.constFind(key);
+    if (it == m_sizes.cend()) {
+        if (m_sizes.size() > 1000) {
+            m_sizes.clear();
+        }
+        it = m_sizes.insert(key, QHeaderView::sectionSizeFromContents(logicalIndex));
+    }
+    return it.value();
 }
 
 void CachedHeaderView::paintEvent(QPaintEvent *e) {
@@ -91,6 +119,7 @@ void CachedHeaderView::paintEvent(QPaintEvent *e) {
 void CachedHeaderView::changeEvent(QEvent *e) {
     QHeaderView::changeEvent(e);
     m_sections.clear(); // palette, style, font, enabled, active window
+    m_sizes.clear();
     m_filler = QPixmap();
 }
 

@@ -7,7 +7,8 @@
 // A header that draws each distinct look of a section once (text, size, state, font) and
 // then copies it: the style's section (gradient, frame, text) is costly, and a table
 // repaints all its row numbers, and the empty part after them, whenever a row is added or
-// the view scrolls.
+// the view scrolls. It also measures each distinct section text once: the header's size
+// hint measures the first and last hundred sections again whenever a row comes.
 class CachedHeaderView : public QHeaderView {
     Q_OBJECT
 public:
@@ -16,10 +17,26 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override;
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
     void changeEvent(QEvent *e) override;
 
 private:
-    mutable QHash<QString, QPixmap> m_sections;
+    // Everything the style draws a section from.
+    struct Look {
+        QString text;
+        int width, height, state, position, selectedPosition, sortIndicator, textAlignment;
+        QFont font;
+        qreal dpr;
+        qint64 icon, palette;
+        bool operator==(const Look &) const = default;
+        friend size_t qHash(const Look &k, size_t seed = 0) {
+            return qHashMulti(seed, k.text, k.width, k.height, k.state, k.position, k.selectedPosition,
+                              k.sortIndicator, k.textAlignment, k.font, k.dpr, k.icon, k.palette);
+        }
+    };
+    mutable QHash<Look, QPixmap> m_sections;
+    // A section's measure by its text (and font, when the model gives one).
+    mutable QHash<QString, QSize> m_sizes;
     // The empty part after the last section, drawn as one blank section of the whole
     // viewport and copied from there (the style draws it anew for every new size).
     QPixmap m_filler;
