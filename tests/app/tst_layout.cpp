@@ -564,6 +564,9 @@ private slots:
         QWidget *keys = child<QWidget>(BarkodForm1, "RzSizePanel1");
         QWidget *tabs = child<QWidget>(BarkodForm1, "PageControl1");
         QWidget *sale = child<QWidget>(BarkodForm1, "SaleArea");
+        // The amount in words repaints itself without a layout of the status bar.
+        QWidget *words = child<QStatusBar>(BarkodForm1, "StatusBar1")
+                             ->findChild<QWidget *>(QStringLiteral("StatusBar1Panel9"));
         QScreen *screen = BarkodForm1->screen();
         auto shown = [&](QWidget *w) {
             const QPoint at = w->mapTo(BarkodForm1, QPoint(0, 0));
@@ -588,27 +591,41 @@ private slots:
             }
             if (i % 7 == 0 || i == 30) {
                 const QImage before = shown(sale);
+                const QImage wordsBefore = shown(words);
                 QCOMPARE(before.size(), sale->size() * sale->devicePixelRatio());
                 BarkodForm1->repaint();
                 QCoreApplication::processEvents();
                 QCOMPARE(shown(sale), before);
+                QCOMPARE(shown(words), wordsBefore);
             }
         }
         qApp->removeEventFilter(&log);
-        // A line deleted in the middle and the receipt emptied: drawn whole again.
-        for (int remove : {3, -1}) {
-            if (remove >= 0) {
-                BarkodForm1->receipt->removeRows(remove, 1);
+        // A line deleted in the middle, a total whose words are longer than their room
+        // (drawn smaller or cut), and the receipt emptied: drawn whole again.
+        for (int step : {0, 1, 2}) {
+            if (step == 0) {
+                BarkodForm1->receipt->removeRows(3, 1);
+            } else if (step == 1) {
+                BarkodForm1->receipt->append(
+                    line(QStringLiteral("9"), QStringLiteral("X"), 1, QStringLiteral("ADET"), 9777777.77));
             } else {
                 BarkodForm1->receipt->clear();
             }
             BarkodForm1->ToplamHesapla();
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
+            // The columns fitted, then the rows measured again for the new widths.
+            for (int k = 0; k < 4; ++k) {
+                QCoreApplication::processEvents();
+            }
             const QImage before = shown(sale);
+            if (step == 1) {
+                auto *panel = qobject_cast<StatusPanel *>(words);
+                QVERIFY(panel->shownFont().pixelSize() < panel->font().pixelSize());
+            }
+            const QImage wordsBefore = shown(words);
             BarkodForm1->repaint();
             QCoreApplication::processEvents();
             QCOMPARE(shown(sale), before);
+            QCOMPARE(shown(words), wordsBefore);
         }
         setReceipt({});
     }
