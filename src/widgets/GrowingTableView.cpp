@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 
 CachedHeaderView::CachedHeaderView(Qt::Orientation orientation, QWidget *parent)
@@ -183,6 +184,57 @@ void GrowingTableView::doItemsLayout() {
     QTableView::doItemsLayout();
 }
 
+bool GrowingTableView::hoverShows() const {
+    if (m_hoverShows >= 0) {
+        return m_hoverShows;
+    }
+    const QAbstractItemModel *m = model();
+    const int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    if (!m || row >= m->rowCount(rootIndex())) {
+        return true; // nothing to try it on: as the base does
+    }
+    // Each cell of the row drawn as the view draws it, selected or not, with and without
+    // the mouse over it.
+    bool shows = false;
+    const QBrush background = viewport()->palette().brush(viewport()->backgroundRole());
+    for (int c = 0; c < m->columnCount(rootIndex()) && !shows; ++c) {
+        const QModelIndex index = m->index(row, c, rootIndex());
+        const QSize size = visualRect(index).size();
+        if (isColumnHidden(c) || size.isEmpty()) {
+            continue;
+        }
+        for (bool selected : {false, true}) {
+            QImage look[2];
+            for (int hover = 0; hover < 2; ++hover) {
+                QStyleOptionViewItem opt;
+                initViewItemOption(&opt);
+                opt.rect = QRect(QPoint(0, 0), size);
+                opt.state.setFlag(QStyle::State_Selected, selected);
+                opt.state.setFlag(QStyle::State_MouseOver, hover == 1);
+                look[hover] = QImage(size, QImage::Format_ARGB32_Premultiplied);
+                QPainter p(&look[hover]);
+                p.fillRect(opt.rect, background);
+                style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, &p, this);
+                itemDelegateForIndex(index)->paint(&p, opt, index);
+            }
+            shows = shows || look[0] != look[1];
+        }
+    }
+    m_hoverShows = shows ? 1 : 0;
+    return shows;
+}
+
+void GrowingTableView::verticalScrollbarValueChanged(int value) {
+    if (hoverShows()) {
+        QTableView::verticalScrollbarValueChanged(value);
+        return;
+    }
+    // What the base does besides the hover.
+    if (value == verticalScrollBar()->maximum() && model() && model()->canFetchMore(rootIndex())) {
+        model()->fetchMore(rootIndex());
+    }
+}
+
 void GrowingTableView::changeEvent(QEvent *e) {
     QTableView::changeEvent(e);
     switch (e->type()) {
@@ -191,6 +243,7 @@ void GrowingTableView::changeEvent(QEvent *e) {
     case QEvent::PaletteChange:
     case QEvent::LayoutDirectionChange:
         structureChanged();
+        m_hoverShows = -1;
         break;
     default:
         break;

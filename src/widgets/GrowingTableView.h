@@ -48,6 +48,11 @@ private:
 // first new row down. Every other change (rows removed or moved, a reset, a new layout,
 // columns, style or font) takes the full layout as before. Both its headers are
 // CachedHeaderViews (the current row's and column's sections are repainted on every scan).
+//
+// When it scrolls under a still mouse pointer (a new row at the end of a full grid), a table
+// view asks the window system where the pointer is and repaints the row it was over and the
+// one it is over now, for their hover look. This one does so only when the style and the
+// delegates draw a row under the mouse differently (tried once per style, palette and font).
 class GrowingTableView : public QTableView {
     Q_OBJECT
 public:
@@ -58,9 +63,13 @@ public:
 
 protected:
     void changeEvent(QEvent *e) override;
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
     void structureChanged() { m_other = true; }
+    // A cell of the current row looks different with the mouse over it.
+    bool hoverShows() const;
+    mutable int m_hoverShows = -1; // -1: not tried yet
     int m_appendedFrom = -1;   // first row appended since the last layout
     bool m_other = true;       // a change that needs the full layout
     bool m_absorbNext = false; // the delayed layout after one done on demand
