@@ -607,7 +607,7 @@ private slots:
                 BarkodForm1->receipt->removeRows(3, 1);
             } else if (step == 1) {
                 BarkodForm1->receipt->append(
-                    line(QStringLiteral("9"), QStringLiteral("X"), 1, QStringLiteral("ADET"), 9777777.77));
+                    line(QStringLiteral("9"), QStringLiteral("X"), 1, QStringLiteral("ADET"), 987654321.99));
             } else {
                 BarkodForm1->receipt->clear();
             }
@@ -619,7 +619,7 @@ private slots:
             const QImage before = shown(sale);
             if (step == 1) {
                 auto *panel = qobject_cast<StatusPanel *>(words);
-                QVERIFY(panel->shownFont().pixelSize() < panel->font().pixelSize());
+                QVERIFY2(panel->neededWidth() > panel->width(), qPrintable(panel->text()));
             }
             const QImage wordsBefore = shown(words);
             BarkodForm1->repaint();
