@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "FitWidgets.h"
+#include "GrowingTableView.h"
 #include "Forms.h"
 #include "IniFile.h"
 #include "QuickKeys.h"
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QStatusBar>
 
 using zcore::SaleLine;
@@ -628,6 +630,51 @@ private slots:
             QCOMPARE(shown(words), wordsBefore);
         }
         setReceipt({});
+    }
+
+    // A grid scrolling under a still mouse pointer: with a style that shows the row under
+    // the mouse, that row is shown so after the scroll, and the one the pointer left is not.
+    void gridScrolledUnderTheMouseShowsItsHover() {
+        QStandardItemModel model(0, 2);
+        GrowingTableView view;
+        view.setModel(&model);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.setStyleSheet(QStringLiteral("QTableView::item:hover { background: #ff0000; }"));
+        view.resize(300, 200);
+        auto add = [&] {
+            model.appendRow({new QStandardItem(QStringLiteral("x")), new QStandardItem(QStringLiteral("y"))});
+            view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        for (int i = 0; i < 30; ++i) {
+            add();
+        }
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget *vp = view.viewport();
+        const QPoint at(vp->width() / 2, vp->height() / 2);
+        QCursor::setPos(vp->mapToGlobal(at));
+        QCoreApplication::processEvents();
+        // The rows whose cell under the pointer is drawn red on the screen.
+        auto redRows = [&] {
+            const QPoint o = vp->mapTo(&view, QPoint(0, 0));
+            const QImage shown =
+                view.screen()->grabWindow(view.winId(), o.x(), o.y(), vp->width(), vp->height()).toImage();
+            QList<int> rows;
+            for (int r = view.rowAt(0); r >= 0 && r <= view.rowAt(vp->height() - 1); ++r) {
+                const int y = view.rowViewportPosition(r) + view.rowHeight(r) / 2;
+                if (y >= 0 && y < shown.height() && shown.pixelColor(at.x(), y) == QColor(0xff, 0, 0)) {
+                    rows << r;
+                }
+            }
+            return rows;
+        };
+        for (int i = 0; i < 3; ++i) {
+            add();
+            QVERIFY(view.verticalScrollBar()->value() > 0);
+            QCOMPARE(redRows(), QList<int>{view.rowAt(at.y())});
+        }
     }
 
     // After a drag the panel keeps the chosen width when the window grows again; a narrower
