@@ -258,7 +258,7 @@ void StatusPanel::setText(const QString &text) {
 }
 
 void StatusPanel::forgetMeasures() {
-    m_roomWidth = m_neededWidth = m_textHeight = -1;
+    m_roomWidth = m_neededWidth = m_textHeight = m_minWidth = -1;
 }
 
 void StatusPanel::setYieldsRoom(bool on) {
@@ -271,6 +271,7 @@ void StatusPanel::setYieldsRoom(bool on) {
 
 void StatusPanel::setFloorPixelSize(int px) {
     m_floorPx = px;
+    forgetMeasures();
     updateGeometry();
 }
 
@@ -355,15 +356,17 @@ QSize StatusPanel::sizeHint() const {
 }
 
 QSize StatusPanel::minimumSizeHint() const {
-    int w = roomWidth(font());
-    if (mayGiveWay()) {
-        QFont floor = font();
-        if (m_floorPx > 0) {
-            floor.setPixelSize(m_floorPx);
+    if (m_minWidth < 0) {
+        m_minWidth = roomWidth(font());
+        if (mayGiveWay()) {
+            QFont floor = font();
+            if (m_floorPx > 0) {
+                floor.setPixelSize(m_floorPx);
+            }
+            m_minWidth = qMin(roomWidth(floor), m_guaranteed);
         }
-        w = qMin(roomWidth(floor), m_guaranteed);
     }
-    return {w, textHeight()};
+    return {m_minWidth, textHeight()};
 }
 
 void StatusPanel::changeEvent(QEvent *e) {

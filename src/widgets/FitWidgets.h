@@ -174,4 +174,5 @@ private:
     mutable int m_roomWidth = -1;
     mutable int m_neededWidth = -1;
     mutable int m_textHeight = -1;
+    mutable int m_minWidth = -1;
 };

@@ -77,6 +77,74 @@ QSize CachedHeaderView::sectionSizeFromContents(int logicalIndex) const {
     return it.value();
 }
 
+void CachedHeaderView::setModel(QAbstractItemModel *model) {
+    if (QAbstractItemModel *old = this->model()) {
+        disconnect(old, nullptr, this, nullptr);
+    }
+    QHeaderView::setModel(model);
+    m_bySection.clear();
+    if (!model) {
+        return;
+    }
+    // Sections that come at the end leave the others' measures as they were; any other
+    // change measures again.
+    using M = QAbstractItemModel;
+    const bool vertical = orientation() == Qt::Vertical;
+    const auto inserted = [this, model, vertical](const QModelIndex &parent, int, int last) {
+        const int count = vertical ? model->rowCount(parent) : model->columnCount(parent);
+        if (parent.isValid() || last != count - 1) {
+            m_bySection.clear();
+        }
+    };
+    const auto other = [this] { m_bySection.clear(); };
+    connect(model, vertical ? &M::rowsInserted : &M::columnsInserted, this, inserted);
+    connect(model, vertical ? &M::rowsRemoved : &M::columnsRemoved, this, other);
+    connect(model, vertical ? &M::rowsMoved : &M::columnsMoved, this, other);
+    connect(model, &M::modelReset, this, other);
+    connect(model, &M::layoutChanged, this, other);
+    connect(model, &M::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
+        for (int i = qMax(0, first); o == orientation() && i <= last && i < m_bySection.size(); ++i) {
+            m_bySection[i] = QSize();
+        }
+    });
+}
+
+QSize CachedHeaderView::sizeHint() const {
+    if (!model()) {
+        return QHeaderView::sizeHint();
+    }
+    const int n = count();
+    if (m_bySection.size() > n || m_sortShown != isSortIndicatorShown()) {
+        m_bySection.clear();
+    }
+    m_sortShown = isSortIndicatorShown();
+    m_bySection.resize(n);
+    const auto measure = [this](int i) {
+        QSize &s = m_bySection[i];
+        if (!s.isValid()) {
+            s = sectionSizeFromContents(i);
+        }
+        return s;
+    };
+    // As the base measures: the first and the last hundred shown sections.
+    QSize hint(0, 0);
+    int i = 0;
+    for (int checked = 0; checked < 100 && i < n; ++i) {
+        if (!isSectionHidden(i)) {
+            ++checked;
+            hint = hint.expandedTo(measure(i));
+        }
+    }
+    i = qMax(i, n - 100);
+    for (int j = n - 1, checked = 0; j >= i && checked < 100; --j) {
+        if (!isSectionHidden(j)) {
+            ++checked;
+            hint = hint.expandedTo(measure(j));
+        }
+    }
+    return hint;
+}
+
 void CachedHeaderView::paintEvent(QPaintEvent *e) {
     QWidget *vp = viewport();
     const int end = qMax(0, length() - offset());
@@ -121,6 +189,7 @@ void CachedHeaderView::changeEvent(QEvent *e) {
     QHeaderView::changeEvent(e);
     m_sections.clear(); // palette, style, font, enabled, active window
     m_sizes.clear();
+    m_bySection.clear();
     m_filler = QPixmap();
 }
 

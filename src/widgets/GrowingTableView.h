@@ -7,12 +7,16 @@
 // A header that draws each distinct look of a section once (text, size, state, font) and
 // then copies it: the style's section (gradient, frame, text) is costly, and a table
 // repaints all its row numbers, and the empty part after them, whenever a row is added or
-// the view scrolls. It also measures each distinct section text once: the header's size
-// hint measures the first and last hundred sections again whenever a row comes.
+// the view scrolls. It also measures each distinct section text once, and keeps each
+// section's measure while sections only come at the end: the header's size hint measures
+// the first and last hundred sections again whenever a row comes.
 class CachedHeaderView : public QHeaderView {
     Q_OBJECT
 public:
     explicit CachedHeaderView(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -37,6 +41,10 @@ private:
     mutable QHash<Look, QPixmap> m_sections;
     // A section's measure by its text (and font, when the model gives one).
     mutable QHash<QString, QSize> m_sizes;
+    // Each section's measure by its index (invalid: not measured yet), and whether the sort
+    // indicator was shown then.
+    mutable QList<QSize> m_bySection;
+    mutable bool m_sortShown = false;
     // The empty part after the last section, drawn as one blank section of the whole
     // viewport and copied from there (the style draws it anew for every new size).
     QPixmap m_filler;

@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <functional>
 
 using zcore::SaleLine;
 
@@ -630,6 +631,41 @@ private slots:
             QCOMPARE(shown(words), wordsBefore);
         }
         setReceipt({});
+    }
+
+    // The receipt grid's headers keep their sections' measures between rows: their size
+    // hint is the one Qt's header gives, through rows added, removed and inserted, header
+    // texts and fonts changed, and the sort indicator shown.
+    void cachedHeaderMeasuresAsQt() {
+        QStandardItemModel model(0, 1);
+        CachedHeaderView cached(Qt::Vertical);
+        cached.setModel(&model);
+        // Measured afresh by Qt's header.
+        auto qt = [&] {
+            QHeaderView plain(Qt::Vertical);
+            plain.setModel(&model);
+            plain.setSortIndicatorShown(cached.isSortIndicatorShown());
+            return plain.sizeHint();
+        };
+        for (int i = 0; i < 260; ++i) {
+            model.appendRow(new QStandardItem);
+            if (i % 40 == 0) {
+                QCOMPARE(cached.sizeHint(), qt());
+            }
+        }
+        const std::function<void()> changes[] = {
+            [&] { model.setVerticalHeaderItem(250, new QStandardItem(QStringLiteral("a much longer header"))); },
+            [&] { model.removeRows(240, 15); },
+            [&] { model.setVerticalHeaderItem(5, new QStandardItem(QStringLiteral("a longer one in the first"))); },
+            [&] { model.setHeaderData(3, Qt::Vertical, QFont(QStringLiteral("DejaVu Sans"), 30), Qt::FontRole); },
+            [&] { model.insertRow(0); },
+            [&] { cached.setSortIndicatorShown(true); },
+            [&] { model.removeRows(0, 200); },
+        };
+        for (const auto &change : changes) {
+            change();
+            QCOMPARE(cached.sizeHint(), qt());
+        }
     }
 
     // A grid scrolling under a still mouse pointer: with a style that shows the row under
