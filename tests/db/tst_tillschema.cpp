@@ -61,7 +61,7 @@ private slots:
             QVERIFY2(all.contains(s), qPrintable(s));
             ++found;
         }
-        QCOMPARE(found, 31);
+        QCOMPARE(found, 33);
     }
 };
 
