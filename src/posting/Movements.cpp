@@ -30,6 +30,10 @@ QString kindCondition(ReceiptKinds k) {
     return QStringLiteral("FATFISIADEFLAG=0 AND FATFISTAR>=:pTar ");
 }
 const QString kListTail = QStringLiteral(" ORDER BY FATFISREFNO desc");
+// Returns are few among the sales: walking the numbers from the top would read the whole
+// history before the list of the last days is full. Ordered by an expression, the
+// receipts are found through the date instead, and the work stays that of the last days.
+const QString kReturnsTail = QStringLiteral(" ORDER BY FATFISREFNO+0 desc");
 
 
 // The condition of one filter box; its values go into params. A text that cannot mean
@@ -159,7 +163,7 @@ ReceiptPage listReceipts(const QDate &from, const QList<ColumnFilter> &filters, 
             sql += condition(f, params);
         }
     }
-    sql += kListTail;
+    sql += kinds == ReceiptKinds::Returns ? kReturnsTail : kListTail;
     ReceiptPage page;
     QSqlQuery q = db().exec(sql, params);
     const int n = int(receiptColumns().size()) + 1;
