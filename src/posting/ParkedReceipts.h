@@ -1,7 +1,7 @@
 #pragma once
 // Receipts a till put aside ("Fiş Beklet") to serve the next customer, kept in the
-// company database (ZADORUVO_BEKLEYEN, ZADORUVO_BEKLEYENSATIR) per till, so that a
-// crash or a restart loses none. Each is kept under the receipt's identity: taken back,
+// company database (ZADORUVO_BEKLEYEN, ZADORUVO_BEKLEYENSATIR, and ZADORUVO_BEKLEYENIADE
+// for one recalled from a sale) per till, so that a crash or a restart loses none. Each is kept under the receipt's identity: taken back,
 // it is the same receipt, and a posting of it replaces, never doubles, an earlier one.
 #include "Discount.h"
 #include "Posting.h"
