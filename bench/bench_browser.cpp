@@ -177,7 +177,8 @@ void BM_OpenReturns(benchmark::State &state) {
     THareketForm1 *f = setup().form;
     static bool marked = false;
     if (!marked) {
-        run(rawHandle(), "UPDATE FATFIS SET FATFISIADEFLAG=1,FATFISTIPI=4,FATFISGCFLAG=1 WHERE FATFISREFNO%100=0");
+        run(rawHandle(),
+            "UPDATE FATFIS SET FATFISIADEFLAG=1,FATFISTIPI=4,FATFISGCFLAG=1 WHERE FATFISREFNO%100=0");
         marked = true;
     }
     respread(int(state.range(0)));

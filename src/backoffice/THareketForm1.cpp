@@ -185,7 +185,8 @@ THareketForm1::THareketForm1(QWidget *parent) : QDialog(parent), ui(new Ui::THar
     ui->cxSplitter1->setStretchFactor(1, 2);
 
     connect(m_receiptFilter, &FilterRow::changed, this, [this] { guarded([this] { FormActivate(); }); });
-    connect(ui->ListeTuru1, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { FormActivate(); }); });
+    connect(ui->ListeTuru1, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([this] { FormActivate(); }); });
     connect(m_lineFilter, &FilterRow::changed, this,
             [this] { m_lineProxy->setTexts(m_lineFilter->texts()); });
     connect(ui->cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -320,9 +321,10 @@ bool THareketForm1::saleScreenFree() const {
     if (!m_sale || m_sale->isEmpty()) {
         return true;
     }
-    messages().info(QStringLiteral("Satış ekranında kapatılmamış bir fiş var (%1 satır); fiş çağrılmadı.\n"
-                                   "Önce satışı tamamlayınız, fişi bekletiniz (Ctrl+B) ya da iptal ediniz (F5).")
-                        .arg(m_sale->lineCount()));
+    messages().info(
+        QStringLiteral("Satış ekranında kapatılmamış bir fiş var (%1 satır); fiş çağrılmadı.\n"
+                       "Önce satışı tamamlayınız, fişi bekletiniz (Ctrl+B) ya da iptal ediniz (F5).")
+            .arg(m_sale->lineCount()));
     return false;
 }
 
@@ -352,8 +354,9 @@ void THareketForm1::recallReceipt() {
     // A return on the sale screen would turn into a sale at F2, F3 or F4 (its goods going
     // out again) and would lose the sale it named at F12: it is corrected by deleting it
     // ("İşlem Sil") and taking the return again.
-    if (refuseReturn(row, QStringLiteral("RefNo %1 bir iade fişidir; iade fişi satış ekranına çağrılamaz.\n"
-                                         "İade fişi için \"Kopya Yazdır\" ya da \"İşlem Sil\" kullanılabilir."))) {
+    if (refuseReturn(row,
+                     QStringLiteral("RefNo %1 bir iade fişidir; iade fişi satış ekranına çağrılamaz.\n"
+                                    "İade fişi için \"Kopya Yazdır\" ya da \"İşlem Sil\" kullanılabilir."))) {
         return;
     }
     if (!saleScreenFree()) {
@@ -368,7 +371,8 @@ void THareketForm1::ToolButton4Click() {
         return;
     }
     // A return is not a sale: as a sales invoice it would count goods going out.
-    if (refuseReturn(row, QStringLiteral("RefNo %1 bir iade fişidir; iade fişi satış faturasına dönüştürülemez."))) {
+    if (refuseReturn(
+            row, QStringLiteral("RefNo %1 bir iade fişidir; iade fişi satış faturasına dönüştürülemez."))) {
         return;
     }
     if (!messages().question(QStringLiteral("Satış Faturasına Dönüştürülecek!"), QStringLiteral("Uyarı"))) {
@@ -392,8 +396,8 @@ void THareketForm1::ToolButton6Click() {
     }
     // A return is undone as the checkout undoes it: the goods it took back leave the
     // stock again and its refund leaves the account.
-    const QString asked =
-        m_receipts->isReturn(row) ? QStringLiteral("İade Fişi Silinecek?") : QStringLiteral("Perakende Fiş Silinecek?");
+    const QString asked = m_receipts->isReturn(row) ? QStringLiteral("İade Fişi Silinecek?")
+                                                    : QStringLiteral("Perakende Fiş Silinecek?");
     if (!messages().question(asked, QStringLiteral("Uyarı"))) {
         return;
     }

@@ -35,7 +35,6 @@ const QString kListTail = QStringLiteral(" ORDER BY FATFISREFNO desc");
 // receipts are found through the date instead, and the work stays that of the last days.
 const QString kReturnsTail = QStringLiteral(" ORDER BY FATFISREFNO+0 desc");
 
-
 // The condition of one filter box; its values go into params. A text that cannot mean
 // anything in a number or date column matches no row, as a filter that finds nothing.
 QString condition(const ColumnFilter &f, QVariantMap &params) {

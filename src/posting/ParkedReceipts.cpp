@@ -99,9 +99,10 @@ std::optional<ParkedReceipt> parkedReceipt(const QString &kimlik) {
         p.lines << s;
     }
     l.finish();
-    p.asilRefNo = db().scalar(QStringLiteral("SELECT ASILREFNO FROM ZADORUVO_BEKLEYENIADE WHERE KIMLIK=:pKimlik"),
-                              {{QStringLiteral("pKimlik"), kimlik}}, 0)
-                      .toLongLong();
+    p.asilRefNo =
+        db().scalar(QStringLiteral("SELECT ASILREFNO FROM ZADORUVO_BEKLEYENIADE WHERE KIMLIK=:pKimlik"),
+                    {{QStringLiteral("pKimlik"), kimlik}}, 0)
+            .toLongLong();
     return p;
 }
 

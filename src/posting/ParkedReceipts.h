@@ -1,8 +1,9 @@
 #pragma once
 // Receipts a till put aside ("Fiş Beklet") to serve the next customer, kept in the
 // company database (ZADORUVO_BEKLEYEN, ZADORUVO_BEKLEYENSATIR, and ZADORUVO_BEKLEYENIADE
-// for one recalled from a sale) per till, so that a crash or a restart loses none. Each is kept under the receipt's identity: taken back,
-// it is the same receipt, and a posting of it replaces, never doubles, an earlier one.
+// for one recalled from a sale) per till, so that a crash or a restart loses none. Each
+// is kept under the receipt's identity: taken back, it is the same receipt, and a
+// posting of it replaces, never doubles, an earlier one.
 #include "Discount.h"
 #include "Posting.h"
 #include "SaleLine.h"
@@ -26,7 +27,7 @@ struct ParkedReceipt {
     Pending pending;  // the posting the receipt had left pending
     QString aciklama; // the note
     zcore::Discount fisIndirim; // the receipt discount
-    qint64 asilRefNo = 0; // the posted sale it was recalled from (a return of it names it), 0: none
+    qint64 asilRefNo = 0;       // the posted sale it was recalled from (a return of it names it), 0: none
 };
 
 // Parks a receipt: its row, its lines and its origin in one transaction. Throws zdb::DbError (a

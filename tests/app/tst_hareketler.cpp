@@ -379,6 +379,7 @@ private slots:
     void returnsListedAndGuarded() {
         const QString before = balances();
         const qint64 sale = sell({QStringLiteral("BM001")});
+        const QString afterSale = balances();
         const qint64 ret = takeBack({QStringLiteral("BM002"), QStringLiteral("BM003")});
         QVERIFY(sale > 0 && ret > sale);
         const QString withReturn = balances();
@@ -442,15 +443,17 @@ private slots:
 
         // Deleted, the return's goods leave the stock again and its refund the account.
         m_till->msgs.clear();
+        const int stk =
+            count(QStringLiteral("SELECT FATFISSTKREFNO FROM FATFIS WHERE FATFISREFNO=%1").arg(ret));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=%1").arg(stk)), 2);
         clickReceipt(ret);
         click(child<QToolButton>(HareketForm1, "ToolButton6"));
         QCOMPARE(m_till->msgs.questions, QStringList{QStringLiteral("İade Fişi Silinecek?")});
         QCOMPARE(m_till->msgs.errors, QStringList());
         QCOMPARE(HareketForm1->receipts()->rowOf(ret), -1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO IN (SELECT FATFISSTKREFNO "
-                                      "FROM FATFIS WHERE FATFISREFNO=%1)")
-                           .arg(ret)),
-                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=%1").arg(stk)), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=%1").arg(ret)), 0);
+        QCOMPARE(balances(), afterSale);
         kinds->setCurrentIndex(0);
         clickReceipt(sale);
         click(child<QToolButton>(HareketForm1, "ToolButton6"));
@@ -479,9 +482,10 @@ private slots:
             }
             QCOMPARE(m_till->msgs.questions, QStringList());
             QCOMPARE(m_till->msgs.infos.size(), 1);
-            QVERIFY2(m_till->msgs.infos.first().contains(QStringLiteral("kapatılmamış bir fiş var (2 satır)")) &&
-                         m_till->msgs.infos.first().contains(QStringLiteral("Ctrl+B")),
-                     qPrintable(m_till->msgs.infos.first()));
+            QVERIFY2(
+                m_till->msgs.infos.first().contains(QStringLiteral("kapatılmamış bir fiş var (2 satır)")) &&
+                    m_till->msgs.infos.first().contains(QStringLiteral("Ctrl+B")),
+                qPrintable(m_till->msgs.infos.first()));
             QVERIFY(HareketForm1->isVisible());
             QCOMPARE(receipt()->rowCount(), 2);
             QCOMPARE(receipt()->line(0).kod, QStringLiteral("M003"));

@@ -371,7 +371,8 @@ private slots:
         QTRY_VERIFY(HareketForm1->receipts()->rowOf(sale) >= 0);
         QTableView *list = child<QTableView>(HareketForm1, "cxGrid1DBTableView1");
         auto rowPoint = [&](qint64 no) {
-            return list->visualRect(HareketForm1->receipts()->index(HareketForm1->receipts()->rowOf(no), 2)).center();
+            return list->visualRect(HareketForm1->receipts()->index(HareketForm1->receipts()->rowOf(no), 2))
+                .center();
         };
         doubleClickAt(list->viewport(), rowPoint(sale));
         QTRY_VERIFY(!HareketForm1->isVisible());
@@ -414,11 +415,13 @@ private slots:
         before = printed(m_pdfs.path()).size();
         key(Qt::Key_P, Qt::ControlModifier);
         text = nextPrint(before);
-        for (const QString &e : {QStringLiteral("İADE FİŞİ - KOPYA"), QStringLiteral("Fiş No: %1").arg(ret),
-                                 QStringLiteral("Asıl Fiş No: %1").arg(sale), QStringLiteral("Ödeme: İADE")}) {
+        for (const QString &e :
+             {QStringLiteral("İADE FİŞİ - KOPYA"), QStringLiteral("Fiş No: %1").arg(ret),
+              QStringLiteral("Asıl Fiş No: %1").arg(sale), QStringLiteral("Ödeme: İADE")}) {
             QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
         }
-        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("İADE TUTARI\\s+31,25 TL"))), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("İADE TUTARI\\s+31,25 TL"))),
+                 qPrintable(text));
         QCOMPARE(m_till->msgs.infos.size(), 1);
         child<QComboBox>(HareketForm1, "ListeTuru1")->setCurrentIndex(0);
         HareketForm1->close();

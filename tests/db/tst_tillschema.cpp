@@ -40,7 +40,8 @@ private slots:
         TestDb t;
         t.exec({QStringLiteral("DROP TABLE ZADORUVO_BEKLEYENIADE"),
                 QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=7 WHERE ADI='KASA'"),
-                QStringLiteral("INSERT INTO ZADORUVO_BEKLEYEN (KIMLIK,KASA,ZAMAN) VALUES ('k7','KASA-1',GETDATE())")});
+                QStringLiteral(
+                    "INSERT INTO ZADORUVO_BEKLEYEN (KIMLIK,KASA,ZAMAN) VALUES ('k7','KASA-1',GETDATE())")});
         zdb::Database::instance().close();
         zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
                              QStringLiteral("VIRIZ_ODOZIZE8"), false);
@@ -48,8 +49,9 @@ private slots:
         QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), 8);
         t.exec(QStringLiteral("INSERT INTO ZADORUVO_BEKLEYENIADE (KIMLIK,ASILREFNO) VALUES ('k7',12)"));
         QCOMPARE(zdb::Database::instance()
-                     .scalar(QStringLiteral("SELECT I.ASILREFNO FROM ZADORUVO_BEKLEYEN B JOIN ZADORUVO_BEKLEYENIADE I "
-                                            "ON I.KIMLIK=B.KIMLIK"))
+                     .scalar(QStringLiteral(
+                         "SELECT I.ASILREFNO FROM ZADORUVO_BEKLEYEN B JOIN ZADORUVO_BEKLEYENIADE I "
+                         "ON I.KIMLIK=B.KIMLIK"))
                      .toInt(),
                  12);
     }

@@ -143,7 +143,8 @@ private slots:
         using K = zposting::ReceiptKinds;
         QCOMPARE(numbers(zposting::listReceipts(from, {}, 0, 200, K::Sales)), (QList<qint64>{106, 100}));
         QCOMPARE(numbers(zposting::listReceipts(from, {}, 0, 200, K::Returns)), (QList<qint64>{105, 101}));
-        QCOMPARE(numbers(zposting::listReceipts(from, {}, 0, 200, K::All)), (QList<qint64>{106, 105, 101, 100}));
+        QCOMPARE(numbers(zposting::listReceipts(from, {}, 0, 200, K::All)),
+                 (QList<qint64>{106, 105, 101, 100}));
         zposting::ReceiptPage p = zposting::listReceipts(from, {}, 0, 1, K::Returns);
         QCOMPARE(numbers(p), QList<qint64>{105});
         QVERIFY(p.more);
