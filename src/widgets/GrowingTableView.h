@@ -78,7 +78,7 @@ private:
     // A cell of the current row looks different with the mouse over it.
     bool hoverShows() const;
     mutable int m_hoverShows = -1; // -1: not tried yet
-    int m_appendedFrom = -1;   // first row appended since the last layout
-    bool m_other = true;       // a change that needs the full layout
-    bool m_absorbNext = false; // the delayed layout after one done on demand
+    int m_appendedFrom = -1;       // first row appended since the last layout
+    bool m_other = true;           // a change that needs the full layout
+    bool m_absorbNext = false;     // the delayed layout after one done on demand
 };

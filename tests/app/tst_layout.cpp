@@ -1,7 +1,7 @@
 #include "Database.h"
 #include "FitWidgets.h"
-#include "GrowingTableView.h"
 #include "Forms.h"
+#include "GrowingTableView.h"
 #include "IniFile.h"
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
@@ -654,10 +654,17 @@ private slots:
             }
         }
         const std::function<void()> changes[] = {
-            [&] { model.setVerticalHeaderItem(250, new QStandardItem(QStringLiteral("a much longer header"))); },
+            [&] {
+                model.setVerticalHeaderItem(250, new QStandardItem(QStringLiteral("a much longer header")));
+            },
             [&] { model.removeRows(240, 15); },
-            [&] { model.setVerticalHeaderItem(5, new QStandardItem(QStringLiteral("a longer one in the first"))); },
-            [&] { model.setHeaderData(3, Qt::Vertical, QFont(QStringLiteral("DejaVu Sans"), 30), Qt::FontRole); },
+            [&] {
+                model.setVerticalHeaderItem(5,
+                                            new QStandardItem(QStringLiteral("a longer one in the first")));
+            },
+            [&] {
+                model.setHeaderData(3, Qt::Vertical, QFont(QStringLiteral("DejaVu Sans"), 30), Qt::FontRole);
+            },
             [&] { model.insertRow(0); },
             [&] { cached.setSortIndicatorShown(true); },
             [&] { model.removeRows(0, 200); },
