@@ -565,8 +565,7 @@ void BM_LongReceiptPrint(benchmark::State &state) {
                 out.setOutputFormat(QPrinter::PdfFormat);
                 out.setOutputFileName(pdf);
                 out.setDocName(report->title);
-                reports::setupPrinter(out, *report);
-                reports::paint(*report, out);
+                reports::paint(*report, out); // sets the page up for the roll's length
             }
             printer.push_back(t.nsecsElapsed() / 1e6);
             printerCpu.push_back(cpuMs() - cpu0);
