@@ -524,11 +524,16 @@ void BM_MonthPdf(benchmark::State &state) {
 // - printer: what printDirect does with the default printer, on a QPrinter writing PDF
 //   (no printer queue here): page set up for the roll's length, laid out, painted;
 // - escpos: the text for the till's own ESC/POS printer (its bytes go out in a thread of
-//   the printer's link).
+//   the printer's link);
+// - thread: as the till prints (receiptprint::printAndTell): the data read and the
+//   template filled on the window's thread (thread_window_ms), laid out and written to
+//   the PDF folder in the print thread (thread_done_ms to the result), with the longest
+//   wait of the window's events meanwhile.
 void BM_LongReceiptPrint(benchmark::State &state) {
     Setup &s = fresh(state);
     const QString folder = s.tmp.filePath(QStringLiteral("fisler"));
     std::vector<double> data, render, direct, directCpu, printer, printerCpu, escpos;
+    std::vector<double> background, backgroundCpu, backgroundDone, backgroundStall;
     int pages = 0, lines = 0;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
@@ -571,6 +576,35 @@ void BM_LongReceiptPrint(benchmark::State &state) {
             printerCpu.push_back(cpuMs() - cpu0);
             pages = pdfPages(pdf);
 
+            // As the till prints now: the data read and the template filled on the
+            // window's thread, laid out and written in the print thread; the longest wait of
+            // the window's events from the command to the result.
+            qputenv("ZADORUVO_YAZICI_PDF", folder.toLocal8Bit());
+            {
+                QObject context;
+                bool done = false;
+                StallWatch watch;
+                cpu0 = cpuMs();
+                t.restart();
+                const ReportData again = zposting::receiptData(s.longRef, QStringLiteral("120 0001"), true);
+                reports::printInBackground(QStringLiteral("SatisFis"), again, &context,
+                                           [&done](const reports::PrintResult &) { done = true; });
+                background.push_back(t.nsecsElapsed() / 1e6);
+                backgroundCpu.push_back(cpuMs() - cpu0);
+                QEventLoop loop;
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+                    if (done) {
+                        loop.quit();
+                    }
+                });
+                poll.start(5);
+                loop.exec();
+                backgroundDone.push_back(t.nsecsElapsed() / 1e6);
+                backgroundStall.push_back(double(watch.longest));
+            }
+            qunsetenv("ZADORUVO_YAZICI_PDF");
+
             t.restart();
             benchmark::DoNotOptimize(zdevices::escpos::receipt(d, {}));
             escpos.push_back(t.nsecsElapsed() / 1e6);
@@ -594,6 +628,10 @@ void BM_LongReceiptPrint(benchmark::State &state) {
     state.counters["printer_ms"] = median(printer);
     state.counters["printer_cpu_ms"] = median(printerCpu);
     state.counters["escpos_ms"] = median(escpos);
+    state.counters["thread_window_ms"] = median(background);
+    state.counters["thread_window_cpu_ms"] = median(backgroundCpu);
+    state.counters["thread_done_ms"] = median(backgroundDone);
+    state.counters["thread_max_stall_ms"] = median(backgroundStall);
 }
 
 void BM_DailyAccountMonth(benchmark::State &state) {

@@ -282,6 +282,9 @@ void printInBackground(const QString &templateBase, const ReportData &data, QObj
             r.text = QStringLiteral("Yazdırılamadı: %1").arg(QString::fromLocal8Bit(e.what()));
         }
         job.reset(); // the report and the printer go in this thread, which used them
+#ifdef __GLIBC__
+        malloc_trim(0); // a long receipt's layout, freed in this thread's own heap
+#endif
         QMetaObject::invokeMethod(
             qApp,
             [guard, told, r] {
