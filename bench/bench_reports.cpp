@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <random>
 #include <vector>
 #include <malloc.h>
@@ -54,7 +55,6 @@ namespace {
 const QDate kFirst(2026, 6, 1);
 const QDate kLast(2026, 6, 30);
 constexpr int kReceipts = 10000;
-constexpr int kLongReceiptLines = 1000;
 
 zdb::Database &db() {
     return zdb::Database::instance();
@@ -279,10 +279,10 @@ void addMonth() {
                  clock.elapsed() / 1000.0);
 }
 
-// A receipt of kLongReceiptLines lines, dated after the month (the month's report does
-// not see it), added once; its number.
-qint64 longReceipt() {
-    const QString evrak = QStringLiteral("PER-UZUN-%1").arg(kLongReceiptLines);
+// A receipt of `lines` lines, dated after the month (the month's report does not see
+// it), added once; its number.
+qint64 longReceipt(int lines) {
+    const QString evrak = QStringLiteral("PER-UZUN-%1").arg(lines);
     const QVariant found = db().scalar(QStringLiteral("SELECT FATFISREFNO FROM FATFIS WHERE FATFISEVRAKNO1=:pEvrak"),
                                        {{QStringLiteral("pEvrak"), evrak}});
     if (found.isValid() && !found.isNull()) {
@@ -292,7 +292,7 @@ qint64 longReceipt() {
     zdb::Transaction t(zdb::Transaction::Write);
     const qint64 ref = nextRef();
     insertReceipt({ref, kLast.addDays(1), QStringLiteral("12:00"), QStringLiteral("KASIYER1"), QStringLiteral(""),
-                   evrak, false, kLongReceiptLines, 12345},
+                   evrak, false, lines, 12345},
                   products);
     t.commit();
     return ref;
@@ -309,10 +309,11 @@ struct Setup {
         db().open(zdb::readAndCompleteDbConfig());
         zcore::prepareTemplateFolder(QDir::currentPath(), zcore::templateSources());
         addMonth();
-        longRef = longReceipt();
+        longRefs[300] = longReceipt(300);
+        longRefs[1000] = longReceipt(1000);
         peakMb = peakRssMb();
     }
-    qint64 longRef = 0;
+    std::map<int, qint64> longRefs; // receipts of 300 and 1 000 lines
     double peakMb = 0; // of the setup: opening (and upgrading) the database, adding the month
 };
 
@@ -515,10 +516,12 @@ void BM_MonthPdf(benchmark::State &state) {
     state.counters["rss_after_close_mb"] = afterClose;
 }
 
-// A receipt of 1 000 lines printed as the till prints after a sale or from "Kopya Yazdır"
+// A receipt of 300 lines (one page of the roll) and of 1 000 (two pages: more than the
+// longest page) printed as the till prints after a sale or from "Kopya Yazdır"
 // in the movements browser: its data read, the receipt template filled and laid out on
-// the 80 mm roll, and painted. Printed on the window's thread, so each figure is as long as
-// the till's windows wait. Three rounds each, medians:
+// the 80 mm roll, and painted. Three rounds each, medians. The first three run on the
+// window's thread, as the till printed before the print thread: each is as long as the
+// till's windows would wait.
 // - pdf_folder: reports::printDirect with ZADORUVO_YAZICI_PDF (a till without a printer
 //   queue writes each print as a PDF file);
 // - printer: what printDirect does with the default printer, on a QPrinter writing PDF
@@ -534,12 +537,13 @@ void BM_LongReceiptPrint(benchmark::State &state) {
     const QString folder = s.tmp.filePath(QStringLiteral("fisler"));
     std::vector<double> data, render, direct, directCpu, printer, printerCpu, escpos;
     std::vector<double> background, backgroundCpu, backgroundDone, backgroundStall;
+    const qint64 ref = s.longRefs.at(int(state.range(0)));
     int pages = 0, lines = 0;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             QElapsedTimer t;
             t.start();
-            const ReportData d = zposting::receiptData(s.longRef, QStringLiteral("120 0001"), true);
+            const ReportData d = zposting::receiptData(ref, QStringLiteral("120 0001"), true);
             data.push_back(t.nsecsElapsed() / 1e6);
             lines = int(d.root.details.value(d.mainSet).rows.size());
             t.restart();
@@ -586,7 +590,7 @@ void BM_LongReceiptPrint(benchmark::State &state) {
                 StallWatch watch;
                 cpu0 = cpuMs();
                 t.restart();
-                const ReportData again = zposting::receiptData(s.longRef, QStringLiteral("120 0001"), true);
+                const ReportData again = zposting::receiptData(ref, QStringLiteral("120 0001"), true);
                 reports::printInBackground(QStringLiteral("SatisFis"), again, &context,
                                            [&done](const reports::PrintResult &) { done = true; });
                 background.push_back(t.nsecsElapsed() / 1e6);
@@ -654,7 +658,7 @@ BENCHMARK(BM_DailySalesFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DailySalesToFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MonthAllPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MonthPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LongReceiptPrint)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongReceiptPrint)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DailyAccountMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DepartmentMonth)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
