@@ -698,6 +698,11 @@ void Database::adoptConnection(Engine engine, const QString &master) {
     dropStatements();
     m_dialect = Dialect(engine, master);
     m_open = QSqlDatabase::database(connectionName(), false).isOpen();
+    if (m_open && engine == Engine::SQLite) {
+        // Wait for another till's lock as long as the till's own connection does, not
+        // the driver's five seconds.
+        installBusyHandler();
+    }
 }
 
 void Database::close() {
