@@ -15,7 +15,11 @@
 // made by gen_large_db: the benchmark adds the month's receipts to it once, dated June
 // 2026, and never again); without it a fresh demo database is made in a temporary folder
 // and the month is added there. Counters: receipts, lines, pages, peak_rss_mb (the
-// process's peak resident memory so far).
+// benchmark's own peak resident memory: from the memory resident when it starts, after
+// the setup), setup_peak_rss_mb (the setup's: opening the database, adding the data).
+//
+// A receipt of 300 and one of 1 000 lines are added once too (dated July 2026), for the
+// receipt print (BM_LongReceiptPrint).
 #include "Database.h"
 #include "EscPos.h"
 #include "ReceiptData.h"
