@@ -394,6 +394,77 @@ private slots:
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("İADE TUTARI\\s+62,50 TL"))), qPrintable(text));
     }
 
+    // A sale recalled from the browser, parked (Ctrl+B) and taken back (Ctrl+G) is still
+    // that sale's: its return names it in the till's table and on the slip. The browser
+    // then lists the return ("Göster: İadeler") and prints it again as a return slip
+    // marked "KOPYA", with the refund and the original number.
+    void parkedReturnKeepsItsOriginAndReprintsAsCopy() {
+        scanIntoBarcodeBox(QStringLiteral("BP002"));
+        key(Qt::Key_F2);
+        const qint64 sale = BarkodForm1->checkout->lastCompleted();
+        QVERIFY(sale > 0);
+
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "Hareketler1"));
+        QTRY_VERIFY(QApplication::activeWindow() == HareketForm1);
+        QTRY_VERIFY(HareketForm1->receipts()->rowOf(sale) >= 0);
+        QTableView *list = child<QTableView>(HareketForm1, "cxGrid1DBTableView1");
+        auto rowPoint = [&](qint64 no) {
+            return list->visualRect(HareketForm1->receipts()->index(HareketForm1->receipts()->rowOf(no), 2))
+                .center();
+        };
+        doubleClickAt(list->viewport(), rowPoint(sale));
+        QTRY_VERIFY(!HareketForm1->isVisible());
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 1);
+
+        key(Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
+        whenModal([](QWidget *m) { return m->objectName() == QLatin1String("TBekleyenFisler1"); },
+                  [](QWidget *) { key(Qt::Key_Return); });
+        key(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 1);
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+
+        m_till->msgs.answer = true;
+        int before = printed(m_pdfs.path()).size();
+        key(Qt::Key_F12);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
+        const qint64 ret = BarkodForm1->checkout->lastCompleted();
+        QVERIFY(ret != sale);
+        QCOMPARE(zposting::returnOrigin(ret), sale);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_BEKLEYENIADE")).toInt(), 0);
+        QString text = nextPrint(before);
+        QVERIFY2(text.contains(QStringLiteral("Asıl Fiş No: %1").arg(sale)), qPrintable(text));
+
+        // The copy from the browser.
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "Hareketler1"));
+        QTRY_VERIFY(QApplication::activeWindow() == HareketForm1);
+        QCOMPARE(HareketForm1->receipts()->rowOf(ret), -1);
+        list->setFocus();
+        key(Qt::Key_G, Qt::AltModifier);
+        key(Qt::Key_Down); // "İadeler"
+        QTRY_VERIFY(HareketForm1->receipts()->rowOf(ret) >= 0);
+        clickAt(list->viewport(), rowPoint(ret));
+        m_till->msgs.clear();
+        before = printed(m_pdfs.path()).size();
+        key(Qt::Key_P, Qt::ControlModifier);
+        text = nextPrint(before);
+        for (const QString &e :
+             {QStringLiteral("İADE FİŞİ - KOPYA"), QStringLiteral("Fiş No: %1").arg(ret),
+              QStringLiteral("Asıl Fiş No: %1").arg(sale), QStringLiteral("Ödeme: İADE")}) {
+            QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
+        }
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("İADE TUTARI\\s+31,25 TL"))),
+                 qPrintable(text));
+        QCOMPARE(m_till->msgs.infos.size(), 1);
+        child<QComboBox>(HareketForm1, "ListeTuru1")->setCurrentIndex(0);
+        HareketForm1->close();
+    }
+
     // The document-mode button toggles, and twice is back where it began.
     void documentModeToggle() {
         QCOMPARE(child<QToolButton>(BarkodForm1, "SpeedButton4")->text(), QStringLiteral("FİŞ"));
