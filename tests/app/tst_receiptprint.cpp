@@ -460,7 +460,7 @@ private slots:
         }
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("İADE TUTARI\\s+31,25 TL"))),
                  qPrintable(text));
-        QCOMPARE(m_till->msgs.infos.size(), 1);
+        QTRY_COMPARE(m_till->msgs.infos.size(), 1); // the outcome, told when the print is done
         child<QComboBox>(HareketForm1, "ListeTuru1")->setCurrentIndex(0);
         HareketForm1->close();
     }
