@@ -78,6 +78,9 @@ QSize CachedHeaderView::sectionSizeFromContents(int logicalIndex) const {
 }
 
 void CachedHeaderView::setModel(QAbstractItemModel *model) {
+    if (model == this->model()) {
+        return; // the base keeps its connections too
+    }
     if (QAbstractItemModel *old = this->model()) {
         disconnect(old, nullptr, this, nullptr);
     }
@@ -202,6 +205,9 @@ GrowingTableView::GrowingTableView(QWidget *parent) : QTableView(parent) {
 }
 
 void GrowingTableView::setModel(QAbstractItemModel *model) {
+    if (model == this->model()) {
+        return; // the base keeps its connections too
+    }
     if (QAbstractItemModel *old = this->model()) {
         disconnect(old, nullptr, this, nullptr);
     }

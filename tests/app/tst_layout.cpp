@@ -640,6 +640,7 @@ private slots:
         QStandardItemModel model(0, 1);
         CachedHeaderView cached(Qt::Vertical);
         cached.setModel(&model);
+        cached.setModel(&model); // again: it keeps following the model
         // Measured afresh by Qt's header.
         auto qt = [&] {
             QHeaderView plain(Qt::Vertical);
