@@ -15,6 +15,7 @@
 #include "silentmessages.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QSqlDriver>
 #include <QTemporaryDir>
@@ -168,6 +169,42 @@ void BM_NextPage(benchmark::State &state) {
     report(state, ms);
 }
 BENCHMARK(BM_NextPage)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// "Göster: İadeler" and "Tümü" with every 100th receipt a return (flag and type 4), over
+// 100 days and all within the three days. Runs last: the sales cases above read the
+// receipts as they were made.
+void BM_OpenReturns(benchmark::State &state) {
+    THareketForm1 *f = setup().form;
+    static bool marked = false;
+    if (!marked) {
+        run(rawHandle(),
+            "UPDATE FATFIS SET FATFISIADEFLAG=1,FATFISTIPI=4,FATFISGCFLAG=1 WHERE FATFISREFNO%100=0");
+        marked = true;
+    }
+    respread(int(state.range(0)));
+    auto *kinds = f->findChild<QComboBox *>(QStringLiteral("ListeTuru1"));
+    kinds->setCurrentIndex(int(state.range(1)));
+    std::vector<double> ms;
+    for (auto _ : state) {
+        f->hide();
+        const auto t0 = std::chrono::steady_clock::now();
+        f->show();
+        f->FormActivate();
+        benchmark::DoNotOptimize(f->grab());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["listed"] = f->receipts()->rowCount();
+    kinds->setCurrentIndex(0);
+    report(state, ms);
+}
+BENCHMARK(BM_OpenReturns)
+    ->ArgNames({"days", "kinds"})
+    ->Args({100, 1})
+    ->Args({3, 1})
+    ->Args({100, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50);
 
 } // namespace
 

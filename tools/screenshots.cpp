@@ -8,7 +8,8 @@
 // it (customer-display-sale.png, customer-display-change.png) and the printed receipt,
 // receipt.png (needs pdftoppm). Then the day is closed: the Z dialog with the drawer
 // counted (zreport-count.png), the Z report's preview (zreport-preview.png) and its print
-// (zreport.png).
+// (zreport.png); before it, a return and the movements browser listing sales and returns
+// (browser-returns.png).
 #include "CalcEdit.h"
 #include "Checkout.h"
 #include "Database.h"
@@ -19,15 +20,17 @@
 #include "ReceiptModel.h"
 #include "ReceiptPrint.h"
 #include "ReportPreview.h"
+#include "Rights.h"
 #include "Shift.h"
 #include "ShiftReport.h"
 #include "ShiftWindows.h"
 #include "TBarkodForm1.h"
 #include "TBulForm1.h"
+#include "THareketForm1.h"
 #include "TKamForm1.h"
 #include "TKasiyer1.h"
-#include "TParaUstu1.h"
 #include "TMusteriEkrani.h"
+#include "TParaUstu1.h"
 #include "TParamForm1.h"
 #include "TillDevices.h"
 #include "guitest.h"
@@ -203,6 +206,32 @@ int main(int argc, char **argv) {
             QProcess::execute(QStringLiteral("pdftoppm"),
                               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("120"),
                                QStringLiteral("-singlefile"), pdf, out + QStringLiteral("/receipt")});
+        });
+        // A customer brings two things back (F12); the movements browser lists the sales and
+        // the returns ("Göster: Tümü").
+        guarded([&] {
+            child<QCheckBox>(ParamForm1, "CheckBox3")->setChecked(false);
+            const zday::Rights rights(false);
+            rights.setUserRole(QStringLiteral("KASIYER1"), zday::kYoneticiRol); // no approval asked
+            type(QStringLiteral("1011"));
+            type(QStringLiteral("8697384339592"));
+            BarkodForm1->checkout->IadeIslemi();
+            settle();
+            const qint64 ret = BarkodForm1->checkout->lastCompleted();
+            HareketForm1->resize(1180, 520);
+            HareketForm1->show();
+            child<QComboBox>(HareketForm1, "ListeTuru1")->setCurrentIndex(2);
+            HareketForm1->FormActivate();
+            QTableView *list = child<QTableView>(HareketForm1, "cxGrid1DBTableView1");
+            // The sale before it focused, so that the return shows in its own colour.
+            const int row = HareketForm1->receipts()->rowOf(ret);
+            if (row >= 0 && row + 1 < HareketForm1->receipts()->rowCount()) {
+                list->selectRow(row + 1);
+            }
+            settle();
+            HareketForm1->grab().save(out + QStringLiteral("/browser-returns.png"));
+            HareketForm1->hide();
+            rights.setUserRole(QStringLiteral("KASIYER1"), QString());
         });
         // The day closed: 50,00 put in, 20,00 taken out, the drawer counted.
         guarded([&] {

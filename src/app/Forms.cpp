@@ -68,12 +68,13 @@ void createForms() {
         guarded([&] {
             receiptprint::printAndTell(
                 refNo, sale, [](const QString &text) { messages().info(text, QStringLiteral("Kopya Yazdır")); },
-                true);
+                HareketForm1, true);
         });
     });
 }
 
 void destroyForms() {
+    reports::waitForPrints(); // a receipt being printed is printed whole
     delete BarkodForm1; // owns the others
     BarkodForm1 = nullptr;
     Kasiyer1 = nullptr;

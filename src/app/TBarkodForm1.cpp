@@ -522,7 +522,7 @@ void TBarkodForm1::connectActions() {
     receiptprint::connectCommands(this, ui->Yazdr2, ui->FiDzenle1, sale, status);
     Checkout::printHook() = [form = QPointer<TBarkodForm1>(this), status](qint64 fatRefNo) {
         if (form) {
-            receiptprint::printAndTell(fatRefNo, form->sale, status);
+            receiptprint::printAndTell(fatRefNo, form->sale, status, form);
         }
     };
     // Reports: the "Rapor" menu and the report template commands.

@@ -16,6 +16,7 @@ class TenderPanel;
 class GridColumnFit;
 class QFrame;
 class QLabel;
+class StatusPanel;
 class QMenu;
 class QKeyEvent;
 class QTimer;
@@ -183,7 +184,7 @@ private:
     bool m_campaignsOpen = false;
     bool m_parametersFilled = false;
     QString m_settingsProblem; // the settings file could not be read; shown once at start
-    QLabel *m_panels[10] = {};
+    StatusPanel *m_panels[10] = {};
     GridColumnFit *m_columnFit = nullptr;
     QObject *m_campaignPopup = nullptr; // the campaign drop-down's list window
     TenderPanel *m_tenderPanel = nullptr;

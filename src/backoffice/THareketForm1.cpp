@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -36,12 +38,14 @@ constexpr int kRefNoColumn = 2;
 // ---------------------------------------------------------------------------------
 // The receipt list.
 
-void ReceiptListModel::reload(const QDate &from, const QHash<int, QString> &filters) {
+void ReceiptListModel::reload(const QDate &from, const QHash<int, QString> &filters,
+                              zposting::ReceiptKinds kinds) {
     // Read before the reset, so that a failing statement leaves the list as it was.
-    const zposting::ReceiptPage page = zposting::listReceipts(from, columnFilters(filters), 0, kPage);
+    const zposting::ReceiptPage page = zposting::listReceipts(from, columnFilters(filters), 0, kPage, kinds);
     beginResetModel();
     m_from = from;
     m_filters = filters;
+    m_kinds = kinds;
     m_rows = page.rows;
     m_more = page.more;
     endResetModel();
@@ -54,6 +58,10 @@ qint64 ReceiptListModel::refNo(int row) const {
 int ReceiptListModel::tipi(int row) const {
     return row >= 0 && row < m_rows.size() ? m_rows.at(row).value(zposting::kTipiValue).toInt()
                                            : zposting::kPerakendeTipi;
+}
+
+bool ReceiptListModel::isReturn(int row) const {
+    return row >= 0 && row < m_rows.size() && m_rows.at(row).value(zposting::kIadeColumn).toInt() == 1;
 }
 
 int ReceiptListModel::rowOf(qint64 refNo) const {
@@ -88,6 +96,9 @@ QVariant ReceiptListModel::data(const QModelIndex &index, int role) const {
         const bool number = k == zposting::FilterKind::Money || k == zposting::FilterKind::Integer;
         return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     }
+    case Qt::ForegroundRole:
+        // A return stands out from the sales around it.
+        return isReturn(index.row()) ? QVariant(QColor(0xb0, 0x00, 0x20)) : QVariant();
     default:
         return {};
     }
@@ -113,7 +124,7 @@ void ReceiptListModel::fetchMore(const QModelIndex &parent) {
     // The view asks while it scrolls: a failure is told once and the list stays as it is.
     if (!guarded([&] {
             page = zposting::listReceipts(m_from, columnFilters(m_filters), refNo(int(m_rows.size()) - 1),
-                                          kPage);
+                                          kPage, m_kinds);
         })) {
         m_more = false;
         return;
@@ -174,6 +185,8 @@ THareketForm1::THareketForm1(QWidget *parent) : QDialog(parent), ui(new Ui::THar
     ui->cxSplitter1->setStretchFactor(1, 2);
 
     connect(m_receiptFilter, &FilterRow::changed, this, [this] { guarded([this] { FormActivate(); }); });
+    connect(ui->ListeTuru1, &QComboBox::currentIndexChanged, this,
+            [this] { guarded([this] { FormActivate(); }); });
     connect(m_lineFilter, &FilterRow::changed, this,
             [this] { m_lineProxy->setTexts(m_lineFilter->texts()); });
     connect(ui->cxGrid1DBTableView1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -244,7 +257,7 @@ void THareketForm1::FormActivate() {
     for (const int r : selectedRows()) {
         selected.insert(m_receipts->refNo(r));
     }
-    m_receipts->reload(fromDate(), m_receiptFilter->texts());
+    m_receipts->reload(fromDate(), m_receiptFilter->texts(), kinds());
     const int column = qMax(0, v->currentIndex().column());
     QItemSelection sel;
     for (int r = 0; r < m_receipts->rowCount(); ++r) {
@@ -293,6 +306,36 @@ void THareketForm1::showLines() {
     m_linesOf = no;
 }
 
+zposting::ReceiptKinds THareketForm1::kinds() const {
+    switch (ui->ListeTuru1->currentIndex()) {
+    case 1:
+        return zposting::ReceiptKinds::Returns;
+    case 2:
+        return zposting::ReceiptKinds::All;
+    default:
+        return zposting::ReceiptKinds::Sales;
+    }
+}
+
+bool THareketForm1::saleScreenFree() const {
+    if (!m_sale || m_sale->isEmpty()) {
+        return true;
+    }
+    messages().info(
+        QStringLiteral("Satış ekranında kapatılmamış bir fiş var (%1 satır); fiş çağrılmadı.\n"
+                       "Önce satışı tamamlayınız, fişi bekletiniz (Ctrl+B) ya da iptal ediniz (F5).")
+            .arg(m_sale->lineCount()));
+    return false;
+}
+
+bool THareketForm1::refuseReturn(int row, const QString &what) const {
+    if (!m_receipts->isReturn(row)) {
+        return false;
+    }
+    messages().info(what.arg(m_receipts->refNo(row)));
+    return true;
+}
+
 void THareketForm1::recall(qint64 refNo, int tipi) {
     // Read first: a failing read leaves the sale screen as it was.
     const QList<zcore::SaleLine> lines = zposting::loadReceiptLines(refNo);
@@ -308,12 +351,28 @@ void THareketForm1::recallReceipt() {
     if (row < 0) {
         return;
     }
+    // A return on the sale screen would turn into a sale at F2, F3 or F4 (its goods going
+    // out again) and would lose the sale it named at F12: it is corrected by deleting it
+    // ("İşlem Sil") and taking the return again.
+    if (refuseReturn(row,
+                     QStringLiteral("RefNo %1 bir iade fişidir; iade fişi satış ekranına çağrılamaz.\n"
+                                    "İade fişi için \"Kopya Yazdır\" ya da \"İşlem Sil\" kullanılabilir."))) {
+        return;
+    }
+    if (!saleScreenFree()) {
+        return;
+    }
     recall(m_receipts->refNo(row), m_receipts->tipi(row));
 }
 
 void THareketForm1::ToolButton4Click() {
     const int row = focusedRow();
     if (row < 0) {
+        return;
+    }
+    // A return is not a sale: as a sales invoice it would count goods going out.
+    if (refuseReturn(
+            row, QStringLiteral("RefNo %1 bir iade fişidir; iade fişi satış faturasına dönüştürülemez."))) {
         return;
     }
     if (!messages().question(QStringLiteral("Satış Faturasına Dönüştürülecek!"), QStringLiteral("Uyarı"))) {
@@ -335,7 +394,11 @@ void THareketForm1::ToolButton6Click() {
     if (row < 0) {
         return;
     }
-    if (!messages().question(QStringLiteral("Perakende Fiş Silinecek?"), QStringLiteral("Uyarı"))) {
+    // A return is undone as the checkout undoes it: the goods it took back leave the
+    // stock again and its refund leaves the account.
+    const QString asked = m_receipts->isReturn(row) ? QStringLiteral("İade Fişi Silinecek?")
+                                                    : QStringLiteral("Perakende Fiş Silinecek?");
+    if (!messages().question(asked, QStringLiteral("Uyarı"))) {
         return;
     }
     QString approver;
@@ -359,6 +422,15 @@ void THareketForm1::ToolButton8Click() {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty()) {
         messages().info(QStringLiteral("Birleştirilecek fiş seçilmedi."));
+        return;
+    }
+    // The merged receipt comes to the sale screen, which a return never does.
+    for (const int r : rows) {
+        if (refuseReturn(r, QStringLiteral("RefNo %1 bir iade fişidir; iade fişleri birleştirilemez."))) {
+            return;
+        }
+    }
+    if (!saleScreenFree()) {
         return;
     }
     if (!messages().question(

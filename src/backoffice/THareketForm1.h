@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "Movements.h"
+
 namespace Ui {
 class THareketForm1;
 }
@@ -25,10 +27,14 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     static constexpr int kPage = 200;
 
-    // The first page again: receipts dated `from` on, matching the typed filter texts.
-    void reload(const QDate &from, const QHash<int, QString> &filters);
+    // The first page again: receipts of these kinds dated `from` on, matching the typed
+    // filter texts.
+    void reload(const QDate &from, const QHash<int, QString> &filters,
+                zposting::ReceiptKinds kinds = zposting::ReceiptKinds::Sales);
     qint64 refNo(int row) const;
     int tipi(int row) const;
+    // The row is a return (its return flag is 1).
+    bool isReturn(int row) const;
     // Row of a receipt among those read so far, -1 when not there.
     int rowOf(qint64 refNo) const;
 
@@ -42,6 +48,7 @@ public:
 private:
     QDate m_from;
     QHash<int, QString> m_filters;
+    zposting::ReceiptKinds m_kinds = zposting::ReceiptKinds::Sales;
     QList<QVariantList> m_rows;
     bool m_more = false;
 };
@@ -65,13 +72,17 @@ public:
     void FormActivate();
     // The lines of the focused receipt.
     void showLines();
-    // "Seç" or a double click: the focused receipt into the sale screen, pending.
+    // "Seç" or a double click: the focused receipt into the sale screen, pending. Refused
+    // while the sale screen holds lines (they would be lost) and for a return.
     void recallReceipt();
     void ToolButton4Click(); // "Satış Faturası Yap"
     void ToolButton6Click(); // "İşlem Sil"
     void ToolButton8Click(); // "Birleştir"
-    // "Kopya Yazdır" (Ctrl+P): the focused receipt printed again, marked "KOPYA".
+    // "Kopya Yazdır" (Ctrl+P): the focused receipt printed again, marked "KOPYA"; a
+    // return as its return slip.
     void ToolButton10Click();
+    // The choice "Göster" (Alt+G): sales, returns or both.
+    zposting::ReceiptKinds kinds() const;
 
     // The sale the recall puts a receipt into.
     void setSale(zsale::SaleModel *sale) { m_sale = sale; }
@@ -97,6 +108,11 @@ protected:
 private:
     int focusedRow() const;
     QList<int> selectedRows() const;
+    // False (told) while the sale screen holds a receipt with lines: a recall would
+    // replace them.
+    bool saleScreenFree() const;
+    // False (told) when the row is a return: `what` is the command refused.
+    bool refuseReturn(int row, const QString &what) const;
     // Puts the sale screen on the lines of this posted receipt, pending under its number.
     void recall(qint64 refNo, int tipi);
     void incrementalSearch();

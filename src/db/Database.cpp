@@ -28,6 +28,9 @@
 
 #include <algorithm>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <deque>
 #include <mutex>
 
@@ -557,7 +560,6 @@ QSqlDatabase openEmbeddedErpOnce(const QString &connection, const QString &compa
         }
     }
     run(QStringLiteral("PRAGMA cache_size=-65536"), companyFile);
-    run(QStringLiteral("PRAGMA temp_store=MEMORY"), companyFile);
 
     // Whether the database is new is decided inside it, under the write lock: a second
     // till starting on the same new folder waits here and then finds it made. Nothing
@@ -605,6 +607,14 @@ QSqlDatabase openEmbeddedErpOnce(const QString &connection, const QString &compa
         db.close();
         throw DbError(err);
     }
+    // Temporary tables and sorts in memory from here on. Not before: building the till's
+    // word index or the search indexes of a large catalogue sorts millions of rows, which
+    // in memory peaked at half a gigabyte; on disk they stay within the cache.
+    run(QStringLiteral("PRAGMA temp_store=MEMORY"), companyFile);
+#ifdef __GLIBC__
+    // What an upgrade freed goes back to the system rather than stay with the till.
+    malloc_trim(0);
+#endif
     return db;
 }
 } // namespace

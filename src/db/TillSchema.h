@@ -12,7 +12,8 @@ namespace zdb {
 // 5: the card kinds a shop takes (meal cards).
 // 6: parked receipts and their lines, the origin of returns.
 // 7: a closed shift's payments cannot be deleted.
-inline constexpr int kTillSchemaVersion = 7;
+// 8: the origin of a parked receipt recalled from a sale.
+inline constexpr int kTillSchemaVersion = 8;
 
 // Creates the till's own tables on db when they are missing or older, from the
 // compiled-in script of the engine (:/sql/till_sqlite.sql, :/sql/till_mssql.sql). The

@@ -16,10 +16,24 @@ zdb::Database &db() {
 const QString kListHead = QStringLiteral(
     "SELECT TOP %1 FATFISTAR,FATFISSAAT,FATFISREFNO,FATFISANADEPO,FATFISSATKOD,FATFISCARKOD,FATFISCARUNVAN,"
     "FATFISEVRAKNO1,FATFISOZKOD1,FATFISOZKOD2,FATFISKDVTUTARI,FATFISARATOPLAM,FATFISGENTOPLAM,FATFISIADEFLAG,"
-    "FATFISGENINDTOP,FATFISTIPI FROM FATFIS WHERE FATFISTIPI IN (11,4)  AND FATFISIPTALFLAG=0 AND "
-    "FATFISIADEFLAG=0 AND FATFISTAR>=:pTar ");
+    "FATFISGENINDTOP,FATFISTIPI FROM FATFIS WHERE FATFISTIPI IN (11,4)  AND FATFISIPTALFLAG=0 AND ");
+// Which receipts of those the list shows; the sales are the list as it always was.
+QString kindCondition(ReceiptKinds k) {
+    switch (k) {
+    case ReceiptKinds::Returns:
+        return QStringLiteral("FATFISIADEFLAG=1 AND FATFISTAR>=:pTar ");
+    case ReceiptKinds::All:
+        return QStringLiteral("FATFISIADEFLAG IN (0,1) AND FATFISTAR>=:pTar ");
+    case ReceiptKinds::Sales:
+        break;
+    }
+    return QStringLiteral("FATFISIADEFLAG=0 AND FATFISTAR>=:pTar ");
+}
 const QString kListTail = QStringLiteral(" ORDER BY FATFISREFNO desc");
-
+// Returns are few among the sales: walking the numbers from the top would read the whole
+// history before the list of the last days is full. Ordered by an expression, the
+// receipts are found through the date instead, and the work stays that of the last days.
+const QString kReturnsTail = QStringLiteral(" ORDER BY FATFISREFNO+0 desc");
 
 // The condition of one filter box; its values go into params. A text that cannot mean
 // anything in a number or date column matches no row, as a filter that finds nothing.
@@ -135,9 +149,10 @@ const QList<ReceiptColumn> &receiptColumns() {
     return c;
 }
 
-ReceiptPage listReceipts(const QDate &from, const QList<ColumnFilter> &filters, qint64 below, int limit) {
+ReceiptPage listReceipts(const QDate &from, const QList<ColumnFilter> &filters, qint64 below, int limit,
+                         ReceiptKinds kinds) {
     QVariantMap params{{QStringLiteral("pTar"), from}};
-    QString sql = kListHead.arg(limit + 1);
+    QString sql = kListHead.arg(limit + 1) + kindCondition(kinds);
     if (below > 0) {
         sql += QStringLiteral("AND FATFISREFNO<:pBelow ");
         params.insert(QStringLiteral("pBelow"), below);
@@ -147,7 +162,7 @@ ReceiptPage listReceipts(const QDate &from, const QList<ColumnFilter> &filters, 
             sql += condition(f, params);
         }
     }
-    sql += kListTail;
+    sql += kinds == ReceiptKinds::Returns ? kReturnsTail : kListTail;
     ReceiptPage page;
     QSqlQuery q = db().exec(sql, params);
     const int n = int(receiptColumns().size()) + 1;
@@ -398,6 +413,8 @@ QString receiptCellText(int column, const QVariant &v) {
         return zcore::formatMoney(v.toDouble());
     case 12:
         return zcore::formatMoney(v.toDouble()) + QStringLiteral(" TL");
+    case kIadeColumn: // a return says so; a sale leaves the cell empty
+        return v.toInt() == 1 ? QStringLiteral("İADE") : QString();
     default:
         return v.toString().trimmed();
     }

@@ -43,13 +43,18 @@ struct ReceiptPage {
     QList<QVariantList> rows;
     bool more = false; // a further page exists
 };
-inline constexpr int kTipiValue = 15; // index of FATFISTIPI in a listed row
+inline constexpr int kTipiValue = 15;  // index of FATFISTIPI in a listed row
+inline constexpr int kIadeColumn = 13; // FATFISIADEFLAG: 1 on a return
 
-// Retail receipts (type 11) and type-4 headers that are neither cancelled nor returns,
-// dated `from` or later, newest number first: at most `limit` rows, those below `below`
-// only when it is not 0. Typed text is always bound, never part of the statement.
+// Which receipts the list shows: the sales (as it always did), the returns, or both.
+enum class ReceiptKinds { Sales, Returns, All };
+
+// Retail receipts (type 11) and type-4 headers that are not cancelled, of the kinds asked
+// for (sales: return flag 0, returns: 1), dated `from` or later, newest number first: at
+// most `limit` rows, those below `below` only when it is not 0. Typed text is always
+// bound, never part of the statement.
 ReceiptPage listReceipts(const QDate &from, const QList<ColumnFilter> &filters, qint64 below = 0,
-                         int limit = 200);
+                         int limit = 200, ReceiptKinds kinds = ReceiptKinds::Sales);
 
 // The lines of one receipt for the line list.
 QSqlQuery receiptLines(qint64 refNo);

@@ -31,6 +31,11 @@ void parkReceipt(const ParkedReceipt &p) {
         db().write(kLine, {p.kimlik, ++sira, notNull(l.kod), notNull(l.aciklama), l.miktar, notNull(l.birim), l.kdv,
                            l.isk, l.fiyat, notNull(l.ozelKod)});
     }
+    if (p.asilRefNo > 0) {
+        static const zdb::Sql kOrigin(
+            QStringLiteral("INSERT INTO ZADORUVO_BEKLEYENIADE (KIMLIK,ASILREFNO) VALUES (:pKimlik,:pAsil)"));
+        db().write(kOrigin, {p.kimlik, p.asilRefNo});
+    }
     tx.commit();
 }
 
@@ -93,6 +98,11 @@ std::optional<ParkedReceipt> parkedReceipt(const QString &kimlik) {
         s.ozelKod = l.value(7).toString();
         p.lines << s;
     }
+    l.finish();
+    p.asilRefNo =
+        db().scalar(QStringLiteral("SELECT ASILREFNO FROM ZADORUVO_BEKLEYENIADE WHERE KIMLIK=:pKimlik"),
+                    {{QStringLiteral("pKimlik"), kimlik}}, 0)
+            .toLongLong();
     return p;
 }
 
@@ -109,7 +119,9 @@ bool isParked(const QString &kimlik) {
 bool dropParkedReceiptInTransaction(const QString &kimlik) {
     static const zdb::Sql kLines(QStringLiteral("DELETE FROM ZADORUVO_BEKLEYENSATIR WHERE KIMLIK=:pKimlik"));
     static const zdb::Sql kHeader(QStringLiteral("DELETE FROM ZADORUVO_BEKLEYEN WHERE KIMLIK=:pKimlik"));
+    static const zdb::Sql kOrigin(QStringLiteral("DELETE FROM ZADORUVO_BEKLEYENIADE WHERE KIMLIK=:pKimlik"));
     db().write(kLines, {kimlik});
+    db().write(kOrigin, {kimlik});
     return db().write(kHeader, {kimlik}) > 0;
 }
 

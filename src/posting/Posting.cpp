@@ -437,8 +437,10 @@ public:
                 db().write(ins->statement(rows), v);
             }
         }
-        // The month of the posting is today's, as the ERP books it.
-        bookStock(m_n.fat, m_r.gc, false, QDate::currentDate(), int(products.size()));
+        // The month of the posting is today's, as the ERP books it: the date its lines
+        // carry, taken once, so a posting across midnight at a month's end books the month
+        // the undo will take off.
+        bookStock(m_n.fat, m_r.gc, false, m_tar, int(products.size()));
     }
 
     // counter: set the account counter here (a posting sets all counters in one statement

@@ -16,7 +16,9 @@ std::function<bool(const ReportData &)> &directPrinter() {
     return printer;
 }
 
-reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale, bool copy) {
+namespace {
+// The receipt's data with the cash counted for it when it is a sale of this run.
+ReportData receiptFor(qint64 fatRefNo, const zsale::SaleModel *sale, bool copy) {
     ReportData d = receiptData(fatRefNo, ParamForm1->cariKod(), ParamForm1->kdvDahil());
     if (copy) {
         zposting::markCopy(d);
@@ -29,27 +31,50 @@ reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale, bool c
             }
         }
     }
-    const auto lines = d.root.details.constFind(d.mainSet);
-    if (lines != d.root.details.cend() && !lines->rows.empty() && directPrinter()(d)) {
-        return {reports::PrintResult::Printed, QStringLiteral("Fiş yazıcıya gönderildi.")};
-    }
-    return reports::printDirect(kTemplate, d);
+    return d;
 }
 
-void printAndTell(qint64 fatRefNo, const zsale::SaleModel *sale,
-                  const std::function<void(const QString &)> &status, bool copy) {
-    const reports::PrintResult r = print(fatRefNo, sale, copy);
+bool toDirectPrinter(const ReportData &d) {
+    const auto lines = d.root.details.constFind(d.mainSet);
+    return lines != d.root.details.cend() && !lines->rows.empty() && directPrinter()(d);
+}
+
+const QString kSentToPrinter = QStringLiteral("Fiş yazıcıya gönderildi.");
+
+void tell(const reports::PrintResult &r, const std::function<void(const QString &)> &status) {
     if (r.status == reports::PrintResult::TemplateError) {
         messages().error(r.text);
         return;
     }
     status(r.status == reports::PrintResult::NothingToPrint ? QStringLiteral("Yazdırılacak fiş yok.") : r.text);
 }
+} // namespace
+
+reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale, bool copy) {
+    const ReportData d = receiptFor(fatRefNo, sale, copy);
+    if (toDirectPrinter(d)) {
+        return {reports::PrintResult::Printed, kSentToPrinter};
+    }
+    return reports::printDirect(kTemplate, d);
+}
+
+void printAndTell(qint64 fatRefNo, const zsale::SaleModel *sale, const std::function<void(const QString &)> &status,
+                  QObject *context, bool copy) {
+    const ReportData d = receiptFor(fatRefNo, sale, copy);
+    if (toDirectPrinter(d)) {
+        status(kSentToPrinter);
+        return;
+    }
+    // Laid out and printed in the print thread: a long receipt does not hold the till.
+    reports::printInBackground(kTemplate, d, context,
+                               [status](const reports::PrintResult &r) { guarded([&] { tell(r, status); }); });
+}
 
 void connectCommands(QWidget *owner, QAction *printLast, QAction *editTemplate, const zsale::SaleModel *sale,
                      const std::function<void(const QString &)> &status) {
-    QObject::connect(printLast, &QAction::triggered, owner,
-                     [sale, status] { guarded([&] { printAndTell(sale->lastCompleted(), sale, status); }); });
+    QObject::connect(printLast, &QAction::triggered, owner, [owner, sale, status] {
+        guarded([&] { printAndTell(sale->lastCompleted(), sale, status, owner); });
+    });
     QObject::connect(editTemplate, &QAction::triggered, owner, [owner] {
         guarded([owner] {
             if (!mayUse(zday::Right::SablonTasarim, nullptr, owner)) {

@@ -32,9 +32,11 @@ std::function<bool(const ReportData &)> &directPrinter();
 reports::PrintResult print(qint64 fatRefNo, const zsale::SaleModel *sale = nullptr, bool copy = false);
 
 // Prints and tells the outcome: a template the till cannot use is a message, anything
-// else one line handed to status.
+// else one line handed to status. The receipt is read and filled here and laid out and
+// printed in the print thread (reports::printInBackground); the outcome comes when the
+// print is done, while context (the window status writes to) exists.
 void printAndTell(qint64 fatRefNo, const zsale::SaleModel *sale, const std::function<void(const QString &)> &status,
-                  bool copy = false);
+                  QObject *context, bool copy = false);
 
 // The receipt commands: "Yazdır" (F10, SpeedButton8) prints this till's last completed
 // receipt of the run, or the newest receipt when it has completed none; "Fiş Düzenle"

@@ -188,9 +188,15 @@ bool ReportPages::paginateStep() {
     std::unique_ptr<QTextDocument> doc;
     Piece piece;
     if (m_rowStarts.empty()) {
-        if (m_measured) { // a roll: the document measured for the page's length, now on it
+        if (m_measured) {
+            // A roll: the document laid out at the roll's width to measure the page's
+            // length. On one page it is painted as it is (laying it out again on the page
+            // would double the cost of a print); only content longer than the longest page
+            // is laid out again on its pages.
             doc = std::move(m_measured);
-            doc->setPageSize(m_page);
+            if (doc->size().height() > m_page.height()) {
+                doc->setPageSize(m_page);
+            }
         } else {
             doc = layOut(0, 0);
         }

@@ -8,6 +8,7 @@
 #include "TemplateFolder.h"
 
 #include <algorithm>
+#include <variant>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -15,7 +16,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
 #include <QLabel>
 #include <QProgressBar>
@@ -77,6 +80,8 @@ void setupPrinter(QPrinter &printer, const RenderedReport &report) {
 
 bool paint(const RenderedReport &report, QPrinter &printer) {
     ReportPages pages(report);
+    printer.setFullPage(false);
+    printer.setPageLayout(pages.pageLayout());
     return printPages(pages, printer);
 }
 
@@ -175,15 +180,25 @@ bool writeCsv(const ReportData &data, const QString &csvPath, QString *error) {
     return true;
 }
 
-PrintResult printDirect(const QString &templateBase, const ReportData &data) {
+namespace {
+// A direct print checked and filled on the window's thread: what is left to lay out and
+// paint, and where (a PDF file in the folder of ZADORUVO_YAZICI_PDF, or the printer).
+struct DirectPrint {
+    RenderedReport report;
+    QString pdfPath;
+    std::unique_ptr<QPrinter> printer;
+};
+
+// The checks of a direct print: a result when there is nothing to lay out.
+std::variant<DirectPrint, PrintResult> prepareDirect(const QString &templateBase, const ReportData &data) {
     QString error;
-    const std::optional<RenderedReport> report = render(templateBase, data, &error);
+    std::optional<RenderedReport> report = render(templateBase, data, &error);
     if (!report) {
-        return {PrintResult::TemplateError, error};
+        return PrintResult{PrintResult::TemplateError, error};
     }
     const auto main = data.root.details.constFind(data.mainSet);
     if (!data.mainSet.isEmpty() && (main == data.root.details.cend() || main->rows.empty())) {
-        return {PrintResult::NothingToPrint, QStringLiteral("Yazdırılacak kayıt yok.")};
+        return PrintResult{PrintResult::NothingToPrint, QStringLiteral("Yazdırılacak kayıt yok.")};
     }
     // A till without a printer queue (a demo, a test machine) can be given a folder where
     // each print becomes a PDF file instead.
@@ -194,27 +209,95 @@ PrintResult printDirect(const QString &templateBase, const ReportData &data) {
             QStringLiteral("%1-%2.pdf")
                 .arg(templateBase,
                      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))));
-        if (!writePdf(*report, path, &error)) {
-            return {PrintResult::Failed, error};
-        }
-        return {PrintResult::Printed,
-                QStringLiteral("PDF olarak yazdırıldı: %1").arg(QDir::toNativeSeparators(path))};
+        return DirectPrint{std::move(*report), path, nullptr};
     }
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
     if (target.isNull()) {
-        return {PrintResult::NoPrinter, QStringLiteral("Yazıcı bulunamadı: yazdırılmadı.")};
+        return PrintResult{PrintResult::NoPrinter, QStringLiteral("Yazıcı bulunamadı: yazdırılmadı.")};
     }
-    QPrinter printer(target, QPrinter::HighResolution);
-    printer.setDocName(report->title);
-    if (!printer.isValid()) {
-        return {PrintResult::NoPrinter,
-                QStringLiteral("Yazıcı kullanılamıyor: %1").arg(target.printerName())};
+    auto printer = std::make_unique<QPrinter>(target, QPrinter::HighResolution);
+    printer->setDocName(report->title);
+    if (!printer->isValid()) {
+        return PrintResult{PrintResult::NoPrinter,
+                           QStringLiteral("Yazıcı kullanılamıyor: %1").arg(target.printerName())};
     }
-    setupPrinter(printer, *report);
-    if (!paint(*report, printer)) {
-        return {PrintResult::Failed, QStringLiteral("Yazdırılamadı: %1").arg(target.printerName())};
+    return DirectPrint{std::move(*report), QString(), std::move(printer)};
+}
+
+// Lays the report out once and paints it; in any thread (its documents, the PDF writer
+// and the printer are used by this thread alone).
+PrintResult runDirect(DirectPrint &job) {
+    if (!job.printer) {
+        ReportPages pages(job.report);
+        QString error;
+        if (!writePdf(pages, job.report.title, job.pdfPath, &error)) {
+            return {PrintResult::Failed, error};
+        }
+        return {PrintResult::Printed,
+                QStringLiteral("PDF olarak yazdırıldı: %1").arg(QDir::toNativeSeparators(job.pdfPath))};
     }
-    return {PrintResult::Printed, QStringLiteral("Yazıcıya gönderildi: %1").arg(target.printerName())};
+    if (!paint(job.report, *job.printer)) {
+        return {PrintResult::Failed, QStringLiteral("Yazdırılamadı: %1").arg(job.printer->printerName())};
+    }
+    return {PrintResult::Printed, QStringLiteral("Yazıcıya gönderildi: %1").arg(job.printer->printerName())};
+}
+
+// The thread of direct prints: one print after another, in the order they were asked for
+// (a receipt and its copy come out of the printer in that order).
+QThreadPool &printThread() {
+    static QThreadPool pool;
+    static const bool once = [] {
+        pool.setMaxThreadCount(1);
+        pool.setObjectName(QStringLiteral("Yazdirma"));
+        return true;
+    }();
+    Q_UNUSED(once);
+    return pool;
+}
+} // namespace
+
+PrintResult printDirect(const QString &templateBase, const ReportData &data) {
+    std::variant<DirectPrint, PrintResult> prepared = prepareDirect(templateBase, data);
+    if (PrintResult *r = std::get_if<PrintResult>(&prepared)) {
+        return *r;
+    }
+    return runDirect(std::get<DirectPrint>(prepared));
+}
+
+void printInBackground(const QString &templateBase, const ReportData &data, QObject *context,
+                       const std::function<void(const PrintResult &)> &told) {
+    std::variant<DirectPrint, PrintResult> prepared = prepareDirect(templateBase, data);
+    if (PrintResult *r = std::get_if<PrintResult>(&prepared)) {
+        told(*r);
+        return;
+    }
+    Q_ASSERT(context);
+    auto job = std::make_shared<DirectPrint>(std::move(std::get<DirectPrint>(prepared)));
+    const QPointer<QObject> guard(context);
+    printThread().start([job, guard, told]() mutable {
+        PrintResult r{PrintResult::Failed, QString()};
+        try {
+            r = runDirect(*job);
+        } catch (const std::exception &e) {
+            r.text = QStringLiteral("Yazdırılamadı: %1").arg(QString::fromLocal8Bit(e.what()));
+        }
+        job.reset(); // the report and the printer go in this thread, which used them
+#ifdef __GLIBC__
+        malloc_trim(0); // a long receipt's layout, freed in this thread's own heap
+#endif
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, told, r] {
+                if (guard) {
+                    told(r);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void waitForPrints() {
+    printThread().waitForDone();
 }
 
 void setSavePathChooser(SavePathChooser chooser) {

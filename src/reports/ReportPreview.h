@@ -44,8 +44,8 @@ std::optional<RenderedReport> render(const QString &templateBase, const ReportDa
 
 // Page size and margins of the report on printer (for a roll: the length of the content).
 void setupPrinter(QPrinter &printer, const RenderedReport &report);
-// Lays the report out on printer's pages and paints them; false when the printer could
-// not be opened.
+// Sets printer's page as setupPrinter does, lays the report out on its pages (once) and
+// paints them; false when the printer could not be opened.
 bool paint(const RenderedReport &report, QPrinter &printer);
 
 // Writes the report as a PDF file, page by page. The file is replaced whole or not at
@@ -74,6 +74,16 @@ struct PrintResult {
     QString text;
 };
 PrintResult printDirect(const QString &templateBase, const ReportData &data);
+
+// printDirect without the wait: the template is filled here, and laid out and printed in
+// the till's print thread, one print after another in the order asked. told gets the
+// result on the window's thread: at once when the template is refused, there is nothing
+// to print or no printer; otherwise when the print is done, and only while context (the
+// window that shows the result) still exists.
+void printInBackground(const QString &templateBase, const ReportData &data, QObject *context,
+                       const std::function<void(const PrintResult &)> &told);
+// Waits until every print asked for is done (before the till's windows go).
+void waitForPrints();
 
 // The file chooser of the save commands ("PDF Kaydet", "CSV Kaydet", the designer):
 // returns the chosen path, empty when cancelled. Tests replace it; nullptr restores the

@@ -118,6 +118,7 @@ zposting::ParkedReceipt SaleModel::parked(const QString &till) {
     p.pending = m_pending;
     p.aciklama = m_note;
     p.fisIndirim = m_receiptDiscount;
+    p.asilRefNo = m_origin;
     return p;
 }
 
@@ -131,7 +132,8 @@ void SaleModel::unpark(const zposting::ParkedReceipt &p) {
     setDocumentMode(p.belge == documentModeText(DocumentMode::Fatura) ? DocumentMode::Fatura : DocumentMode::Fis);
     setNote(p.aciklama);
     setReceiptDiscount(p.fisIndirim);
-    m_origin = 0;
+    // A sale recalled and parked is still that sale's: a return of it names it.
+    m_origin = p.asilRefNo;
     recompute();
 }
 

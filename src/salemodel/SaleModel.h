@@ -98,7 +98,7 @@ public:
     // The receipt on screen as a parked receipt of this till, under its identity.
     zposting::ParkedReceipt parked(const QString &till);
     // A parked receipt back on screen, as it was: its lines, identity, pending posting,
-    // document mode, note and receipt discount.
+    // document mode, note, receipt discount and the sale it was recalled from.
     void unpark(const zposting::ParkedReceipt &p);
 
     // --- Choices of this sale ----------------------------------------------------------

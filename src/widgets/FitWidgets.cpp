@@ -230,15 +230,36 @@ void FitLineEdit::fit() {
 // --- StatusPanel ---
 
 StatusPanel::StatusPanel(const QString &text, int guaranteedWidth, QWidget *parent)
-    : QLabel(text, parent), m_guaranteed(guaranteedWidth) {
+    : QFrame(parent), m_guaranteed(guaranteedWidth) {
+    setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::Label));
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
+    setText(text);
 }
 
 namespace {
 // Room on each side of a panel's text, inside its frame.
 constexpr int kPanelPadding = 3;
 } // namespace
+
+void StatusPanel::setText(const QString &text) {
+    if (text == m_text) {
+        return;
+    }
+    const QSize hint = sizeHint();
+    const QSize minHint = minimumSizeHint();
+    m_text = text;
+    m_hasText = true;
+    forgetMeasures();
+    if (sizeHint() != hint || minimumSizeHint() != minHint) {
+        updateGeometry();
+    }
+    update(contentsRect());
+}
+
+void StatusPanel::forgetMeasures() {
+    m_roomWidth = m_neededWidth = m_textHeight = m_minWidth = -1;
+}
 
 void StatusPanel::setYieldsRoom(bool on) {
     m_yields = on;
@@ -250,11 +271,13 @@ void StatusPanel::setYieldsRoom(bool on) {
 
 void StatusPanel::setFloorPixelSize(int px) {
     m_floorPx = px;
+    forgetMeasures();
     updateGeometry();
 }
 
 void StatusPanel::setRoomText(const QString &text) {
     m_room = text;
+    forgetMeasures();
     updateGeometry();
 }
 
@@ -262,13 +285,43 @@ int StatusPanel::roomWidth(const QFont &f) const {
     if (m_room.isEmpty()) {
         return neededWidth(f);
     }
+    const bool own = f == font();
+    if (own && m_roomWidth >= 0) {
+        return m_roomWidth;
+    }
     const QMargins m = contentsMargins();
-    return QFontMetrics(f).horizontalAdvance(m_room) + m.left() + m.right() + 2 * kPanelPadding;
+    const int w = QFontMetrics(f).horizontalAdvance(m_room) + m.left() + m.right() + 2 * kPanelPadding;
+    if (own) {
+        m_roomWidth = w;
+    }
+    return w;
 }
 
 int StatusPanel::neededWidth(const QFont &f) const {
+    const bool own = f == font();
+    if (own && m_neededWidth >= 0) {
+        return m_neededWidth;
+    }
     const QMargins m = contentsMargins();
-    return QFontMetrics(f).horizontalAdvance(text()) + m.left() + m.right() + 2 * kPanelPadding;
+    const int w = QFontMetrics(f).horizontalAdvance(m_text) + m.left() + m.right() + 2 * kPanelPadding;
+    if (own) {
+        m_neededWidth = w;
+    }
+    return w;
+}
+
+int StatusPanel::textHeight() const {
+    if (m_textHeight < 0) {
+        // As QLabel measures a plain text left and vertically centred, with the indent a
+        // frame gives it; without a text ever set, one line.
+        const QFontMetrics fm(font());
+        const QMargins m = contentsMargins();
+        const int line =
+            m_hasText ? fm.boundingRect(0, 0, 2000, 2000, Qt::AlignLeft | Qt::TextExpandTabs, m_text).height()
+                      : fm.lineSpacing();
+        m_textHeight = qMax(line + m.top() + m.bottom(), minimumHeight());
+    }
+    return m_textHeight;
 }
 
 QFont StatusPanel::shownFont() const {
@@ -299,39 +352,50 @@ QSize StatusPanel::sizeHint() const {
         }
         w = qMin(w, qMax(minimumSizeHint().width(), parentWidget()->width() - others));
     }
-    return {w, QLabel::sizeHint().height()};
+    return {w, textHeight()};
 }
 
 QSize StatusPanel::minimumSizeHint() const {
-    int w = roomWidth(font());
-    if (mayGiveWay()) {
-        QFont floor = font();
-        if (m_floorPx > 0) {
-            floor.setPixelSize(m_floorPx);
+    if (m_minWidth < 0) {
+        m_minWidth = roomWidth(font());
+        if (mayGiveWay()) {
+            QFont floor = font();
+            if (m_floorPx > 0) {
+                floor.setPixelSize(m_floorPx);
+            }
+            m_minWidth = qMin(roomWidth(floor), m_guaranteed);
         }
-        w = qMin(roomWidth(floor), m_guaranteed);
     }
-    return {w, QLabel::minimumSizeHint().height()};
+    return {m_minWidth, textHeight()};
+}
+
+void StatusPanel::changeEvent(QEvent *e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange ||
+        e->type() == QEvent::ContentsRectChange) {
+        forgetMeasures();
+        updateGeometry();
+    }
+    QFrame::changeEvent(e);
 }
 
 bool StatusPanel::eventFilter(QObject *o, QEvent *e) {
     if (o == parentWidget() && e->type() == QEvent::Resize) {
         updateGeometry(); // the room left by the others changed
     }
-    return QLabel::eventFilter(o, e);
+    return QFrame::eventFilter(o, e);
 }
 
 void StatusPanel::paintEvent(QPaintEvent *e) {
     const QFont f = shownFont();
     const bool elided = isElided();
     // The whole text stays one hover away while it does not fit.
-    if (toolTip() != (elided ? text() : QString())) {
-        setToolTip(elided ? text() : QString());
+    if (toolTip() != (elided ? m_text : QString())) {
+        setToolTip(elided ? m_text : QString());
     }
     QFrame::paintEvent(e);
     QPainter p(this);
     p.setFont(f);
     const QRect r = contentsRect().adjusted(kPanelPadding, 0, -kPanelPadding, 0);
     p.drawText(r, int(alignment()),
-               elided ? QFontMetrics(f).elidedText(text(), Qt::ElideRight, r.width()) : text());
+               elided ? QFontMetrics(f).elidedText(m_text, Qt::ElideRight, r.width()) : m_text);
 }

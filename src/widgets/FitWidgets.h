@@ -117,11 +117,20 @@ private:
 // bar is short of room. It then first draws its text smaller (down to a floor, when it has
 // one), and only when that is not enough shows the start of its text with "…" and the whole
 // text as its tooltip. The other panels (captions, date, clock) are never narrowed.
-class StatusPanel : public QLabel {
+//
+// It is sized and drawn as a sunken QLabel with the same text would be, but a new text asks
+// the bar for a new layout only when the panel's size hints change with it: a panel that
+// keeps the room of a set text (the total in words, on every scan) repaints just itself,
+// where a label's new text lays out and repaints the whole bar.
+class StatusPanel : public QFrame {
     Q_OBJECT
 public:
     // guaranteedWidth < 0: the panel never gives way.
     StatusPanel(const QString &text, int guaranteedWidth, QWidget *parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    Qt::Alignment alignment() const { return Qt::AlignLeft | Qt::AlignVCenter; }
 
     bool mayGiveWay() const { return m_guaranteed >= 0; }
     // The panel asks only for the room the other panels leave, so that it gives way before
@@ -145,14 +154,25 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void changeEvent(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     // Width the room text (or, without one, the text) needs at font f.
     int roomWidth(const QFont &f) const;
     int neededWidth(const QFont &f) const;
+    // The height a QLabel showing the text asks for.
+    int textHeight() const;
+    // Measures kept until the text, the room text or the font change.
+    void forgetMeasures();
+    QString m_text;
+    bool m_hasText = false; // a text was set (a label that never had one is a line high)
     QString m_room;
     int m_guaranteed;
     bool m_yields = false;
     int m_floorPx = 0;
+    mutable int m_roomWidth = -1;
+    mutable int m_neededWidth = -1;
+    mutable int m_textHeight = -1;
+    mutable int m_minWidth = -1;
 };

@@ -83,6 +83,7 @@ int GridColumnFit::preferredWidth(int column) const {
 
 void GridColumnFit::setReserve(int column, const QString &text) {
     m_reserve.insert(column, text);
+    m_reserveWidth.remove(column);
 }
 
 int GridColumnFit::neededWidth(int column) const {
@@ -91,8 +92,12 @@ int GridColumnFit::neededWidth(int column) const {
     if (m_whole.contains(column)) {
         need = qMax(need, m_widestCell.value(column));
         if (m_reserve.contains(column)) {
-            need =
-                qMax(need, m_view->fontMetrics().horizontalAdvance(m_reserve.value(column)) + cellMargin());
+            auto it = m_reserveWidth.constFind(column);
+            if (it == m_reserveWidth.cend()) {
+                it = m_reserveWidth.insert(
+                    column, m_view->fontMetrics().horizontalAdvance(m_reserve.value(column)) + cellMargin());
+            }
+            need = qMax(need, it.value());
         }
     }
     return need;
@@ -107,6 +112,7 @@ void GridColumnFit::fit() {
     if (m_measureAll) {
         m_measureAll = false;
         m_widestCell.clear();
+        m_reserveWidth.clear();
         measureRows(0, m_view->model()->rowCount() - 1);
     } else if (m_dirtyFirst >= 0) {
         measureRows(m_dirtyFirst, qMin(m_dirtyLast, m_view->model()->rowCount() - 1));

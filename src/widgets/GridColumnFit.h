@@ -48,6 +48,7 @@ private:
     QList<int> m_whole;
     QHash<int, int> m_preferred;
     QHash<int, QString> m_reserve;
+    mutable QHash<int, int> m_reserveWidth; // measured in the view's font, with the margins
     int m_stretchMin = 120;
     bool m_fitting = false;
     QHash<int, int> m_widestCell;

@@ -5,7 +5,10 @@
 #include "Database.h"
 #include "FilterRow.h"
 #include "Forms.h"
+#include "ParkedReceipts.h"
+#include "ReceiptJournal.h"
 #include "ReceiptModel.h"
+#include "SaleModel.h"
 #include "SqlRowsModel.h"
 #include "TBarkodForm1.h"
 #include "THareketForm1.h"
@@ -102,6 +105,15 @@ void clickReceipt(qint64 refNo, Qt::KeyboardModifiers mods = {}, bool twice = fa
     } else {
         clickAt(list, p, mods);
     }
+}
+
+// A return of these goods through the sale screen (F12); its invoice number.
+qint64 takeBack(const QStringList &barcodes) {
+    for (const QString &b : barcodes) {
+        scan(b);
+    }
+    QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_F12);
+    return BarkodForm1->receipt->rowCount() == 0 ? lastInvoice() : 0;
 }
 
 void openBrowser() {
@@ -359,6 +371,149 @@ private slots:
         QCOMPARE(m_till->msgs.infos, QStringList{QStringLiteral("Birleştirilecek fiş seçilmedi.")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), headers);
         QVERIFY(HareketForm1->isVisible());
+    }
+
+    // "Göster" (Alt+G) lists the sales, the returns or both, a return marked in its
+    // "İade" column. A return is never recalled, turned into a sales invoice or merged:
+    // each is refused with the reason and changes nothing; "İşlem Sil" undoes it whole.
+    void returnsListedAndGuarded() {
+        const QString before = balances();
+        const qint64 sale = sell({QStringLiteral("BM001")});
+        const QString afterSale = balances();
+        const qint64 ret = takeBack({QStringLiteral("BM002"), QStringLiteral("BM003")});
+        QVERIFY(sale > 0 && ret > sale);
+        const QString withReturn = balances();
+        openBrowser();
+        ReceiptListModel *m = HareketForm1->receipts();
+        QCOMPARE(m->rowOf(ret), -1); // the sales, as the list always showed
+        QVERIFY(m->rowOf(sale) >= 0);
+
+        QTableView *list = child<QTableView>(HareketForm1, "cxGrid1DBTableView1");
+        auto *kinds = child<QComboBox>(HareketForm1, "ListeTuru1");
+        list->setFocus();
+        key(Qt::Key_G, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), kinds);
+        key(Qt::Key_Down);
+        QCOMPARE(kinds->currentText(), QStringLiteral("İadeler"));
+        QCOMPARE(m->rowOf(sale), -1);
+        QVERIFY(m->rowOf(ret) >= 0);
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QVERIFY(m->isReturn(r));
+        }
+        QCOMPARE(m->index(m->rowOf(ret), 13).data().toString(), QStringLiteral("İADE"));
+        QCOMPARE(m->index(m->rowOf(ret), 12).data().toString(), QStringLiteral("25,50 TL"));
+        key(Qt::Key_Down);
+        QCOMPARE(kinds->currentText(), QStringLiteral("Tümü"));
+        QVERIFY(m->rowOf(sale) >= 0 && m->rowOf(ret) >= 0);
+        QCOMPARE(m->index(m->rowOf(sale), 13).data().toString(), QString());
+
+        const int headers = count(QStringLiteral("SELECT COUNT(*) FROM FATFIS"));
+        const struct {
+            const char *button;
+            bool withSale; // the sale selected too (the merge)
+            const char *told;
+        } refused[] = {
+            {"ToolButton2", false, "iade fişi satış ekranına çağrılamaz"},
+            {"ToolButton4", false, "iade fişi satış faturasına dönüştürülemez"},
+            {"ToolButton8", true, "iade fişleri birleştirilemez"},
+        };
+        for (const auto &c : refused) {
+            m_till->msgs.clear();
+            clickReceipt(ret);
+            if (c.withSale) {
+                clickReceipt(sale, Qt::ControlModifier);
+            }
+            click(child<QToolButton>(HareketForm1, c.button));
+            QCOMPARE(m_till->msgs.questions, QStringList());
+            QCOMPARE(m_till->msgs.infos.size(), 1);
+            QVERIFY2(m_till->msgs.infos.first().contains(QString::fromUtf8(c.told)) &&
+                         m_till->msgs.infos.first().contains(QString::number(ret)),
+                     qPrintable(m_till->msgs.infos.first()));
+            QVERIFY(HareketForm1->isVisible());
+            QCOMPARE(receipt()->rowCount(), 0);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), headers);
+            QCOMPARE(count(QStringLiteral("SELECT FATFISTIPI FROM FATFIS WHERE FATFISREFNO=%1").arg(ret)), 4);
+            QCOMPARE(balances(), withReturn);
+        }
+        // A double click on the return is the same recall, refused the same way.
+        m_till->msgs.clear();
+        clickReceipt(ret, {}, true);
+        QCOMPARE(m_till->msgs.infos.size(), 1);
+        QCOMPARE(receipt()->rowCount(), 0);
+
+        // Deleted, the return's goods leave the stock again and its refund the account.
+        m_till->msgs.clear();
+        const int stk =
+            count(QStringLiteral("SELECT FATFISSTKREFNO FROM FATFIS WHERE FATFISREFNO=%1").arg(ret));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=%1").arg(stk)), 2);
+        clickReceipt(ret);
+        click(child<QToolButton>(HareketForm1, "ToolButton6"));
+        QCOMPARE(m_till->msgs.questions, QStringList{QStringLiteral("İade Fişi Silinecek?")});
+        QCOMPARE(m_till->msgs.errors, QStringList());
+        QCOMPARE(HareketForm1->receipts()->rowOf(ret), -1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STKHAR WHERE STKHARREFNO=%1").arg(stk)), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATHAR WHERE FATHARREFNO=%1").arg(ret)), 0);
+        QCOMPARE(balances(), afterSale);
+        kinds->setCurrentIndex(0);
+        clickReceipt(sale);
+        click(child<QToolButton>(HareketForm1, "ToolButton6"));
+        QCOMPARE(balances(), before);
+    }
+
+    // With lines on the sale screen a recall (Seç, a double click, the merge that ends in
+    // one) is refused and says what to do: the receipt on screen, its identity and its
+    // journal on disk stay as they were.
+    void recallRefusedWhileTheScreenHasLines() {
+        const qint64 a = sell({QStringLiteral("BM001")});
+        const qint64 b = sell({QStringLiteral("BM002")});
+        scan(QStringLiteral("BM003"));
+        scan(QStringLiteral("BM003"));
+        const QString id = BarkodForm1->sale->receiptId();
+        const int headers = count(QStringLiteral("SELECT COUNT(*) FROM FATFIS"));
+        openBrowser();
+        for (int way = 0; way < 3; ++way) {
+            m_till->msgs.clear();
+            clickReceipt(a, {}, way == 1);
+            if (way == 0) {
+                click(child<QToolButton>(HareketForm1, "ToolButton2"));
+            } else if (way == 2) {
+                clickReceipt(b, Qt::ControlModifier);
+                click(child<QToolButton>(HareketForm1, "ToolButton8"));
+            }
+            QCOMPARE(m_till->msgs.questions, QStringList());
+            QCOMPARE(m_till->msgs.infos.size(), 1);
+            QVERIFY2(
+                m_till->msgs.infos.first().contains(QStringLiteral("kapatılmamış bir fiş var (2 satır)")) &&
+                    m_till->msgs.infos.first().contains(QStringLiteral("Ctrl+B")),
+                qPrintable(m_till->msgs.infos.first()));
+            QVERIFY(HareketForm1->isVisible());
+            QCOMPARE(receipt()->rowCount(), 2);
+            QCOMPARE(receipt()->line(0).kod, QStringLiteral("M003"));
+            QCOMPARE(BarkodForm1->sale->pendingNo(), 0);
+            QCOMPARE(BarkodForm1->sale->currentReceiptId(), id);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), headers);
+        }
+        QCoreApplication::processEvents();
+        BarkodForm1->checkout->journal()->waitIdle();
+        const ReceiptJournal::State onDisk = BarkodForm1->checkout->journal()->load();
+        QCOMPARE(onDisk.lines.size(), 2);
+        QCOMPARE(onDisk.kimlik, id);
+        QCOMPARE(onDisk.bekleyenNo, QStringLiteral("0"));
+
+        // Parked, the screen is free and the recall goes ahead.
+        HareketForm1->close();
+        BarkodForm1->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == BarkodForm1);
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+        key(Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(receipt()->rowCount(), 0);
+        openBrowser();
+        clickReceipt(a, {}, true);
+        backToTheSaleScreen();
+        QCOMPARE(receipt()->rowCount(), 1);
+        QCOMPARE(BarkodForm1->sale->pendingNo(), a);
+        BarkodForm1->Vazgec();
+        QVERIFY(zposting::dropParkedReceipt(id));
     }
 };
 

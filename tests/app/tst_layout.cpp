@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "FitWidgets.h"
 #include "Forms.h"
+#include "GrowingTableView.h"
 #include "IniFile.h"
 #include "QuickKeys.h"
 #include "ReceiptModel.h"
@@ -19,7 +20,9 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QStatusBar>
+#include <functional>
 
 using zcore::SaleLine;
 
@@ -564,6 +567,9 @@ private slots:
         QWidget *keys = child<QWidget>(BarkodForm1, "RzSizePanel1");
         QWidget *tabs = child<QWidget>(BarkodForm1, "PageControl1");
         QWidget *sale = child<QWidget>(BarkodForm1, "SaleArea");
+        // The amount in words repaints itself without a layout of the status bar.
+        QWidget *words = child<QStatusBar>(BarkodForm1, "StatusBar1")
+                             ->findChild<QWidget *>(QStringLiteral("StatusBar1Panel9"));
         QScreen *screen = BarkodForm1->screen();
         auto shown = [&](QWidget *w) {
             const QPoint at = w->mapTo(BarkodForm1, QPoint(0, 0));
@@ -588,29 +594,131 @@ private slots:
             }
             if (i % 7 == 0 || i == 30) {
                 const QImage before = shown(sale);
+                const QImage wordsBefore = shown(words);
                 QCOMPARE(before.size(), sale->size() * sale->devicePixelRatio());
                 BarkodForm1->repaint();
                 QCoreApplication::processEvents();
                 QCOMPARE(shown(sale), before);
+                QCOMPARE(shown(words), wordsBefore);
             }
         }
         qApp->removeEventFilter(&log);
-        // A line deleted in the middle and the receipt emptied: drawn whole again.
-        for (int remove : {3, -1}) {
-            if (remove >= 0) {
-                BarkodForm1->receipt->removeRows(remove, 1);
+        // A line deleted in the middle, a total whose words are longer than their room
+        // (drawn smaller or cut), and the receipt emptied: drawn whole again.
+        for (int step : {0, 1, 2}) {
+            if (step == 0) {
+                BarkodForm1->receipt->removeRows(3, 1);
+            } else if (step == 1) {
+                BarkodForm1->receipt->append(
+                    line(QStringLiteral("9"), QStringLiteral("X"), 1, QStringLiteral("ADET"), 987654321.99));
             } else {
                 BarkodForm1->receipt->clear();
             }
             BarkodForm1->ToplamHesapla();
-            QCoreApplication::processEvents();
-            QCoreApplication::processEvents();
+            // The columns fitted, then the rows measured again for the new widths.
+            for (int k = 0; k < 4; ++k) {
+                QCoreApplication::processEvents();
+            }
             const QImage before = shown(sale);
+            if (step == 1) {
+                auto *panel = qobject_cast<StatusPanel *>(words);
+                QVERIFY2(panel->neededWidth() > panel->width(), qPrintable(panel->text()));
+            }
+            const QImage wordsBefore = shown(words);
             BarkodForm1->repaint();
             QCoreApplication::processEvents();
             QCOMPARE(shown(sale), before);
+            QCOMPARE(shown(words), wordsBefore);
         }
         setReceipt({});
+    }
+
+    // The receipt grid's headers keep their sections' measures between rows: their size
+    // hint is the one Qt's header gives, through rows added, removed and inserted, header
+    // texts and fonts changed, and the sort indicator shown.
+    void cachedHeaderMeasuresAsQt() {
+        QStandardItemModel model(0, 1);
+        CachedHeaderView cached(Qt::Vertical);
+        cached.setModel(&model);
+        cached.setModel(&model); // again: it keeps following the model
+        // Measured afresh by Qt's header.
+        auto qt = [&] {
+            QHeaderView plain(Qt::Vertical);
+            plain.setModel(&model);
+            plain.setSortIndicatorShown(cached.isSortIndicatorShown());
+            return plain.sizeHint();
+        };
+        for (int i = 0; i < 260; ++i) {
+            model.appendRow(new QStandardItem);
+            if (i % 40 == 0) {
+                QCOMPARE(cached.sizeHint(), qt());
+            }
+        }
+        const std::function<void()> changes[] = {
+            [&] {
+                model.setVerticalHeaderItem(250, new QStandardItem(QStringLiteral("a much longer header")));
+            },
+            [&] { model.removeRows(240, 15); },
+            [&] {
+                model.setVerticalHeaderItem(5,
+                                            new QStandardItem(QStringLiteral("a longer one in the first")));
+            },
+            [&] {
+                model.setHeaderData(3, Qt::Vertical, QFont(QStringLiteral("DejaVu Sans"), 30), Qt::FontRole);
+            },
+            [&] { model.insertRow(0); },
+            [&] { cached.setSortIndicatorShown(true); },
+            [&] { model.removeRows(0, 200); },
+        };
+        for (const auto &change : changes) {
+            change();
+            QCOMPARE(cached.sizeHint(), qt());
+        }
+    }
+
+    // A grid scrolling under a still mouse pointer: with a style that shows the row under
+    // the mouse, that row is shown so after the scroll, and the one the pointer left is not.
+    void gridScrolledUnderTheMouseShowsItsHover() {
+        QStandardItemModel model(0, 2);
+        GrowingTableView view;
+        view.setModel(&model);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.setStyleSheet(QStringLiteral("QTableView::item:hover { background: #ff0000; }"));
+        view.resize(300, 200);
+        auto add = [&] {
+            model.appendRow({new QStandardItem(QStringLiteral("x")), new QStandardItem(QStringLiteral("y"))});
+            view.setCurrentIndex(model.index(model.rowCount() - 1, 0));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        };
+        for (int i = 0; i < 30; ++i) {
+            add();
+        }
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QWidget *vp = view.viewport();
+        const QPoint at(vp->width() / 2, vp->height() / 2);
+        QCursor::setPos(vp->mapToGlobal(at));
+        QCoreApplication::processEvents();
+        // The rows whose cell under the pointer is drawn red on the screen.
+        auto redRows = [&] {
+            const QPoint o = vp->mapTo(&view, QPoint(0, 0));
+            const QImage shown =
+                view.screen()->grabWindow(view.winId(), o.x(), o.y(), vp->width(), vp->height()).toImage();
+            QList<int> rows;
+            for (int r = view.rowAt(0); r >= 0 && r <= view.rowAt(vp->height() - 1); ++r) {
+                const int y = view.rowViewportPosition(r) + view.rowHeight(r) / 2;
+                if (y >= 0 && y < shown.height() && shown.pixelColor(at.x(), y) == QColor(0xff, 0, 0)) {
+                    rows << r;
+                }
+            }
+            return rows;
+        };
+        for (int i = 0; i < 3; ++i) {
+            add();
+            QVERIFY(view.verticalScrollBar()->value() > 0);
+            QCOMPARE(redRows(), QList<int>{view.rowAt(at.y())});
+        }
     }
 
     // After a drag the panel keeps the chosen width when the window grows again; a narrower

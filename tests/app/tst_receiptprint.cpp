@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace {
 zdb::Database &db() {
@@ -90,8 +91,8 @@ class TestReceiptPrint : public QObject {
     QTemporaryDir m_pdfs;
 
     // Waits for one more printed PDF and returns its text.
-    QString nextPrint(int before) {
-        if (!QTest::qWaitFor([&] { return printed(m_pdfs.path()).size() > before; }, 5000)) {
+    QString nextPrint(int before, int timeoutMs = 5000) {
+        if (!QTest::qWaitFor([&] { return printed(m_pdfs.path()).size() > before; }, timeoutMs)) {
             return QStringLiteral("<nothing printed>");
         }
         return pdfText(printed(m_pdfs.path()).last());
@@ -194,8 +195,45 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Fiş No: %1").arg(other)) &&
                      text.contains(QStringLiteral("ÇAY 500 G")),
                  qPrintable(text));
-        QVERIFY(
+        QTRY_VERIFY(
             BarkodForm1->statusBar()->currentMessage().startsWith(QStringLiteral("PDF olarak yazdırıldı")));
+    }
+
+    // A long receipt is laid out and printed in the print thread: the till's events go on
+    // meanwhile, and the receipt comes out whole.
+    void longReceiptPrintsWithoutHoldingTheTill() {
+        zposting::Receipt r = zposting::Receipt::sale(zposting::kPerakendeTipi);
+        for (int i = 1; i <= 1000; ++i) {
+            zcore::SaleLine l;
+            l.kod = QStringLiteral("P001");
+            l.aciklama = QStringLiteral("SATIR %1").arg(i);
+            l.miktar = 1;
+            l.birim = QStringLiteral("ADET");
+            l.kdv = 8;
+            l.fiyat = 1.5;
+            r.lines.push_back(l);
+        }
+        r.totals = zcore::toplamHesapla(r.lines, true, {});
+        r.customer = *zposting::findAccountByCode(kRetail);
+        r.depo = ParamForm1->depo();
+        r.kasiyer = QStringLiteral("KASIYER2");
+        const qint64 no = zposting::postReceipt(r).fatRefNo;
+
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start(5);
+        const int before = printed(m_pdfs.path()).size();
+        key(Qt::Key_F10); // the newest receipt
+        const QString text = nextPrint(before, 60000);
+        timer.stop();
+        QVERIFY2(ticks >= 3, qPrintable(QString::number(ticks)));
+        QVERIFY2(text.contains(QStringLiteral("Fiş No: %1").arg(no)) && text.contains(QStringLiteral("SATIR 1000")) &&
+                     text.contains(QStringLiteral("1.500,00 TL")),
+                 qPrintable(text.right(2000)));
+        QTRY_VERIFY(
+            BarkodForm1->statusBar()->currentMessage().startsWith(QStringLiteral("PDF olarak yazdırıldı")));
+        QVERIFY(m_till->msgs.errors.isEmpty());
     }
 
     // The print after a sale and F10 print the receipt this till posted, even when another
@@ -324,7 +362,7 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("SATIŞ FİŞİ - KOPYA")) &&
                      text.contains(QStringLiteral("Fiş No: %1").arg(sale)) && text.contains(QStringLiteral("62,50")),
                  qPrintable(text));
-        QCOMPARE(m_till->msgs.infos.size(), 1); // the outcome, told over the browser
+        QTRY_COMPARE(m_till->msgs.infos.size(), 1); // the outcome, told over the browser
 
         // The customer brings the goods back: the sale is recalled and returned.
         click(child<QToolButton>(HareketForm1, "ToolButton2")); // "Seç"
@@ -354,6 +392,77 @@ private slots:
             QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
         }
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("İADE TUTARI\\s+62,50 TL"))), qPrintable(text));
+    }
+
+    // A sale recalled from the browser, parked (Ctrl+B) and taken back (Ctrl+G) is still
+    // that sale's: its return names it in the till's table and on the slip. The browser
+    // then lists the return ("Göster: İadeler") and prints it again as a return slip
+    // marked "KOPYA", with the refund and the original number.
+    void parkedReturnKeepsItsOriginAndReprintsAsCopy() {
+        scanIntoBarcodeBox(QStringLiteral("BP002"));
+        key(Qt::Key_F2);
+        const qint64 sale = BarkodForm1->checkout->lastCompleted();
+        QVERIFY(sale > 0);
+
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "Hareketler1"));
+        QTRY_VERIFY(QApplication::activeWindow() == HareketForm1);
+        QTRY_VERIFY(HareketForm1->receipts()->rowOf(sale) >= 0);
+        QTableView *list = child<QTableView>(HareketForm1, "cxGrid1DBTableView1");
+        auto rowPoint = [&](qint64 no) {
+            return list->visualRect(HareketForm1->receipts()->index(HareketForm1->receipts()->rowOf(no), 2))
+                .center();
+        };
+        doubleClickAt(list->viewport(), rowPoint(sale));
+        QTRY_VERIFY(!HareketForm1->isVisible());
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 1);
+
+        key(Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
+        whenModal([](QWidget *m) { return m->objectName() == QLatin1String("TBekleyenFisler1"); },
+                  [](QWidget *) { key(Qt::Key_Return); });
+        key(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 1);
+        BarkodForm1->activateWindow();
+        QVERIFY(QTest::qWaitFor([] { return QApplication::activeWindow() == BarkodForm1; }));
+        child<QLineEdit>(BarkodForm1, "Edit1")->setFocus();
+
+        m_till->msgs.answer = true;
+        int before = printed(m_pdfs.path()).size();
+        key(Qt::Key_F12);
+        QCOMPARE(BarkodForm1->receipt->rowCount(), 0);
+        const qint64 ret = BarkodForm1->checkout->lastCompleted();
+        QVERIFY(ret != sale);
+        QCOMPARE(zposting::returnOrigin(ret), sale);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_BEKLEYENIADE")).toInt(), 0);
+        QString text = nextPrint(before);
+        QVERIFY2(text.contains(QStringLiteral("Asıl Fiş No: %1").arg(sale)), qPrintable(text));
+
+        // The copy from the browser.
+        clickMenu({child<QMenu>(BarkodForm1, "lemler1")}, child<QAction>(BarkodForm1, "Hareketler1"));
+        QTRY_VERIFY(QApplication::activeWindow() == HareketForm1);
+        QCOMPARE(HareketForm1->receipts()->rowOf(ret), -1);
+        list->setFocus();
+        key(Qt::Key_G, Qt::AltModifier);
+        key(Qt::Key_Down); // "İadeler"
+        QTRY_VERIFY(HareketForm1->receipts()->rowOf(ret) >= 0);
+        clickAt(list->viewport(), rowPoint(ret));
+        m_till->msgs.clear();
+        before = printed(m_pdfs.path()).size();
+        key(Qt::Key_P, Qt::ControlModifier);
+        text = nextPrint(before);
+        for (const QString &e :
+             {QStringLiteral("İADE FİŞİ - KOPYA"), QStringLiteral("Fiş No: %1").arg(ret),
+              QStringLiteral("Asıl Fiş No: %1").arg(sale), QStringLiteral("Ödeme: İADE")}) {
+            QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
+        }
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("İADE TUTARI\\s+31,25 TL"))),
+                 qPrintable(text));
+        QTRY_COMPARE(m_till->msgs.infos.size(), 1); // the outcome, told when the print is done
+        child<QComboBox>(HareketForm1, "ListeTuru1")->setCurrentIndex(0);
+        HareketForm1->close();
     }
 
     // The document-mode button toggles, and twice is back where it began.

@@ -34,6 +34,28 @@ private slots:
                  QStringLiteral("ESKİ"));
     }
 
+    // A database of version 7 with a receipt parked on it gets the parked receipts'
+    // origin table at start and keeps the parked receipt.
+    void version7GetsTheParkedOriginTable() {
+        TestDb t;
+        t.exec({QStringLiteral("DROP TABLE ZADORUVO_BEKLEYENIADE"),
+                QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=7 WHERE ADI='KASA'"),
+                QStringLiteral(
+                    "INSERT INTO ZADORUVO_BEKLEYEN (KIMLIK,KASA,ZAMAN) VALUES ('k7','KASA-1',GETDATE())")});
+        zdb::Database::instance().close();
+        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
+                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
+        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+        QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), 8);
+        t.exec(QStringLiteral("INSERT INTO ZADORUVO_BEKLEYENIADE (KIMLIK,ASILREFNO) VALUES ('k7',12)"));
+        QCOMPARE(zdb::Database::instance()
+                     .scalar(QStringLiteral(
+                         "SELECT I.ASILREFNO FROM ZADORUVO_BEKLEYEN B JOIN ZADORUVO_BEKLEYENIADE I "
+                         "ON I.KIMLIK=B.KIMLIK"))
+                     .toInt(),
+                 12);
+    }
+
     void newerVersionIsRefused() {
         TestDb t;
         t.exec(QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=%1 WHERE ADI='KASA'").arg(zdb::kTillSchemaVersion + 1));
@@ -61,7 +83,7 @@ private slots:
             QVERIFY2(all.contains(s), qPrintable(s));
             ++found;
         }
-        QCOMPARE(found, 31);
+        QCOMPARE(found, 33);
     }
 };
 

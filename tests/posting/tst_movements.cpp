@@ -128,6 +128,33 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM FATFIS")), 8); // nothing ran but the read
     }
 
+    // "Göster": the returns alone (paged too) or the sales and returns together; a
+    // cancelled return, another document type or one older than the list never.
+    void listOfReturnsAndOfAll() {
+        TestDb t;
+        addHeader(100, 0, 11, 0, 0, QStringLiteral("SATIŞ"), 1);
+        addHeader(101, 2, 4, 1, 0, QStringLiteral("İADE"), 1);
+        addHeader(102, 3, 4, 1, 0, QStringLiteral("ESKİ İADE"), 1);
+        addHeader(103, 0, 4, 1, 1, QStringLiteral("İPTAL İADE"), 1);
+        addHeader(104, 0, 3, 1, 0, QStringLiteral("FATURA İADE"), 1);
+        addHeader(105, 0, 11, 1, 0, QStringLiteral("İADE 11"), 1);
+        addHeader(106, 1, 4, 0, 0, QStringLiteral("TİP 4"), 1);
+        const QDate from = QDate::currentDate().addDays(-2);
+        using K = zposting::ReceiptKinds;
+        QCOMPARE(numbers(zposting::listReceipts(from, {}, 0, 200, K::Sales)), (QList<qint64>{106, 100}));
+        QCOMPARE(numbers(zposting::listReceipts(from, {}, 0, 200, K::Returns)), (QList<qint64>{105, 101}));
+        QCOMPARE(numbers(zposting::listReceipts(from, {}, 0, 200, K::All)),
+                 (QList<qint64>{106, 105, 101, 100}));
+        zposting::ReceiptPage p = zposting::listReceipts(from, {}, 0, 1, K::Returns);
+        QCOMPARE(numbers(p), QList<qint64>{105});
+        QVERIFY(p.more);
+        p = zposting::listReceipts(from, {{6, QStringLiteral("iade")}}, 105, 1, K::Returns);
+        QCOMPARE(numbers(p), QList<qint64>{101});
+        QVERIFY(!p.more);
+        QCOMPARE(zposting::receiptCellText(zposting::kIadeColumn, 1), QStringLiteral("İADE"));
+        QCOMPARE(zposting::receiptCellText(zposting::kIadeColumn, 0), QString());
+    }
+
     void listIsReadPageByPage() {
         TestDb t;
         for (int i = 1; i <= 5; ++i) {

@@ -301,6 +301,32 @@ private slots:
                  4.0);
     }
 
+    // A receipt dated just before midnight at a month's end books that month's totals
+    // with its lines, and its undo takes them off the same row.
+    void postingAtMonthEndBooksTheMonthOfItsLines() {
+        TestDb t;
+        seedShop();
+        zposting::Receipt r = threeLineSale();
+        const QDate today = QDate::currentDate();
+        const QDate monthEnd = QDate(today.year(), today.month(), 1).addDays(-1);
+        r.zaman = QDateTime(monthEnd, QTime(23, 59, 59));
+        const zposting::Posted p = zposting::postReceipt(r);
+        const QString a1 = QStringLiteral("SELECT COALESCE(SUM(STKBORC),0) FROM STKMIZDEGER WHERE STKKOD='A1' AND "
+                                          "STKYIL=%1 AND STKAY=%2");
+        const QString lastMonth = a1.arg(monthEnd.year()).arg(monthEnd.month());
+        const QString thisMonth = a1.arg(today.year()).arg(today.month());
+        double sold = 0;
+        for (const zcore::SaleLine &l : r.lines) {
+            sold += l.kod == QLatin1String("A1") ? l.miktar : 0;
+        }
+        QVERIFY(sold > 0);
+        QCOMPARE(number(lastMonth), sold);
+        QCOMPARE(number(thisMonth), 0.0);
+        zposting::undoPostedReceipt(p.pending());
+        QCOMPARE(number(lastMonth), 0.0);
+        QCOMPARE(number(thisMonth), 0.0);
+    }
+
     // A production ERP has no FATHARID, STKHARID, CARHARID or KASHARID: posting, undo and
     // reload work without them.
     void worksWithoutTheHelperKeyColumns() {

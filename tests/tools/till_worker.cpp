@@ -132,8 +132,10 @@ int main(int argc, char **argv) {
                                  QStringLiteral("BK00%1").arg(i % 3 + 1));
                 QTest::keyClick(child<QLineEdit>(BarkodForm1, "Edit1"), Qt::Key_Return);
                 QCoreApplication::processEvents();
+                // The journal's writer is idle between a cashier's scans: one commit per
+                // scan, so the Nth commit is the same step in every run.
+                BarkodForm1->checkout->journal()->waitIdle();
             }
-            QTest::qWait(50); // the journal's writer catches up as it would between scans
         }
         if (park || mode == QLatin1String("unpark")) {
             BarkodForm1->activateWindow();

@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQL Server), version 7.
+-- ZADORUVO: the till's own tables in the company database (SQL Server), version 8.
 -- Same tables as till_sqlite.sql; see there for what they hold. Safe to run again.
 -- The till runs it when it connects and finds them missing; the same block is part
 -- of scripts/mssql/create_test_company.sql.
@@ -176,7 +176,7 @@ CREATE TABLE dbo.ZADORUVO_IADE (
 );
 
 IF NOT EXISTS (SELECT 1 FROM dbo.ZADORUVO_SURUM WHERE ADI = 'KASA')
-    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 7);
+    INSERT INTO dbo.ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 8);
 
 -- Version 4 adds no table here: the product search looks inside names with the
 -- server's own LIKE under the database's Turkish collation.
@@ -216,3 +216,12 @@ IF OBJECT_ID(N'dbo.ZADORUVO_ODEME_KAPALI', N'TR') IS NULL
     END');
 
 UPDATE dbo.ZADORUVO_SURUM SET SURUM = 7 WHERE ADI = 'KASA' AND SURUM < 7;
+
+-- Version 8: the origin of a parked receipt recalled from a sale (see till_sqlite.sql).
+IF OBJECT_ID(N'dbo.ZADORUVO_BEKLEYENIADE', N'U') IS NULL
+CREATE TABLE dbo.ZADORUVO_BEKLEYENIADE (
+    KIMLIK    VARCHAR(36) NOT NULL PRIMARY KEY,
+    ASILREFNO INT         NOT NULL
+);
+
+UPDATE dbo.ZADORUVO_SURUM SET SURUM = 8 WHERE ADI = 'KASA' AND SURUM < 8;

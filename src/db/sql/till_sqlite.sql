@@ -1,4 +1,4 @@
--- ZADORUVO: the till's own tables in the company database (SQLite), version 7.
+-- ZADORUVO: the till's own tables in the company database (SQLite), version 8.
 --
 -- They sit beside the ERP's tables and never change them. The T-SQL twin of this
 -- script is till_mssql.sql (also part of scripts/mssql/create_test_company.sql).
@@ -74,6 +74,12 @@
 --   return's row in ZADORUVO_SATIS, so that a row whose posting was undone (its
 --   ZADORUVO_SATIS row gone) names nothing. The return slip prints the original number
 --   from here.
+--
+-- Version 8:
+-- ZADORUVO_BEKLEYENIADE: the posted sale a parked receipt was recalled from (ASILREFNO),
+--   under the parked receipt's identity: taken back and returned (F12), the return still
+--   names that sale. Written and removed with its ZADORUVO_BEKLEYEN row, in the same
+--   transaction; a parked receipt of no origin has no row.
 
 CREATE TABLE IF NOT EXISTS ZADORUVO_SURUM (
     ADI      VARCHAR(20) NOT NULL PRIMARY KEY,
@@ -313,4 +319,10 @@ BEGIN
     SELECT RAISE(ABORT, 'Bu fiş Z raporu alınmış (kapanmış) bir vardiyaya ait; değiştirilemez ve silinemez');
 END;
 
-INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 7);
+-- Version 8: the origin of a parked receipt recalled from a sale.
+CREATE TABLE IF NOT EXISTS ZADORUVO_BEKLEYENIADE (
+    KIMLIK    VARCHAR(36) NOT NULL PRIMARY KEY,
+    ASILREFNO INTEGER     NOT NULL
+);
+
+INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KASA', 8);
