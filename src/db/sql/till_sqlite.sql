@@ -217,7 +217,10 @@ CREATE TABLE IF NOT EXISTS ZADORUVO_KELIMEPARCA (
 -- the index is new or the words are cut another way than when it was built: the row
 -- 'KELIME' of ZADORUVO_SURUM names the way (1: as above). An upgrade of the other
 -- tables keeps it as the triggers have kept it (on a large catalogue the build takes
--- half a minute).
+-- half a minute). An empty index is built again too.
+DELETE FROM ZADORUVO_SURUM
+    WHERE ADI = 'KELIME' AND NOT EXISTS (SELECT 1 FROM ZADORUVO_STKKELIME);
+
 DELETE FROM ZADORUVO_STKKELIME
     WHERE NOT EXISTS (SELECT 1 FROM ZADORUVO_SURUM WHERE ADI = 'KELIME' AND SURUM = 1);
 
