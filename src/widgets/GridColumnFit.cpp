@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 GridColumnFit::GridColumnFit(QTableView *view, int stretchColumn, QList<int> wholeColumns)
     : QObject(view), m_view(view), m_viewObject(view), m_viewport(view->viewport()), m_stretch(stretchColumn),
@@ -199,6 +200,40 @@ bool GridColumnFit::eventFilter(QObject *o, QEvent *e) {
     return QObject::eventFilter(o, e);
 }
 
+namespace {
+// The current row (the line the cashier just scanned or moved to) stays in sight when the
+// rows grow under it (a wider amount makes the names wrap) or the grid gets shorter.
+class CurrentRowInSight : public QObject {
+public:
+    explicit CurrentRowInSight(QTableView *view) : QObject(view), m_view(view) {
+        view->viewport()->installEventFilter(this);
+        // A timer, not a queued call: it comes after the view's own timers that set the
+        // scroll range for the new heights.
+        m_later.setSingleShot(true);
+        m_later.setInterval(0);
+        connect(&m_later, &QTimer::timeout, this, [this] {
+            const QModelIndex current = m_view->currentIndex();
+            if (current.isValid()) {
+                m_view->scrollTo(current);
+            }
+        });
+    }
+    void keepLater() { m_later.start(); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Resize) {
+            keepLater();
+        }
+        return false;
+    }
+
+private:
+    QTableView *m_view;
+    QTimer m_later;
+};
+} // namespace
+
 void fitRowHeights(QTableView *view) {
     QHeaderView *rows = view->verticalHeader();
     rows->setSectionResizeMode(QHeaderView::Fixed); // sized here, not by the header
@@ -208,7 +243,11 @@ void fitRowHeights(QTableView *view) {
             view->resizeRowToContents(r);
         }
     };
-    auto all = [view] { view->resizeRowsToContents(); };
+    auto *inSight = new CurrentRowInSight(view);
+    auto all = [view, inSight] {
+        view->resizeRowsToContents();
+        inSight->keepLater();
+    };
     QObject::connect(m, &QAbstractItemModel::rowsInserted, view,
                      [some](const QModelIndex &, int first, int last) { some(first, last); });
     QObject::connect(m, &QAbstractItemModel::dataChanged, view,

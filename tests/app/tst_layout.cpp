@@ -508,6 +508,25 @@ private slots:
         QCOMPARE(captions, 3);
     }
 
+    // The line just scanned stays in sight when the window is made smaller and the names
+    // wrap to more lines: the grid's scroll range follows the new row heights.
+    void currentRowStaysInSightWhenRowsGrow() {
+        setReceipt({});
+        showAt(QSize(1296, 852));
+        for (const QString &b : longestNames(15)) {
+            scan(b);
+        }
+        QTableView *v = grid();
+        QCOMPARE(v->currentIndex().row(), 14);
+        const int before = v->rowHeight(14);
+        showAt(QSize(1024, 728));
+        QTRY_VERIFY(v->rowHeight(10) > before); // the names wrapped
+        QTRY_VERIFY2(v->viewport()->rect().contains(v->visualRect(v->currentIndex())),
+                     qPrintable(QStringLiteral("row at %1, viewport %2 high")
+                                    .arg(v->rowViewportPosition(14))
+                                    .arg(v->viewport()->height())));
+    }
+
     // The screen stands still while the total grows from 0,00 to 999.999,99 over eleven
     // scans: the side panel, the quick keys, the totals, the keypad, the grid's row
     // numbers and columns.

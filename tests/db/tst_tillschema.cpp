@@ -56,6 +56,42 @@ private slots:
                  12);
     }
 
+    // The index of words inside product names is built when it is new or was built for
+    // another way of cutting words, and only then: an upgrade of the till's other tables
+    // keeps it (the triggers keep it in step) instead of rebuilding a large catalogue's.
+    void upgradeRebuildsTheWordIndexOnlyWhenItMust_data() {
+        QTest::addColumn<QString>("wordIndex"); // its row in ZADORUVO_SURUM before the upgrade
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("built as now") << "1" << false;
+        QTest::newRow("built by an earlier program (no row)") << "" << true;
+        QTest::newRow("built another way") << "0" << true;
+    }
+    void upgradeRebuildsTheWordIndexOnlyWhenItMust() {
+        QFETCH(QString, wordIndex);
+        QFETCH(bool, rebuilt);
+        TestDb t;
+        auto scalar = [](const QString &sql) { return zdb::Database::instance().scalar(sql).toInt(); };
+        t.exec(QStringLiteral("INSERT INTO STKKART (STKKOD,STKCINSI) VALUES ('A1','BEYAZ PEYNİR')"));
+        const int words = scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_STKKELIME"));
+        QVERIFY(words > 0);
+        // A suffix no product has: gone only with a rebuild.
+        t.exec({QStringLiteral("INSERT INTO ZADORUVO_KELIMEPARCA (PARCA,KELIME) VALUES ('QQQ','QQQ')"),
+                QStringLiteral("DELETE FROM ZADORUVO_SURUM WHERE ADI='KELIME'"),
+                QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=7 WHERE ADI='KASA'")});
+        if (!wordIndex.isEmpty()) {
+            t.exec(QStringLiteral("INSERT INTO ZADORUVO_SURUM (ADI,SURUM) VALUES ('KELIME',%1)").arg(wordIndex));
+        }
+        zdb::Database::instance().close();
+        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
+                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
+        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+        QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), zdb::kTillSchemaVersion);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_KELIMEPARCA WHERE PARCA='QQQ'")),
+                 rebuilt ? 0 : 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_STKKELIME")), words);
+        QCOMPARE(scalar(QStringLiteral("SELECT SURUM FROM ZADORUVO_SURUM WHERE ADI='KELIME'")), 1);
+    }
+
     void newerVersionIsRefused() {
         TestDb t;
         t.exec(QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=%1 WHERE ADI='KASA'").arg(zdb::kTillSchemaVersion + 1));

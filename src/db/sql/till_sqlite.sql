@@ -213,22 +213,34 @@ CREATE TABLE IF NOT EXISTS ZADORUVO_KELIMEPARCA (
     PRIMARY KEY (PARCA, KELIME)
 ) WITHOUT ROWID;
 
--- Built afresh from the catalogue whenever this script runs (a new database, an
--- upgrade from an earlier version), sorted first so that the keys go in in order.
-DELETE FROM ZADORUVO_STKKELIME;
+-- Built afresh from the catalogue, sorted first so that the keys go in in order, when
+-- the index is new or the words are cut another way than when it was built: the row
+-- 'KELIME' of ZADORUVO_SURUM names the way (1: as above). An upgrade of the other
+-- tables keeps it as the triggers have kept it (on a large catalogue the build takes
+-- half a minute). An empty index is built again too.
+DELETE FROM ZADORUVO_SURUM
+    WHERE ADI = 'KELIME' AND NOT EXISTS (SELECT 1 FROM ZADORUVO_STKKELIME);
 
-DELETE FROM ZADORUVO_KELIMEPARCA;
+DELETE FROM ZADORUVO_STKKELIME
+    WHERE NOT EXISTS (SELECT 1 FROM ZADORUVO_SURUM WHERE ADI = 'KELIME' AND SURUM = 1);
+
+DELETE FROM ZADORUVO_KELIMEPARCA
+    WHERE NOT EXISTS (SELECT 1 FROM ZADORUVO_SURUM WHERE ADI = 'KELIME' AND SURUM = 1);
 
 INSERT INTO ZADORUVO_STKKELIME (KELIME, STKOZKOD2, STKKOD)
     SELECT DISTINCT w.value, IFNULL(k.STKOZKOD2, ''), k.STKKOD
     FROM STKKART k, json_each(ZADORUVO_KELIMELER(k.STKCINSI)) w
     WHERE k.STKKOD IS NOT NULL
+      AND NOT EXISTS (SELECT 1 FROM ZADORUVO_SURUM WHERE ADI = 'KELIME' AND SURUM = 1)
     ORDER BY 1, 2, 3;
 
 INSERT INTO ZADORUVO_KELIMEPARCA (PARCA, KELIME)
     SELECT DISTINCT p.value, w.KELIME
     FROM (SELECT DISTINCT KELIME FROM ZADORUVO_STKKELIME) w, json_each(ZADORUVO_PARCALAR(w.KELIME)) p
+    WHERE NOT EXISTS (SELECT 1 FROM ZADORUVO_SURUM WHERE ADI = 'KELIME' AND SURUM = 1)
     ORDER BY 1, 2;
+
+INSERT OR REPLACE INTO ZADORUVO_SURUM (ADI, SURUM) VALUES ('KELIME', 1);
 
 CREATE TRIGGER IF NOT EXISTS ZADORUVO_STKKART_KELIME_INSERT AFTER INSERT ON STKKART
 BEGIN
