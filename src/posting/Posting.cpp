@@ -281,11 +281,12 @@ void bookStock(qint64 fatRefNo, int gc, bool undo, const QDate &when = {}, int k
 
 struct Numbers {
     qint64 fat = 0, stk = 0, car = 0;
+    bool shiftOpen = false; // the receipt's shift (vardiyaNo), still open
 };
 
-bool nextNumbers(const QString &kimlik, Numbers &n) {
+bool nextNumbers(const QString &kimlik, qint64 vardiyaNo, Numbers &n) {
     static const zdb::Sql kNumbers(sql::nextNumbers());
-    QSqlQuery q = db().exec(kNumbers, {text(kimlik)});
+    QSqlQuery q = db().exec(kNumbers, {text(kimlik), vardiyaNo});
     if (!q.next()) {
         throw zdb::DbError(QStringLiteral("Fiş numaraları okunamadı."));
     }
@@ -293,6 +294,7 @@ bool nextNumbers(const QString &kimlik, Numbers &n) {
     n.car = q.value(1).toLongLong();
     n.fat = q.value(2).toLongLong();
     const bool recorded = !kimlik.isEmpty() && q.value(3).toInt() > 0;
+    n.shiftOpen = q.value(4).toInt() > 0;
     q.finish();
     return recorded;
 }
@@ -597,19 +599,36 @@ void recordSale(const Receipt &r, qint64 fatRefNo, bool recorded) {
     static const zdb::Sql kDelete(QStringLiteral("DELETE FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik"));
     static const zdb::Sql kInsert(sql::recordSale());
     static const zdb::Sql kDeletePayments(QStringLiteral("DELETE FROM ZADORUVO_ODEME WHERE KIMLIK=:pKimlik"));
-    static const zdb::Sql kPayment(
-        QStringLiteral("INSERT INTO ZADORUVO_ODEME (KIMLIK,SIRA,VARDIYANO,KASIYER,TUR,POSHESAP,TUTAR,IADE) "
-                       "VALUES (:pKimlik,:pSira,:pVardiya,:pKasiyer,:pTur,:pPos,:pTutar,:pIade)"));
     if (recorded) {
         db().write(kDelete, {r.kimlik});
         db().write(kDeletePayments, {r.kimlik});
     }
     db().write(kInsert, {r.kimlik, fatRefNo, r.belgeTipi, r.yazarKasa ? 1 : 0});
-    for (qsizetype i = 0; i < r.odemeler.size(); ++i) {
-        const Receipt::Payment &p = r.odemeler.at(i);
-        db().write(kPayment,
-                   {r.kimlik, i + 1, r.vardiyaNo, text(r.kasiyer), p.tur, text(p.posHesap), p.tutar, r.iade ? 1 : 0});
+    // Every tender of the receipt in one statement (a row's values named with its number).
+    static std::map<qsizetype, std::unique_ptr<zdb::Sql>> byCount;
+    const qsizetype count = r.odemeler.size();
+    if (count == 0) {
+        return;
     }
+    std::unique_ptr<zdb::Sql> &payments = byCount[count];
+    if (!payments) {
+        QString statement = QStringLiteral("INSERT INTO ZADORUVO_ODEME (KIMLIK,SIRA,VARDIYANO,KASIYER,TUR,POSHESAP,TUTAR,"
+                                      "IADE) VALUES ");
+        for (qsizetype i = 0; i < count; ++i) {
+            statement += QStringLiteral("%1(:pKimlik%2,:pSira%2,:pVardiya%2,:pKasiyer%2,:pTur%2,:pPos%2,:pTutar%2,:pIade%2)")
+                        .arg(i == 0 ? QString() : QStringLiteral(","))
+                        .arg(i);
+        }
+        payments = std::make_unique<zdb::Sql>(statement);
+    }
+    QVariantList values;
+    values.reserve(count * 8);
+    for (qsizetype i = 0; i < count; ++i) {
+        const Receipt::Payment &p = r.odemeler.at(i);
+        values << r.kimlik << i + 1 << r.vardiyaNo << text(r.kasiyer) << p.tur << text(p.posHesap) << p.tutar
+               << (r.iade ? 1 : 0);
+    }
+    db().write(*payments, values);
 }
 
 // The invoice a receipt identity was posted as, while that invoice is in the ERP.
@@ -1096,7 +1115,8 @@ QString nextNumbers() {
     return QStringLiteral(
         "SELECT (SELECT ISNULL(MAX(STKFISREFNO),0)+1 From STKFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT "
         "ISNULL(MAX(CARFISREFNO),0)+1 From CARFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT ISNULL(MAX(FATFISREFNO),0)+1 "
-        "From FATFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT COUNT(*) FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik)");
+        "From FATFIS WITH (UPDLOCK, HOLDLOCK)),(SELECT COUNT(*) FROM ZADORUVO_SATIS WHERE KIMLIK=:pKimlik),"
+        "(SELECT COUNT(*) FROM ZADORUVO_VARDIYA WHERE VARDIYANO=:pVardiya AND KAPANIS IS NULL)");
 }
 
 QString counters() {
@@ -1287,25 +1307,23 @@ Posted postReceipt(const Receipt &receipt, const Pending &pending) {
     QString headerError;
     try {
         zdb::Transaction tx(zdb::Transaction::Write);
-        // Checked under the write lock: a shift closed (Z report) since the till looked it
-        // up takes no more sales, so its figures stay those it was closed with.
-        if (receipt.vardiyaNo != 0) {
-            const std::optional<zday::Shift> shift = zday::shiftByNo(receipt.vardiyaNo);
-            if (!shift || !shift->isOpen()) {
-                throw zday::ShiftError(QStringLiteral("Vardiya %1 kapatılmış; satış kaydedilmedi.\nKasa > Gün Başı "
-                                                      "ile yeni vardiya açın.")
-                                           .arg(receipt.vardiyaNo));
-            }
-        }
         undo(pending);
-        bool recorded = nextNumbers(receipt.kimlik, n);
+        bool recorded = nextNumbers(receipt.kimlik, receipt.vardiyaNo, n);
+        // Read under the write lock with the numbers: a shift closed (Z report) since the
+        // till looked it up takes no more sales, so its figures stay those it was closed
+        // with (the undo above rolls back with the refusal).
+        if (receipt.vardiyaNo != 0 && !n.shiftOpen) {
+            throw zday::ShiftError(QStringLiteral("Vardiya %1 kapatılmış; satış kaydedilmedi.\nKasa > Gün Başı "
+                                                  "ile yeni vardiya açın.")
+                                       .arg(receipt.vardiyaNo));
+        }
         // The same receipt posted before under another number (its journal came back
         // from a crash that hid the posting from it): that posting is replaced too, so
         // that the sale is in the books once.
         if (recorded) {
             if (const std::optional<Pending> earlier = postedUnder(receipt.kimlik)) {
                 undo(*earlier);
-                nextNumbers(receipt.kimlik, n);
+                nextNumbers(receipt.kimlik, receipt.vardiyaNo, n);
             }
         }
         Writer w(receipt, n);

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "ErpColumns.h"
 #include "Posting.h"
+#include "Shift.h"
 #include "postingfixture.h"
 #include "testdb.h"
 #include "ztest.h"
@@ -795,15 +796,27 @@ private slots:
             f();
             return Sent{zdb::Database::instance().statementsSent() - before, engine - engineBefore};
         };
-        QList<quint64> firsts, agains, undos;
+        QList<quint64> firsts, agains, undos, tills;
+        const qint64 shift = zday::openShift(QStringLiteral("KASA-1"), QStringLiteral("KASIYER1"), 0).no;
         for (const int lines : {10, 100}) {
             zposting::Posted first, again;
             const Sent a = sent([&] { first = zposting::postReceipt(receipt(lines)); });
             const Sent b = sent([&] { again = zposting::postReceipt(receipt(lines)); });
             const Sent u = sent([&] { zposting::undoPostedReceipt(again.pending()); });
+            // As the till posts a sale: in its shift, paid by card and in cash.
+            zposting::Receipt paid = receipt(lines);
+            paid.vardiyaNo = shift;
+            paid.odemeler = {{QStringLiteral("KART"), QStringLiteral("POS 1"), 10},
+                             {QStringLiteral("NAKIT"), QString(), paid.totals.genelToplam - 10}};
+            const Sent c = sent([&] { zposting::postReceipt(paid); });
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_ODEME WHERE KIMLIK='%1' AND VARDIYANO=%2")
+                               .arg(paid.kimlik)
+                               .arg(shift)),
+                     2);
             firsts << a.program;
             agains << b.program;
             undos << u.program;
+            tills << c.program;
             if (!odbc) {
                 QCOMPARE(quint64(a.engine), a.program);
                 QCOMPARE(quint64(b.engine), b.program);
@@ -821,12 +834,16 @@ private slots:
         // CARHAR, CARKART, STKFIS, the counters, ZADORUVO_SATIS, COMMIT; the first posting
         // adds the statements that create the month and warehouse rows.
         QCOMPARE(agains, (QList<quint64>{15, 15}));
+        // The till's sale adds its tenders, all in one statement; its shift is read with
+        // the numbers.
+        QCOMPARE(tills, (QList<quint64>{16, 16}));
         QCOMPARE(firsts, (QList<quint64>{17, 17}));
         QCOMPARE(undos.at(0), undos.at(1));
         QVERIFY2(undos.at(0) <= 15, qPrintable(QString::number(undos.at(0))));
-        // Stock: 50 less what the two postings took, the undone one given back.
+        // Stock: 50 less what the three postings of each round took, the undone one given
+        // back.
         for (const int i : {1, 10, 11, 100}) {
-            const double taken = (1 + i % 3) * (i <= 10 ? 2 : 1);
+            const double taken = (1 + i % 3) * (i <= 10 ? 4 : 2);
             QCOMPARE(number(QStringLiteral("SELECT STKBAKIYE FROM STKKART WHERE STKKOD='S%1'")
                                 .arg(i, 3, 10, QLatin1Char('0'))),
                      50 - taken);
