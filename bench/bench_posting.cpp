@@ -343,7 +343,7 @@ public:
         using namespace zposting::sql;
         m_begin = Stmt(m_db, "BEGIN IMMEDIATE");
         m_commit = Stmt(m_db, "COMMIT");
-        m_numbers = Named(m_db, rendered(nextNumbers()), {"pKimlik"});
+        m_numbers = Named(m_db, rendered(nextNumbers()), {"pKimlik", "pVardiya"});
         m_fatFis =
             Named(m_db, rendered(insertFatFis()),
                   {"pTar",      "pRefNo",    "pTip",      "pGC",        "pStkRefNo",  "pCarRefNo", "pIade",
@@ -439,7 +439,7 @@ public:
     Numbers post(const PlainReceipt &r) {
         m_begin.run();
         std::vector<double> n;
-        m_numbers.run({r.kimlik}, &n);
+        m_numbers.run({r.kimlik, 0}, &n); // the bench's receipts name no shift
         const Numbers num{(long long)n[2], (long long)n[0], (long long)n[1]};
         const std::time_t now = std::time(nullptr);
         std::tm local{};
