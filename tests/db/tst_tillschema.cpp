@@ -12,6 +12,15 @@
 
 class TestTillSchema : public QObject {
     Q_OBJECT
+
+    // The file opened again as the till opens it at start (the till tables made or upgraded).
+    static void reopen(const TestDb &t) {
+        zdb::Database::instance().close();
+        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
+                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
+        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+    }
+
 private slots:
     void earlierDatabaseGetsTheTablesAtStart() {
         TestDb t;
@@ -21,10 +30,7 @@ private slots:
         // keeps its ERP rows.
         t.exec({QStringLiteral("INSERT INTO CARKART (CARKOD,CARUNVAN) VALUES ('120 0009','ESKİ')"),
                 QStringLiteral("DROP TABLE ZADORUVO_SATIS"), QStringLiteral("DROP TABLE ZADORUVO_SURUM")});
-        zdb::Database::instance().close();
-        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
-                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
-        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+        reopen(t);
         QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), zdb::kTillSchemaVersion);
         t.exec(QStringLiteral("INSERT INTO ZADORUVO_SATIS (KIMLIK,FATREFNO,FATTIPI,ZAMAN) VALUES "
                               "('k',1,11,GETDATE())"));
@@ -42,10 +48,7 @@ private slots:
                 QStringLiteral("UPDATE ZADORUVO_SURUM SET SURUM=7 WHERE ADI='KASA'"),
                 QStringLiteral(
                     "INSERT INTO ZADORUVO_BEKLEYEN (KIMLIK,KASA,ZAMAN) VALUES ('k7','KASA-1',GETDATE())")});
-        zdb::Database::instance().close();
-        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
-                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
-        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+        reopen(t);
         QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), 8);
         t.exec(QStringLiteral("INSERT INTO ZADORUVO_BEKLEYENIADE (KIMLIK,ASILREFNO) VALUES ('k7',12)"));
         QCOMPARE(zdb::Database::instance()
@@ -81,10 +84,7 @@ private slots:
         if (!wordIndex.isEmpty()) {
             t.exec(QStringLiteral("INSERT INTO ZADORUVO_SURUM (ADI,SURUM) VALUES ('KELIME',%1)").arg(wordIndex));
         }
-        zdb::Database::instance().close();
-        zdb::openEmbeddedErp(zdb::Database::connectionName(), t.companyFile(), t.masterFile(),
-                             QStringLiteral("VIRIZ_ODOZIZE8"), false);
-        zdb::Database::instance().adoptConnection(zdb::Engine::SQLite, QStringLiteral("VIRIZ_ODOZIZE8"));
+        reopen(t);
         QCOMPARE(zdb::tillSchemaVersion(zdb::Database::instance().db()), zdb::kTillSchemaVersion);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ZADORUVO_KELIMEPARCA WHERE PARCA='QQQ'")),
                  rebuilt ? 0 : 1);
