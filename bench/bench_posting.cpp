@@ -205,7 +205,7 @@ private:
 class Named {
 public:
     Named() = default;
-    Named(sqlite3 *db, const std::string &sql, std::vector<const char *> names) : m_st(db, sql) {
+    Named(sqlite3 *db, const std::string &sql, const std::vector<const char *> &names) : m_st(db, sql) {
         for (const char *n : names) {
             const int i = m_st.index((std::string(":") + n).c_str());
             if (i == 0) {

@@ -282,7 +282,7 @@ public:
 } // namespace
 
 QString sqliteCause(const QSqlError &e) {
-    const QString text = errorText(e);
+    QString text = errorText(e);
     switch (e.nativeErrorCode().toInt() & 0xFF) {
     case SQLITE_READONLY:
         return QStringLiteral("Dosyaya yazılamıyor; kasa satışları bu dosyaya yazar (%1).").arg(text);
@@ -305,7 +305,7 @@ QString sqliteCause(const QSqlError &e) {
 }
 
 QString runtimeCause(const QSqlError &e) {
-    const QString text = errorText(e);
+    QString text = errorText(e);
     QString what;
     switch (e.nativeErrorCode().toInt() & 0xFF) {
     case SQLITE_BUSY:
@@ -1126,7 +1126,7 @@ void Database::dropStatements() const {
 
 QVariant Database::scalar(const QString &sql, const QVariantMap &params, const QVariant &def) const {
     QSqlQuery q = exec(sql, params);
-    const QVariant v = q.next() ? q.value(0) : def;
+    QVariant v = q.next() ? q.value(0) : def;
     q.finish();
     return v;
 }
