@@ -131,11 +131,9 @@ void report(benchmark::State &state, std::vector<double> &ms) {
     state.counters["max_ms"] = ms.back();
 }
 
-// Shown, the list read (what every activation reads), the focused receipt's lines read,
-// the window painted.
-void BM_OpenBrowser(benchmark::State &state) {
-    THareketForm1 *f = setup().form;
-    respread(int(state.range(0)));
+// Each run of the benchmark: the window shown, the list read (what every activation
+// reads), the focused receipt's lines read, the window painted.
+std::vector<double> timedOpenings(benchmark::State &state, THareketForm1 *f) {
     std::vector<double> ms;
     for (auto _ : state) {
         f->hide();
@@ -146,6 +144,15 @@ void BM_OpenBrowser(benchmark::State &state) {
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    return ms;
+}
+
+// Shown, the list read (what every activation reads), the focused receipt's lines read,
+// the window painted.
+void BM_OpenBrowser(benchmark::State &state) {
+    THareketForm1 *f = setup().form;
+    respread(int(state.range(0)));
+    std::vector<double> ms = timedOpenings(state, f);
     state.counters["listed"] = f->receipts()->rowCount();
     report(state, ms);
 }
@@ -184,16 +191,7 @@ void BM_OpenReturns(benchmark::State &state) {
     respread(int(state.range(0)));
     auto *kinds = f->findChild<QComboBox *>(QStringLiteral("ListeTuru1"));
     kinds->setCurrentIndex(int(state.range(1)));
-    std::vector<double> ms;
-    for (auto _ : state) {
-        f->hide();
-        const auto t0 = std::chrono::steady_clock::now();
-        f->show();
-        f->FormActivate();
-        benchmark::DoNotOptimize(f->grab());
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
+    std::vector<double> ms = timedOpenings(state, f);
     state.counters["listed"] = f->receipts()->rowCount();
     kinds->setCurrentIndex(0);
     report(state, ms);

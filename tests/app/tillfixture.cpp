@@ -83,15 +83,25 @@ void TillFixture::destroy() {
     }
 }
 
-void TillFixture::addProduct(const QString &kod, double price) {
+void TillFixture::addProduct(const QString &kod, double price, const QString &name) {
     zdb::Database &db = zdb::Database::instance();
     db.exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
                            "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
-            {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), QStringLiteral("ÜRÜN ") + kod}});
+            {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), name.isEmpty() ? QStringLiteral("ÜRÜN ") + kod : name}});
     db.exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
                            "VALUES (:pKod, 2, 2, :pTutar)"),
             {{QStringLiteral("pKod"), kod}, {QStringLiteral("pTutar"), price}});
     db.exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
                            "VALUES (:pBar, :pKod, 2, 1)"),
             {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
+}
+
+void answerApproval(const QString &code, const QString &password) {
+    whenModal([](QWidget *m) { return m->objectName() == QLatin1String("ApprovalDialog"); },
+              [=](QWidget *) {
+                  typeText(code);
+                  key(Qt::Key_Return);
+                  typeText(password);
+                  key(Qt::Key_Return);
+              });
 }

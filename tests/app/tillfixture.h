@@ -21,10 +21,15 @@ public:
     // Ends this till's run as the program ends it: windows gone, connections closed.
     void stop();
     FakeMessages msgs;
-    // A product "ÜRÜN kod" (VAT section 3) with this sale price and the barcode "B" + kod.
-    static void addProduct(const QString &kod, double price);
+    // A product named name ("ÜRÜN kod" when empty), VAT section 3, with this sale price and
+    // the barcode "B" + kod.
+    static void addProduct(const QString &kod, double price, const QString &name = {});
 
 private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
 };
+
+// Answers the manager approval dialog by keys when it comes up: the code, Enter, the
+// password, Enter.
+void answerApproval(const QString &code, const QString &password);

@@ -36,18 +36,6 @@ zdb::Database &db() {
     return zdb::Database::instance();
 }
 
-void addProduct(const QString &kod, const QString &name, double price) {
-    db().exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
-                             "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
-              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), name}});
-    db().exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
-                             "VALUES (:pKod, 2, 2, :pTutar)"),
-              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pTutar"), price}});
-    db().exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
-                             "VALUES (:pBar, :pKod, 2, 1)"),
-              {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
-}
-
 qint64 headers() {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM FATFIS")).toLongLong();
 }
@@ -131,15 +119,6 @@ private:
     QByteArray m_bytes;
 };
 
-void answerApproval(const QString &code, const QString &password) {
-    whenModal([](QWidget *m) { return m->objectName() == QLatin1String("ApprovalDialog"); },
-              [=](QWidget *) {
-                  typeText(code);
-                  key(Qt::Key_Return);
-                  typeText(password);
-                  key(Qt::Key_Return);
-              });
-}
 
 QList<zday::AuditEntry> drawerRows() {
     zday::AuditFilter f;
@@ -184,8 +163,8 @@ private slots:
         QVERIFY(BarkodForm1->started());
         m_printer = new Capture;
         QVERIFY(m_printer->server.isListening());
-        addProduct(QStringLiteral("P001"), QStringLiteral("ŞEKER 1 KG"), 31.25);
-        addProduct(QStringLiteral("P002"), QStringLiteral("ÇAY İNCE 500 G"), 42.5);
+        TillFixture::addProduct(QStringLiteral("P001"), 31.25, QStringLiteral("ŞEKER 1 KG"));
+        TillFixture::addProduct(QStringLiteral("P002"), 42.5, QStringLiteral("ÇAY İNCE 500 G"));
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));

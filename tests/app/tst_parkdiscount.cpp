@@ -66,15 +66,6 @@ QStringList auditActions() {
     return out;
 }
 
-void answerApproval(const QString &code, const QString &password) {
-    whenModal([](QWidget *m) { return m->objectName() == QLatin1String("ApprovalDialog"); },
-              [=](QWidget *) {
-                  typeText(code);
-                  key(Qt::Key_Return);
-                  typeText(password);
-                  key(Qt::Key_Return);
-              });
-}
 } // namespace
 
 class TestParkedReceipts : public QObject {

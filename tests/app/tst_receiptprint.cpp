@@ -31,18 +31,6 @@ zdb::Database &db() {
 
 const QString kRetail = QStringLiteral("120 0001");
 
-void addProduct(const QString &kod, const QString &name, double price) {
-    db().exec(QStringLiteral("INSERT INTO STKKART (STKKOD, STKCINSI, STKBIRIM, STKGENKDVNO, STKOZKOD2) "
-                             "VALUES (:pKod, :pAd, 'ADET', 3, '')"),
-              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pAd"), name}});
-    db().exec(QStringLiteral("INSERT INTO STKFIYAT (STKFIYSTKKOD, STKFIYITEMNO, STKFIYNO, STKFIYTUTAR) "
-                             "VALUES (:pKod, 2, 2, :pTutar)"),
-              {{QStringLiteral("pKod"), kod}, {QStringLiteral("pTutar"), price}});
-    db().exec(QStringLiteral("INSERT INTO STKBARKOD (STKBARKOD, STKBARSTKKOD, STKBARFIYTIP, STKBARKATSAYI) "
-                             "VALUES (:pBar, :pKod, 2, 1)"),
-              {{QStringLiteral("pBar"), QStringLiteral("B") + kod}, {QStringLiteral("pKod"), kod}});
-}
-
 // A sale posted the way another till posts it: straight into the database.
 qint64 postElsewhere(const QString &kod, const QString &name, double qty, double price,
                      const QString &account = kRetail, double isk = 0) {
@@ -103,8 +91,8 @@ private slots:
         m_till = new TillFixture;
         m_till->start();
         QVERIFY(BarkodForm1->started());
-        addProduct(QStringLiteral("P001"), QStringLiteral("ÇAY 500 G"), 42.5);
-        addProduct(QStringLiteral("P002"), QStringLiteral("ŞEKER 1 KG"), 31.25);
+        TillFixture::addProduct(QStringLiteral("P001"), 42.5, QStringLiteral("ÇAY 500 G"));
+        TillFixture::addProduct(QStringLiteral("P002"), 31.25, QStringLiteral("ŞEKER 1 KG"));
         BarkodForm1->show();
         BarkodForm1->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(BarkodForm1));
